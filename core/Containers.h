@@ -1,0 +1,175 @@
+#pragma once
+// Tables and sets of the program: attribute tables, counters, identifier sets
+// and insertion-ordered keyed collections. Look-ups are hashed; the order of
+// entries is always the order in which they were added.
+
+#include "core/Errors.h"
+#include "core/StringUtil.h"
+
+#include <cstdint>
+#include <iterator>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace tavrik {
+
+// An ordered table from a whole number (an attribute-name position) to a text.
+// Each entry also carries a flag: "regenerate this value from the owner's
+// fields when writing". Positions are 1-based.
+class CDictionary {
+public:
+    struct Entry {
+        std::int32_t key;
+        bool regenerate;
+        std::string value;
+    };
+
+    void Size(std::int32_t initial, std::int32_t /*increment*/) { entries_.reserve(static_cast<std::size_t>(initial > 0 ? initial : 0)); }
+    // Refuses a key that is already present with error 457; nothing is added.
+    void Add(std::int32_t key, std::string value, bool regenerate = false);
+    std::int32_t Count() const { return static_cast<std::int32_t>(entries_.size()); }
+    std::int32_t Key(std::int32_t index) const;       // -1 outside 1..Count
+    std::string Value(std::int32_t index) const;      // "" outside 1..Count
+    bool IsRegenerated(std::int32_t index) const;     // false outside 1..Count
+    bool Exists(std::int32_t key) const { return Find(key) >= 0; }
+    std::string Item(std::int32_t key) const;         // "" when absent
+    // 0-based index of the key's entry, -1 when absent
+    std::int32_t Find(std::int32_t key) const;
+    void SetValue(std::int32_t key, std::string value, bool regenerate = false);
+    std::int32_t Delete(std::int32_t key);            // always 0
+    void Clear();
+
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+private:
+    void Reindex() const;
+    static constexpr std::size_t kIndexFrom = 12;  // below this a scan is faster
+    std::vector<Entry> entries_;
+    mutable std::unique_ptr<std::unordered_map<std::int32_t, std::int32_t>> index_;
+};
+
+// A counter per key, in the order of first appearance; positions 1-based.
+class CEntryCounter {
+public:
+    void INCREMENT(std::int32_t key, std::int32_t inc);
+    std::int32_t Find(std::int32_t key) const;        // position, 0 when absent
+    std::int32_t Count() const { return static_cast<std::int32_t>(keys_.size()); }
+    std::int32_t Key(std::int32_t index) const;       // -1 outside 1..Count
+    std::int32_t Counter(std::int32_t index) const;   // 0 outside 1..Count
+    void Clear();
+
+private:
+    std::vector<std::int32_t> keys_;
+    std::vector<std::int64_t> counters_;
+    std::unordered_map<std::int32_t, std::int32_t> index_;
+};
+
+// A set of non-negative identifiers. Sparse, so that an identifier of two
+// thousand million in a file costs no more than a small one.
+class CSet {
+public:
+    // Sets or clears; `largest` follows every call. Negative values are ignored.
+    void Use(std::int32_t index, bool value);
+    bool isFree(std::int32_t index) const;
+    std::int32_t Largest() const { return largest_; }
+
+private:
+    std::unordered_set<std::int32_t> used_;
+    std::int32_t largest_ = -1;
+};
+
+// An insertion-ordered collection keyed by text, like the collections the
+// layout window keeps of its track systems, collectors and pools: a duplicate
+// key is refused with error 457, a missing key with error 5.
+template <typename T>
+class KeyedCollection {
+    using List = std::list<std::pair<std::string, T>>;
+
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const T*;
+        using reference = const T&;
+        const_iterator() = default;
+        explicit const_iterator(typename List::const_iterator it) : it_(it) {}
+        reference operator*() const { return it_->second; }
+        pointer operator->() const { return &it_->second; }
+        const_iterator& operator++() { ++it_; return *this; }
+        const_iterator operator++(int) { auto t = *this; ++it_; return t; }
+        bool operator==(const const_iterator& o) const { return it_ == o.it_; }
+        const std::string& key() const { return it_->first; }
+
+    private:
+        typename List::const_iterator it_;
+    };
+
+    void Add(T item, const std::string& key) { AddBefore(std::move(item), key, std::nullopt); }
+
+    // Adds before the entry of `beforeKey` (at the end without one).
+    void AddBefore(T item, const std::string& key, const std::optional<std::string>& beforeKey)
+    {
+        if (index_.count(key)) throw TavrikError(err::DuplicateKey);
+        auto pos = list_.end();
+        if (beforeKey) {
+            auto it = index_.find(*beforeKey);
+            if (it == index_.end()) throw TavrikError(err::InvalidCall);
+            pos = it->second;
+        }
+        auto inserted = list_.insert(pos, {key, std::move(item)});
+        index_.emplace(key, inserted);
+    }
+
+    const T& Item(std::string_view key) const
+    {
+        auto it = index_.find(std::string(key));
+        if (it == index_.end()) throw TavrikError(err::InvalidCall);
+        return it->second->second;
+    }
+    // nullptr when absent
+    const T* Find(std::string_view key) const
+    {
+        auto it = index_.find(std::string(key));
+        return it == index_.end() ? nullptr : &it->second->second;
+    }
+    bool Exists(std::string_view key) const { return index_.count(std::string(key)) != 0; }
+
+    void Remove(std::string_view key)
+    {
+        auto it = index_.find(std::string(key));
+        if (it == index_.end()) throw TavrikError(err::InvalidCall);
+        list_.erase(it->second);
+        index_.erase(it);
+    }
+    bool TryRemove(std::string_view key)
+    {
+        auto it = index_.find(std::string(key));
+        if (it == index_.end()) return false;
+        list_.erase(it->second);
+        index_.erase(it);
+        return true;
+    }
+
+    std::int32_t Count() const { return static_cast<std::int32_t>(list_.size()); }
+    void Clear()
+    {
+        index_.clear();
+        list_.clear();
+    }
+    const_iterator begin() const { return const_iterator(list_.begin()); }
+    const_iterator end() const { return const_iterator(list_.end()); }
+
+private:
+    List list_;
+    std::unordered_map<std::string, typename List::iterator> index_;
+};
+
+}  // namespace tavrik

@@ -1,0 +1,36 @@
+#pragma once
+// Message boxes, load-log entries and the central error report.
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavrik {
+
+inline constexpr std::string_view kProgramTitle = "Tavrik";
+
+void MsgError(const std::string& msg);
+void MsgInfo(const std::string& msg);
+bool AskYesNo(const std::string& msg);
+// "Da Tavrik das Vantrel Resourcen-Verzeichnist nicht finden konnte, ..."
+void MsgNoResDir();
+
+// Load-log entries of the layout being opened.
+void LogError(const std::string& msg);
+void LogHint(const std::string& msg);
+
+// The central error report: shows the failure being handled in a critical box.
+//   <msg or "Es ist ein Fehler aufgetreten!">
+//
+//   Prozedur: <procName>
+//
+//   Fehler <number>: <description>
+std::string ErrorReportText(std::string_view procName, int number, std::string_view description,
+                            const std::optional<std::string>& msg = std::nullopt);
+void ReportError(std::string_view procName, int number, std::string_view description,
+                 const std::optional<std::string>& msg = std::nullopt);
+void ReportError(std::string_view procName, const std::exception& e,
+                 const std::optional<std::string>& msg = std::nullopt);
+
+}  // namespace tavrik

@@ -1,0 +1,138 @@
+#include "core/NumberText.h"
+
+#include "core/Errors.h"
+#include "core/StringUtil.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace tavrik {
+
+std::string FormatDouble(double value, int significant, char sep)
+{
+    if (value == 0.0) return "0";
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Inf" : "-Inf";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significant);
+    std::string s(buf, res.ptr);
+    for (char& c : s) {
+        if (c == 'e') c = 'E';
+        else if (c == '.') c = sep;
+    }
+    return s;
+}
+
+double ParseLeadingNumber(std::string_view text)
+{
+    std::string num;
+    num.reserve(text.size());
+    bool sawDigit = false, sawPoint = false;
+    std::size_t i = 0;
+    auto skipBlanks = [&]() {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+    };
+    skipBlanks();
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        if (text[i] == '-') num += '-';
+        ++i;
+    }
+    for (;; ++i) {
+        skipBlanks();
+        if (i >= text.size()) break;
+        char c = text[i];
+        if (c >= '0' && c <= '9') {
+            num += c;
+            sawDigit = true;
+        } else if (c == '.' && !sawPoint) {
+            num += c;
+            sawPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (!sawDigit) return 0.0;
+    // optional exponent; only taken when digits follow it
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        std::string exp = "e";
+        std::size_t j = i + 1;
+        auto skip = [&]() {
+            while (j < text.size() && (text[j] == ' ' || text[j] == '\t' || text[j] == '\n')) ++j;
+        };
+        skip();
+        if (j < text.size() && (text[j] == '-' || text[j] == '+')) exp += text[j++];
+        bool expDigit = false;
+        for (;; ++j) {
+            skip();
+            if (j >= text.size() || text[j] < '0' || text[j] > '9') break;
+            exp += text[j];
+            expDigit = true;
+        }
+        if (expDigit) num += exp;
+    }
+    double value = 0.0;
+    const char* first = num.data();
+    const char* last = num.data() + num.size();
+    auto res = std::from_chars(first, last, value);
+    if (res.ec == std::errc::result_out_of_range) {
+        // from_chars reports underflow as out of range too: a tiny value is 0
+        std::size_t e = num.find('e');
+        if (e != std::string::npos && num.find('-', e) != std::string::npos) return 0.0;
+        throw TavrikError(err::Overflow);
+    }
+    if (res.ec != std::errc()) return 0.0;
+    return value;
+}
+
+namespace {
+double StrictWholeNumber(std::string_view text)
+{
+    std::string_view t = Trim(text);
+    if (t.empty()) throw TavrikError(err::TypeMismatch);
+    bool neg = false;
+    if (t.front() == '-' || t.front() == '+') {
+        neg = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    if (t.empty() || t.front() == '+' || t.front() == '-') throw TavrikError(err::TypeMismatch);
+    double v = 0.0;
+    auto res = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+    if (res.ec == std::errc::result_out_of_range) throw TavrikError(err::Overflow);
+    if (res.ec != std::errc() || res.ptr != t.data() + t.size() || !std::isfinite(v))
+        throw TavrikError(err::TypeMismatch);
+    v = RoundHalfEven(v);
+    return neg ? -v : v;
+}
+
+template <typename T>
+T ToIntOf(std::string_view text)
+{
+    double v = StrictWholeNumber(text);
+    if (v < static_cast<double>(std::numeric_limits<T>::min()) ||
+        v > static_cast<double>(std::numeric_limits<T>::max()))
+        throw TavrikError(err::Overflow);
+    return static_cast<T>(v);
+}
+}  // namespace
+
+std::int16_t ToInt16(std::string_view text) { return ToIntOf<std::int16_t>(text); }
+std::int32_t ToInt32(std::string_view text) { return ToIntOf<std::int32_t>(text); }
+
+std::optional<std::int32_t> ParseStrictInt32(std::string_view text) noexcept
+{
+    if (text.empty()) return std::nullopt;
+    std::int32_t v = 0;
+    auto res = std::from_chars(text.data(), text.data() + text.size(), v, 10);
+    if (res.ec != std::errc() || res.ptr != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+double RoundHalfEven(double v) noexcept
+{
+    // the default floating-point rounding mode rounds halves to even
+    return std::nearbyint(v);
+}
+
+}  // namespace tavrik

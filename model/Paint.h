@@ -1,0 +1,60 @@
+#pragma once
+// Everything shown on the plan and selectable (tracks, immovables, goods)
+// implements IPaint: it draws itself, answers hit tests, moves and rotates, and
+// carries four state flags and a key that is unique for the run of the program.
+
+#include "core/Geometry.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tavrik {
+
+class IPlanSurface;
+
+// The next number of the process-wide counter of drawable objects (from 0).
+std::int32_t NextPaintId() noexcept;
+
+class IPaint {
+public:
+    IPaint() : id_(NextPaintId()) {}
+    IPaint(const IPaint&) : id_(NextPaintId()) {}  // a copy is a new object with a key of its own
+    IPaint& operator=(const IPaint&) { return *this; }
+    virtual ~IPaint() = default;
+
+    // Draws the object in the plan's user scale and records OnPlan and
+    // InHeightRange for the later hit tests. Callers do not use the result.
+    virtual bool Paint(IPlanSurface& pic) { return false; }
+    virtual bool inRect(const CRect& rect) { return false; }
+    virtual void Move(double dx, double dy, double dz) {}
+    virtual void Rotate(double degrees, double rotX, double rotY) {}
+    virtual bool isDeleteable() { return false; }
+
+    bool Selected() const noexcept { return flags_ & kSelected; }
+    void SetSelected(bool v) noexcept { SetFlag(kSelected, v); }
+    bool Active() const noexcept { return flags_ & kActive; }
+    void SetActive(bool v) noexcept { SetFlag(kActive, v); }
+    bool OnPlan() const noexcept { return flags_ & kOnPlan; }
+    void SetOnPlan(bool v) noexcept { SetFlag(kOnPlan, v); }
+    bool InHeightRange() const noexcept { return flags_ & kInHeightRange; }
+    void SetInHeightRange(bool v) noexcept { SetFlag(kInHeightRange, v); }
+
+    // The id in upper-case hexadecimal digits without leading zeros.
+    std::string Key() const;
+    std::int32_t PaintId() const noexcept { return id_; }
+
+    // Whether the object takes part in a selection pass:
+    //  0 visible in the current view (Active, OnPlan, InHeightRange)
+    //  1 always
+    //  2 anywhere in the layout (Active, InHeightRange)
+    //  otherwise never
+    bool Consider(std::int16_t mode) const noexcept;
+
+private:
+    static constexpr std::uint8_t kSelected = 1, kActive = 2, kOnPlan = 4, kInHeightRange = 8;
+    void SetFlag(std::uint8_t f, bool v) noexcept { flags_ = v ? (flags_ | f) : (flags_ & ~f); }
+    std::uint8_t flags_ = 0;
+    std::int32_t id_;
+};
+
+}  // namespace tavrik
