@@ -1,0 +1,116 @@
+#pragma once
+// What the model needs of the layout window that shows a layout: the keyed
+// collections that the element classes register with while a layout loads,
+// the landscape base data, the progress note, the drag offset and view
+// switches while drawing, and the bookkeeping of contact targets and found
+// sections. The layout window implements it; tests use a fake.
+
+#include "core/Containers.h"
+#include "model/Node.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tavrik {
+
+class CChapters;
+class IPaint;
+
+class IFormAnlage {
+public:
+    virtual ~IFormAnlage() = default;
+
+    // Keyed by the id as decimal text, in the order of addition.
+    virtual KeyedCollection<NodePtr>& Gleissysteme() = 0;
+    virtual KeyedCollection<NodePtr>& Kollektors() = 0;
+    virtual KeyedCollection<NodePtr>& ImmoSammlungen() = 0;
+    virtual KeyedCollection<NodePtr>& Fuhrparks() = 0;
+    // The very children arrays of the goods and camera collections (not copies).
+    virtual NodeArrayPtr& LadeGueter() = 0;
+    virtual NodeArrayPtr& Kameras() = 0;
+
+    // Landscape: raster size in raster points, west/south edge in cm, density
+    // in raster points per cm, and the stored names of the four bitmaps.
+    virtual std::int32_t extX() const = 0;
+    virtual void SetextX(std::int32_t v) = 0;
+    virtual std::int32_t extY() const = 0;
+    virtual void SetextY(std::int32_t v) = 0;
+    virtual std::int32_t PosX() const = 0;
+    virtual void SetPosX(std::int32_t v) = 0;
+    virtual std::int32_t PosY() const = 0;
+    virtual void SetPosY(std::int32_t v) = 0;
+    virtual double Dichte() const = 0;
+    virtual void SetDichte(double v) = 0;
+    virtual const std::string& FileH() const = 0;
+    virtual void SetFileH(std::string v) = 0;
+    virtual const std::string& FileF() const = 0;
+    virtual void SetFileF(std::string v) = 0;
+    virtual const std::string& FileT() const = 0;
+    virtual void SetFileT(std::string v) = 0;
+    virtual const std::string& FileB() const = 0;
+    virtual void SetFileB(std::string v) = 0;
+
+    // Progress while a layout loads or closes.
+    virtual void Notify(const std::string& text) = 0;
+    // The drag offset in cm for a selected object; 0 for any other.
+    virtual double PaintXOffset(const IPaint& obj) const = 0;
+    virtual double PaintYOffset(const IPaint& obj) const = 0;
+    virtual bool WithNames() const = 0;
+    virtual bool WithSignals() const = 0;
+
+    // Marks a contact target as used.
+    virtual void RegisterKontaktziel(std::int32_t id) = 0;
+    virtual CChapters& Chapters() = 0;
+};
+
+// The plain data part of the services, shared by the layout window and the
+// test fake; drawing state and progress stay abstract.
+class FormAnlageData : public IFormAnlage {
+public:
+    FormAnlageData();
+    ~FormAnlageData() override;
+
+    KeyedCollection<NodePtr>& Gleissysteme() override { return gleissysteme_; }
+    KeyedCollection<NodePtr>& Kollektors() override { return kollektors_; }
+    KeyedCollection<NodePtr>& ImmoSammlungen() override { return immoSammlungen_; }
+    KeyedCollection<NodePtr>& Fuhrparks() override { return fuhrparks_; }
+    NodeArrayPtr& LadeGueter() override { return ladeGueter_; }
+    NodeArrayPtr& Kameras() override { return kameras_; }
+
+    std::int32_t extX() const override { return extX_; }
+    void SetextX(std::int32_t v) override { extX_ = v; }
+    std::int32_t extY() const override { return extY_; }
+    void SetextY(std::int32_t v) override { extY_ = v; }
+    std::int32_t PosX() const override { return posX_; }
+    void SetPosX(std::int32_t v) override { posX_ = v; }
+    std::int32_t PosY() const override { return posY_; }
+    void SetPosY(std::int32_t v) override { posY_ = v; }
+    double Dichte() const override { return dichte_; }
+    void SetDichte(double v) override { dichte_ = v; }
+    const std::string& FileH() const override { return fileH_; }
+    void SetFileH(std::string v) override { fileH_ = std::move(v); }
+    const std::string& FileF() const override { return fileF_; }
+    void SetFileF(std::string v) override { fileF_ = std::move(v); }
+    const std::string& FileT() const override { return fileT_; }
+    void SetFileT(std::string v) override { fileT_ = std::move(v); }
+    const std::string& FileB() const override { return fileB_; }
+    void SetFileB(std::string v) override { fileB_ = std::move(v); }
+
+    void RegisterKontaktziel(std::int32_t id) override { kontaktZiele_.Use(id, true); }
+    CSet& KontaktZiele() { return kontaktZiele_; }
+    CChapters& Chapters() override { return *chapters_; }
+
+    // Drops every registration (a new layout starts to load).
+    void ResetLayoutData();
+
+private:
+    KeyedCollection<NodePtr> gleissysteme_, kollektors_, immoSammlungen_, fuhrparks_;
+    NodeArrayPtr ladeGueter_, kameras_;
+    std::int32_t extX_ = 0, extY_ = 0, posX_ = 0, posY_ = 0;
+    double dichte_ = 0.0;
+    std::string fileH_, fileF_, fileT_, fileB_;
+    CSet kontaktZiele_;
+    std::unique_ptr<CChapters> chapters_;
+};
+
+}  // namespace tavrik

@@ -1,0 +1,568 @@
+#include "model/XmlIO.h"
+
+#include "core/Encoding.h"
+#include "core/Errors.h"
+#include "core/Files.h"
+#include "core/FormatMsg.h"
+#include "core/Messages.h"
+#include "core/NumberText.h"
+#include "core/StringUtil.h"
+#include "model/Anlage.h"
+#include "model/ElementFactory.h"
+
+#include <pugixml.hpp>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <unordered_set>
+
+namespace tavrik {
+
+// --- DOM views -----------------------------------------------------------------
+
+std::string_view XmlAttrIn::Name() const { return pugi::xml_attribute(a_).name(); }
+std::string_view XmlAttrIn::Value() const { return pugi::xml_attribute(a_).value(); }
+XmlAttrIn XmlAttrIn::Next() const { return XmlAttrIn(pugi::xml_attribute(a_).next_attribute().internal_object()); }
+
+std::string_view XmlIn::Name() const { return pugi::xml_node(n_).name(); }
+std::string_view XmlIn::ParentName() const
+{
+    pugi::xml_node p = pugi::xml_node(n_).parent();
+    return p.type() == pugi::node_element ? std::string_view(p.name()) : std::string_view();
+}
+std::size_t XmlIn::AttributeCount() const
+{
+    std::size_t n = 0;
+    for (pugi::xml_attribute a = pugi::xml_node(n_).first_attribute(); a; a = a.next_attribute()) ++n;
+    return n;
+}
+XmlAttrIn XmlIn::FirstAttribute() const { return XmlAttrIn(pugi::xml_node(n_).first_attribute().internal_object()); }
+bool XmlIn::HasChildNodes() const { return pugi::xml_node(n_).first_child(); }
+
+XmlOut XmlOut::AppendElement(const std::string& name)
+{
+    return XmlOut(pugi::xml_node(n_).append_child(name.c_str()).internal_object());
+}
+void XmlOut::RemoveChild(XmlOut child) { pugi::xml_node(n_).remove_child(pugi::xml_node(child.n_)); }
+void XmlOut::AppendAttribute(const std::string& name, std::string_view value)
+{
+    pugi::xml_node(n_).append_attribute(name.c_str()).set_value(value.data(), value.size());
+}
+void XmlOut::AppendText(std::string_view text)
+{
+    pugi::xml_node_struct* n = pugi::xml_node(n_).append_child(pugi::node_pcdata).internal_object();
+    pugi::xml_node(n).set_value(text.data(), text.size());
+}
+std::string_view XmlOut::Name() const { return pugi::xml_node(n_).name(); }
+
+// --- reading ---------------------------------------------------------------------
+
+bool& LoadAborted()
+{
+    static bool aborted = false;
+    return aborted;
+}
+
+std::string XmlParseErrorReport(const XmlParseError& e)
+{
+    char hex[16];
+    auto r = std::to_chars(hex, hex + sizeof hex, static_cast<std::uint32_t>(e.code), 16);
+    std::string h(hex, r.ptr);
+    for (char& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return FormatMsg("Der Fehler entsteht in der Nähe des %1. Zeichen in der Datei.%mFehlercode: %2  (0x%3)%nFehlertext: %4",
+                     {static_cast<long long>(e.position + 1), e.code, h, e.reason});
+}
+
+void ShowXmlParseError(const XmlParseError& e, const std::string& text)
+{
+    MsgError(FormatMsg("%1%m%2", {text, XmlParseErrorReport(e)}));
+}
+
+namespace {
+// Our own codes beyond the parser's.
+constexpr int kCodeUnsupportedEncoding = 100;
+constexpr int kCodeInvalidUtf8 = 101;
+constexpr int kCodeSecondRoot = 102;
+constexpr int kCodeDuplicateAttribute = 103;
+constexpr int kCodeEmpty = 104;
+
+std::string ParserReason(pugi::xml_parse_status s)
+{
+    switch (s) {
+    case pugi::status_out_of_memory: return "Nicht genügend Speicher.";
+    case pugi::status_unrecognized_tag: return "Unbekannte Markierung.";
+    case pugi::status_bad_pi: return "Fehlerhafte Verarbeitungsanweisung oder XML-Deklaration.";
+    case pugi::status_bad_comment: return "Fehlerhafter Kommentar.";
+    case pugi::status_bad_cdata: return "Fehlerhafter CDATA-Abschnitt.";
+    case pugi::status_bad_doctype: return "Fehlerhafte Dokumenttyp-Deklaration.";
+    case pugi::status_bad_pcdata: return "Fehlerhafter Text.";
+    case pugi::status_bad_start_element: return "Fehlerhaftes Start-Tag.";
+    case pugi::status_bad_attribute: return "Fehlerhaftes Attribut.";
+    case pugi::status_bad_end_element: return "Fehlerhaftes End-Tag.";
+    case pugi::status_end_element_mismatch: return "Das End-Tag passt nicht zum Start-Tag.";
+    case pugi::status_no_document_element: return "Das Dokument enthält kein Element.";
+    default: return "Das Dokument ist kein gültiges XML.";
+    }
+}
+
+// Throws the parser-style refusal of a file from inside the reading.
+struct ParseRefusal {
+    XmlParseError error;
+};
+
+struct DepthGuard {
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+    int& depth;
+};
+
+// Character position of an offset in the (UTF-8) buffer the DOM was parsed from.
+std::size_t CharPosition(std::string_view buffer, std::ptrdiff_t offset)
+{
+    if (offset < 0) return 0;
+    return CountUtf8Chars(buffer, static_cast<std::size_t>(offset));
+}
+
+// Position of an element's "<" (the DOM knows where its name starts).
+std::size_t ElementPosition(std::string_view buffer, pugi::xml_node n)
+{
+    std::ptrdiff_t offset = n.offset_debug();
+    return CharPosition(buffer, offset > 0 ? offset - 1 : offset);
+}
+
+thread_local std::string_view tParseBuffer;
+
+bool HasDuplicateAttribute(pugi::xml_node n, std::string_view& duplicate)
+{
+    pugi::xml_attribute first = n.first_attribute();
+    if (!first || !first.next_attribute()) return false;
+    std::size_t count = 0;
+    for (pugi::xml_attribute a = first; a; a = a.next_attribute()) ++count;
+    if (count <= 16) {
+        for (pugi::xml_attribute a = first; a; a = a.next_attribute())
+            for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
+                if (std::string_view(a.name()) == b.name()) {
+                    duplicate = a.name();
+                    return true;
+                }
+        return false;
+    }
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(count);
+    for (pugi::xml_attribute a = first; a; a = a.next_attribute())
+        if (!seen.insert(a.name()).second) {
+            duplicate = a.name();
+            return true;
+        }
+    return false;
+}
+
+std::string DeclarationValue(pugi::xml_node decl)
+{
+    std::string value;
+    for (pugi::xml_attribute a = decl.first_attribute(); a; a = a.next_attribute()) {
+        if (!value.empty()) value += ' ';
+        value += a.name();
+        value += "=\"";
+        value += a.value();
+        value += '"';
+    }
+    return value;
+}
+}  // namespace
+
+XmlReader::XmlReader(Options options)
+    : options_(std::move(options)), lastYield_(std::chrono::steady_clock::now())
+{
+}
+
+void XmlReader::MaybeYield()
+{
+    if (!options_.yield) return;
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastYield_ >= options_.yieldInterval) {
+        options_.yield();
+        lastYield_ = std::chrono::steady_clock::now();
+    }
+}
+
+bool XmlReader::ParseXmlChildren(Node& parent, pugi::xml_node_struct* domParent)
+{
+    pugi::xml_node dp(domParent);
+    bool result = false;
+    for (pugi::xml_node child = dp.first_child(); child;) {
+        pugi::xml_node next = child.next_sibling();
+        result = ParseXmlNode(parent, child.internal_object());
+        if (!result) return false;
+        // the converted node leaves the DOM at once, so the DOM shrinks while
+        // the tree grows
+        dp.remove_child(child);
+        child = next;
+    }
+    return result;
+}
+
+bool XmlReader::ParseXmlNode(Node& parent, pugi::xml_node_struct* domNode)
+{
+    MaybeYield();
+    if (LoadAborted()) return false;
+    pugi::xml_node n(domNode);
+    switch (n.type()) {
+    case pugi::node_element: return ParseXmlElement(parent, domNode);
+    case pugi::node_pcdata: parent.SetText(n.value()); return true;
+    case pugi::node_pi:
+        if (CAnlage* doc = parent.Anlage()) doc->XmlProcInstructions().push_back({n.name(), n.value()});
+        return true;
+    case pugi::node_declaration:
+        if (CAnlage* doc = parent.Anlage()) doc->XmlProcInstructions().push_back({"xml", DeclarationValue(n)});
+        return true;
+    case pugi::node_comment: return ReportUnexpectedNode("comment", n.value());
+    case pugi::node_cdata: return ReportUnexpectedNode("cdatasection", n.value());
+    case pugi::node_doctype: return ReportUnexpectedNode("documenttype", n.value());
+    default: return ReportUnexpectedNode("unknown", n.value());
+    }
+}
+
+bool XmlReader::ReportUnexpectedNode(std::string_view typeName, std::string_view value)
+{
+    LogError(FormatMsg("Unerwarteter Eintrag in .anl3 Datei!%nNode-Typ:  %1%nNode-Text: %2", {typeName, value}));
+    return false;
+}
+
+bool XmlReader::ParseXmlElement(Node& parent, pugi::xml_node_struct* domElement)
+{
+    DepthGuard guard(depth_);
+    pugi::xml_node dom(domElement);
+    if (depth_ > options_.maxDepth) {
+        LogError(FormatMsg("Die Elemente der Datei sind tiefer als %1 Ebenen verschachtelt (bei '%2'); "
+                           "so ist keine Anlagen-Datei aufgebaut.",
+                           {options_.maxDepth, dom.name()}));
+        return false;
+    }
+    std::string_view duplicate;
+    if (HasDuplicateAttribute(dom, duplicate))
+        throw ParseRefusal{{ElementPosition(tParseBuffer, dom), kCodeDuplicateAttribute,
+                            FormatMsg("Das Attribut '%1' steht mehrfach im Element '%2'.", {duplicate, dom.name()})}};
+
+    XmlIn in(domElement);
+    NodePtr node = ElementFactory::CreateNode(in.Name(), in.ParentName());
+    node->SetParent(&parent);
+    node->SetAnlage(parent.Anlage());
+    node->SetName(in.Name());
+    if (!node->ParseAttributes(in)) return false;
+    try {
+        bool ok = node->ParseSubnodes(*this, in);
+        // the parent may take the node over and clear its reference; the
+        // descent keeps its own for the check below
+        NodePtr handed = node;
+        parent.AddChild(handed);
+        if (!ok) return false;
+        return node->CheckNode();
+    } catch (const ParseRefusal&) {
+        throw;
+    } catch (const std::exception& e) {
+        LogError(FormatMsg("Das Element '%1' kann nicht verarbeitet werden.%nFehler %2: %3",
+                           {in.Name(), ErrorNumberOf(e), ErrorDescriptionOf(e)}));
+        return false;
+    }
+}
+
+// --- writing -----------------------------------------------------------------------
+
+bool WriteNode(XmlOut& parent, Node& node)
+{
+    XmlOut element = parent.AppendElement(node.Name());
+    bool ok = node.XmlAttributes(element) && node.XmlText(element) && node.XmlChildren(element) &&
+              node.XmlClose(element);
+    if (!ok) parent.RemoveChild(element);
+    return ok;
+}
+
+bool WriteChildren(XmlOut& parent, const NodeArrayPtr& array)
+{
+    if (!array) return true;
+    for (const NodePtr& child : *array)
+        if (child && !WriteNode(parent, *child)) return false;
+    return true;
+}
+
+namespace {
+std::string SmallDecimal(double v, bool isFloat)
+{
+    char buf[64];
+    auto res = isFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v), std::chars_format::scientific, 6)
+                       : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 6);
+    std::string s(buf, res.ptr);  // e.g. "-1.234568e-04"
+    std::size_t e = s.find('e');
+    std::string mantissa = s.substr(0, e);
+    while (!mantissa.empty() && mantissa.back() == '0') mantissa.pop_back();  // keeps the "."
+    int exp = 0;
+    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exp);
+    std::string digits = std::to_string(exp < 0 ? -exp : exp);
+    if (digits.size() < 2) digits.insert(0, 1, '0');
+    return mantissa + "E" + (exp < 0 ? "-" : "") + digits;
+}
+
+std::optional<std::string> DecimalToXml(double v, bool isFloat)
+{
+    if (!std::isfinite(v)) return std::nullopt;
+    if (v == 0.0) return std::string("0");
+    if (std::fabs(v) < 0.034) return SmallDecimal(v, isFloat);
+    return isFloat ? FormatDouble(static_cast<float>(v), 7) : FormatDouble(v, 15);
+}
+}  // namespace
+
+std::optional<std::string> NumToXml(const XmlValue& value)
+{
+    struct Visitor {
+        std::optional<std::string> operator()(std::monostate) const { return std::string(); }
+        std::optional<std::string> operator()(std::int64_t n) const { return std::to_string(n); }
+        std::optional<std::string> operator()(double d) const { return DecimalToXml(d, false); }
+        std::optional<std::string> operator()(float f) const { return DecimalToXml(f, true); }
+        std::optional<std::string> operator()(const std::string& s) const { return s; }
+    };
+    return std::visit(Visitor{}, value);
+}
+
+// --- whole documents ------------------------------------------------------------------
+
+namespace {
+// The encoding named in the XML declaration at the start of the text, if any.
+std::optional<std::string> DeclaredEncoding(std::string_view text)
+{
+    if (text.substr(0, 5) != "<?xml") return std::nullopt;
+    std::size_t end = text.find("?>");
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view decl = text.substr(0, end);
+    std::size_t p = decl.find("encoding");
+    if (p == std::string_view::npos) return std::nullopt;
+    p = decl.find('=', p);
+    if (p == std::string_view::npos) return std::nullopt;
+    ++p;
+    while (p < decl.size() && (decl[p] == ' ' || decl[p] == '\t' || decl[p] == '\r' || decl[p] == '\n')) ++p;
+    if (p >= decl.size() || (decl[p] != '"' && decl[p] != '\'')) return std::nullopt;
+    char q = decl[p];
+    std::size_t close = decl.find(q, p + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    return std::string(decl.substr(p + 1, close - p - 1));
+}
+
+ReadResult Refuse(std::size_t position, int code, std::string reason)
+{
+    ReadResult r;
+    r.parseError = XmlParseError{position, code, std::move(reason)};
+    return r;
+}
+}  // namespace
+
+ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options options)
+{
+    std::string_view view = bytes;
+    bool bom = view.substr(0, 3) == "\xEF\xBB\xBF";
+    if (!bom && (view.substr(0, 2) == "\xFE\xFF" || view.substr(0, 2) == "\xFF\xFE"))
+        return Refuse(0, kCodeUnsupportedEncoding, "Die Zeichenkodierung UTF-16 wird nicht unterstützt.");
+    if (bom) view.remove_prefix(3);
+
+    TextEncoding encoding = TextEncoding::Utf8;
+    if (auto declared = DeclaredEncoding(view); declared && !bom) {
+        auto known = EncodingFromName(*declared);
+        if (!known)
+            return Refuse(0, kCodeUnsupportedEncoding,
+                          FormatMsg("Die Zeichenkodierung \"%1\" wird nicht unterstützt "
+                                    "(nur UTF-8, ISO-8859-1 und Windows-1252).",
+                                    {*declared}));
+        encoding = *known;
+    }
+
+    std::string buffer;
+    if (encoding == TextEncoding::Utf8) {
+        std::size_t bad = FindInvalidUtf8(view);
+        if (bad != std::string_view::npos)
+            return Refuse(CountUtf8Chars(view, bad), kCodeInvalidUtf8,
+                          "Die Datei enthält eine ungültige UTF-8-Zeichenfolge.");
+        buffer.assign(view);
+    } else {
+        buffer = DecodeToUtf8(view, encoding);
+    }
+    bytes.clear();
+    bytes.shrink_to_fit();
+    if (Trim(buffer).empty()) return Refuse(0, kCodeEmpty, "Die Datei ist leer.");
+
+    doc.SetFileEncoding(encoding);
+    doc.SetFileHadBom(bom);
+
+    pugi::xml_document dom;
+    const unsigned parseOptions = pugi::parse_default | pugi::parse_pi | pugi::parse_comments |
+                                  pugi::parse_declaration | pugi::parse_doctype;
+    pugi::xml_parse_result parsed =
+        dom.load_buffer_inplace(buffer.data(), buffer.size(), parseOptions, pugi::encoding_utf8);
+    if (!parsed)
+        return Refuse(CharPosition(buffer, parsed.offset), static_cast<int>(parsed.status),
+                      ParserReason(parsed.status));
+
+    // one document element only, as every conforming parser demands
+    int elements = 0;
+    for (pugi::xml_node n = dom.first_child(); n; n = n.next_sibling()) {
+        if (n.type() != pugi::node_element) continue;
+        if (++elements == 2)
+            return Refuse(ElementPosition(buffer, n), kCodeSecondRoot,
+                          "Es ist nur ein Element auf oberster Ebene erlaubt.");
+    }
+    if (elements == 0) return Refuse(0, pugi::status_no_document_element, ParserReason(pugi::status_no_document_element));
+
+    XmlReader reader(std::move(options));
+    tParseBuffer = buffer;
+    ReadResult result;
+    try {
+        result.ok = reader.ParseXmlChildren(*doc.RootNode(), dom.internal_object());
+    } catch (const ParseRefusal& refusal) {
+        result.parseError = refusal.error;
+        result.ok = false;
+    }
+    tParseBuffer = {};
+    return result;
+}
+
+ReadResult ReadAnlageFile(CAnlage& doc, const std::filesystem::path& file, XmlReader::Options options)
+{
+    std::string bytes;
+    std::error_code ec;
+    if (!ReadFileBytes(file, bytes, ec)) {
+        ReportError("CAnlage.ReadFile", err::PathFileAccess,
+                    FormatMsg("Die Datei %1 kann nicht gelesen werden (%2).", {file.string(), ec.message()}));
+        return {};
+    }
+    return ReadAnlage(doc, std::move(bytes), std::move(options));
+}
+
+namespace {
+struct StringWriter final : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+// Re-encodes the writer's UTF-8 output. A character the encoding cannot hold
+// becomes a character reference in text and attribute values; in a name or a
+// processing instruction it cannot be written at all.
+bool Encode(std::string_view utf8, TextEncoding enc, std::string& out, std::string* why)
+{
+    if (enc == TextEncoding::Utf8) {
+        out.assign(utf8);
+        return true;
+    }
+    enum class State { Text, Tag, Value, Instruction } state = State::Text;
+    char quote = '"';
+    out.clear();
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        unsigned char c = static_cast<unsigned char>(utf8[pos]);
+        if (c < 0x80) {
+            switch (state) {
+            case State::Text:
+                if (c == '<') state = (pos + 1 < utf8.size() && utf8[pos + 1] == '?') ? State::Instruction : State::Tag;
+                break;
+            case State::Tag:
+                if (c == '"' || c == '\'') {
+                    state = State::Value;
+                    quote = static_cast<char>(c);
+                } else if (c == '>') {
+                    state = State::Text;
+                }
+                break;
+            case State::Value:
+                if (c == static_cast<unsigned char>(quote)) state = State::Tag;
+                break;
+            case State::Instruction:
+                if (c == '>' && pos > 0 && utf8[pos - 1] == '?') state = State::Text;
+                break;
+            }
+            out += static_cast<char>(c);
+            ++pos;
+            continue;
+        }
+        std::size_t start = pos;
+        char32_t cp = NextCodePoint(utf8, pos);
+        if (auto b = EncodeSingleByte(cp, enc)) {
+            out += static_cast<char>(*b);
+        } else if (state == State::Text || state == State::Value) {
+            out += "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
+        } else {
+            if (why)
+                *why = FormatMsg("Das Zeichen \"%1\" in einem Namen kann in der Kodierung der Datei nicht "
+                                 "geschrieben werden.",
+                                 {std::string(utf8.substr(start, pos - start))});
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+bool WriteAnlage(const CAnlage& doc, std::string& bytes, std::string* why)
+{
+    NodePtr element = doc.DocumentElement();
+    if (!element) {
+        if (why) *why = "Die Anlage enthält kein Dokumentelement.";
+        return false;
+    }
+    pugi::xml_document out;
+    for (const CXmlProcInstr& pi : doc.XmlProcInstructions()) {
+        pugi::xml_node n = out.append_child(pugi::node_pi);
+        n.set_name(pi.NodeName.c_str());
+        n.set_value(pi.NodeValue.c_str());
+    }
+    XmlOut root(out.internal_object());
+    try {
+        if (!WriteNode(root, *element)) {
+            if (why) *why = "Ein Element der Anlage konnte nicht geschrieben werden.";
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ReportError("FAnlage.CreateXmlDoc", e);
+        if (why) *why = ErrorDescriptionOf(e);
+        return false;
+    }
+    StringWriter writer;
+    out.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    std::string encoded;
+    if (!Encode(writer.out, doc.FileEncoding(), encoded, why)) return false;
+    bytes.clear();
+    if (doc.FileHadBom()) bytes = "\xEF\xBB\xBF";
+    bytes += encoded;
+    return true;
+}
+
+bool SaveAnlageFile(const CAnlage& doc, const std::filesystem::path& file, std::string* why)
+{
+    std::string bytes;
+    if (!WriteAnlage(doc, bytes, why)) return false;
+    // write beside the file and replace it only when the new one is complete,
+    // so that a failing disk never leaves a half-written layout behind
+    std::filesystem::path temp = file;
+    temp += ".tavrik-neu";
+    {
+        std::ofstream outFile(temp, std::ios::binary | std::ios::trunc);
+        if (!outFile) throw TavrikError(err::PathFileAccess, "Die Datei " + temp.string() + " kann nicht angelegt werden.");
+        outFile.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        outFile.flush();
+        if (!outFile) {
+            outFile.close();
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            throw TavrikError(err::DiskFull, "Die Datei " + temp.string() + " konnte nicht vollständig geschrieben werden.");
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::error_code ec2;
+        std::filesystem::remove(temp, ec2);
+        throw TavrikError(err::PathFileAccess, "Die Datei " + file.string() + " kann nicht ersetzt werden (" + ec.message() + ").");
+    }
+    return true;
+}
+
+}  // namespace tavrik

@@ -1,0 +1,110 @@
+#pragma once
+// Reading a layout file into the node tree and writing the tree back.
+//
+// Reading: the file's bytes are decoded (UTF-8, ISO-8859-1, Windows-1252),
+// parsed into a DOM, and the descent walks it depth first: each element becomes
+// the node class that the element factory names, reads its attributes, builds
+// its children, is handed to its parent's AddChild and finally checks itself.
+// Text goes to the enclosing node, processing instructions to the document;
+// comments, CDATA sections and document types are refused.
+//
+// Writing: a fresh DOM is built (the kept processing instructions, then the
+// document element, each node writing its element through its hooks) and
+// encoded in the encoding that the file declared.
+
+#include "model/Node.h"
+#include "model/XmlDom.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavrik {
+
+class CAnlage;
+
+// The process-wide abort flag of the reading descent: the load log sets it
+// when the user cancels; the descent stops before its next XML node.
+bool& LoadAborted();
+
+// The DOM parser's refusal of a file.
+struct XmlParseError {
+    std::size_t position = 0;  // characters before the error (0-based)
+    int code = 0;
+    std::string reason;        // German
+};
+
+// "Der Fehler entsteht in der Nähe des %1. Zeichen in der Datei. ..."
+std::string XmlParseErrorReport(const XmlParseError& e);
+// Shows `text`, two line breaks and the report in a critical message box.
+void ShowXmlParseError(const XmlParseError& e, const std::string& text);
+
+class XmlReader {
+public:
+    struct Options {
+        // Called between nodes so that the event loop can run; at most once
+        // per `yieldInterval`. The abort flag is tested before every node.
+        std::function<void()> yield;
+        std::chrono::milliseconds yieldInterval{30};
+        // Elements nested deeper than this are refused with a load error.
+        int maxDepth = 1000;
+    };
+
+    explicit XmlReader(Options options);
+
+    // Converts every child of the DOM node `domParent` below `parent`; each
+    // DOM node is removed from the DOM once converted. False stops at the
+    // failing node, which stays in the DOM with its later siblings.
+    bool ParseXmlChildren(Node& parent, pugi::xml_node_struct* domParent);
+
+private:
+    bool ParseXmlNode(Node& parent, pugi::xml_node_struct* domNode);
+    bool ParseXmlElement(Node& parent, pugi::xml_node_struct* domElement);
+    bool ReportUnexpectedNode(std::string_view typeName, std::string_view value);
+    void MaybeYield();
+
+    Options options_;
+    int depth_ = 0;
+    std::chrono::steady_clock::time_point lastYield_;
+};
+
+// --- writing ------------------------------------------------------------------
+// Writes one node as a new element below `parent`; an element whose writing
+// failed is removed again, so it leaves nothing behind.
+bool WriteNode(XmlOut& parent, Node& node);
+// WriteNode for every non-empty entry; stops at the first failure.
+bool WriteChildren(XmlOut& parent, const NodeArrayPtr& array);
+
+// The attribute text of a regenerated value: 0 as "0"; decimals below 0.034 in
+// magnitude as "0.######E-00" ("1.23E-02", "1.E-02"); other decimals with up to
+// 15 (64-bit) or 7 (32-bit) significant digits; always "." as decimal point.
+// Empty for a value that cannot be written (not finite).
+std::optional<std::string> NumToXml(const XmlValue& value);
+
+// --- whole documents ------------------------------------------------------------
+struct ReadResult {
+    bool ok = false;
+    // Set when the parser refused the file (the caller shows it); otherwise a
+    // failure has already been reported (load log or error report).
+    std::optional<XmlParseError> parseError;
+};
+
+// Reads the bytes of a layout file into `doc` (whose FormAnlage must be set).
+ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options options = {});
+ReadResult ReadAnlageFile(CAnlage& doc, const std::filesystem::path& file, XmlReader::Options options = {});
+
+// The bytes of the document, encoded as the file declared. False when a node
+// failed to write or a name cannot be written in that encoding; `why` then
+// says what (German, for the log), and nothing may be saved.
+bool WriteAnlage(const CAnlage& doc, std::string& bytes, std::string* why = nullptr);
+
+// Writes the document over `file`, through a temporary file in the same folder
+// that replaces the old file only when it is complete. Errors are thrown as
+// TavrikError (the caller's error report shows them).
+bool SaveAnlageFile(const CAnlage& doc, const std::filesystem::path& file, std::string* why = nullptr);
+
+}  // namespace tavrik

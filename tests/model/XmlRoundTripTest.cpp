@@ -1,0 +1,134 @@
+// Layout files go back exactly as read: every element, attribute, text and
+// processing instruction that the program does not understand, in its order.
+#include "model/ElementFactory.h"
+#include "tests/support/LayoutFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrik;
+using tavrik::test::LayoutFixture;
+
+namespace {
+std::string RoundTrip(const std::string& xml)
+{
+    LayoutFixture f;
+    if (!f.Load(xml)) return "<LOAD FAILED> " + f.platform.loadLog.Text();
+    return f.Save();
+}
+}  // namespace
+
+TEST(XmlRoundTrip, UnknownContentComesBackUnchanged)
+{
+    ElementFactory::Reset();
+    struct Case {
+        const char* in;
+        const char* out;  // null: identical
+    };
+    const Case cases[] = {
+        {"<Anlage/>", nullptr},
+        {"<Anlage z=\"1\" a=\"2\" m=\"3\"><B y=\"x\"/><A/><B/></Anlage>", nullptr},
+        {"<Anlage><T>Text &amp; &lt;mehr&gt;</T></Anlage>", nullptr},
+        {"<Anlage xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+         "xsi:noNamespaceSchemaLocation=\"anlage.xsd\"><p:E p:a=\"1\" a=\"2\"/></Anlage>",
+         nullptr},
+        // a "Gleis" outside "Gleissystem" stays as it is
+        {"<Anlage><Gleis GleisID=\"1\" x=\"y\"><Kontakt/></Gleis></Anlage>", nullptr},
+        // processing instructions: the declaration and all others go to the head
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><?style a?><Anlage><?inner x y?><E/></Anlage><?after?>",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><?style a?><?inner x y?><?after?><Anlage><E/></Anlage>"},
+        // documented normalisations: quotes, whitespace-only text, empty elements
+        {"<Anlage a='1'>\n  <E>\n  </E>\n  <F></F>\n</Anlage>", "<Anlage a=\"1\"><E/><F/></Anlage>"},
+        {"<Anlage a=\"x&#10;y\" b=\"&quot;\"/>", "<Anlage a=\"x&#10;y\" b=\"&quot;\"/>"},
+        // text between children: the last text wins and stands first
+        {"<Anlage><E>eins<K/>zwei</E></Anlage>", "<Anlage><E>zwei<K/></E></Anlage>"},
+        {"<Anlage><E>  Text mit Rand  </E></Anlage>", nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RoundTrip(c.in), c.out ? c.out : c.in) << c.in;
+}
+
+TEST(XmlRoundTrip, EncodingsAreWrittenBackAsDeclared)
+{
+    ElementFactory::Reset();
+    // ISO-8859-1 with umlauts in attributes and text
+    const std::string latin1 =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Anlage name=\"Gr\xFCn\"><T>\xC4rger \xDF</T></Anlage>";
+    {
+        LayoutFixture f;
+        ASSERT_TRUE(f.Load(latin1));
+        EXPECT_EQ(f.doc->DocumentElement()->AttributeText("name"), "Grün");  // UTF-8 inside
+        EXPECT_EQ(f.Save(), latin1);
+        // a character that ISO-8859-1 cannot hold becomes a character reference
+        f.doc->DocumentElement()->SetText("5 €");
+        EXPECT_EQ(f.Save(),
+                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Anlage name=\"Gr\xFCn\">5 &#8364;<T>\xC4rger \xDF</T></Anlage>");
+        // ... but a name that cannot be written fails the save instead of writing "?"
+        f.doc->DocumentElement()->SetName("Anl€ge");
+        EXPECT_EQ(f.Save(), "<FAILED>");
+    }
+    // Windows-1252: the euro sign is byte 0x80
+    const std::string cp1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><A t=\"\x80\x84\"/>";
+    {
+        LayoutFixture f;
+        ASSERT_TRUE(f.Load(cp1252));
+        EXPECT_EQ(f.doc->DocumentElement()->AttributeText("t"), "€„");
+        EXPECT_EQ(f.Save(), cp1252);
+    }
+    // UTF-8 with its byte-order mark
+    const std::string bom = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><A t=\"äö\"/>";
+    EXPECT_EQ(RoundTrip(bom), bom);
+    // no declaration: UTF-8
+    EXPECT_EQ(RoundTrip("<A t=\"€\"/>"), "<A t=\"€\"/>");
+}
+
+TEST(XmlRoundTrip, RefusedFilesGiveAClearReasonAndNoCrash)
+{
+    ElementFactory::Reset();
+    struct Case {
+        std::string xml;
+        bool parserRefusal;       // shown as the parser's report
+        const char* logContains;  // else a load-log error containing this
+    };
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<E>";
+    for (int i = 0; i < 100000; ++i) deep += "</E>";
+    const Case cases[] = {
+        {"<Anlage><!-- Kommentar --></Anlage>", false, "Node-Typ:  comment\r\nNode-Text:  Kommentar "},
+        {"<Anlage><![CDATA[x]]></Anlage>", false, "Node-Typ:  cdatasection"},
+        {"<!DOCTYPE Anlage><Anlage/>", false, "Node-Typ:  documenttype"},
+        {"<Anlage/><Zweite/>", true, nullptr},
+        {"<Anlage a=\"1\" a=\"2\"/>", true, nullptr},
+        {"<?xml version=\"1.0\" encoding=\"UTF-16\"?><Anlage/>", true, nullptr},
+        {"<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><Anlage/>", true, nullptr},
+        {"<Anlage t=\"\xC3\x28\"/>", true, nullptr},
+        {"", true, nullptr},
+        {"\x01\x02\xFF\xFE binary", true, nullptr},
+        {"<Anlage><E></Anlage>", true, nullptr},
+        {deep, false, "tiefer als"},
+    };
+    for (const auto& c : cases) {
+        LayoutFixture f;
+        EXPECT_FALSE(f.Load(c.xml)) << c.xml.substr(0, 60);
+        if (c.parserRefusal) {
+            ASSERT_TRUE(f.parseError.has_value()) << c.xml.substr(0, 60);
+            EXPECT_FALSE(f.parseError->reason.empty());
+        } else {
+            EXPECT_NE(f.platform.loadLog.Text().find(c.logContains), std::string::npos)
+                << c.xml.substr(0, 60) << "\n" << f.platform.loadLog.Text()
+                << (f.parseError ? f.parseError->reason : std::string());
+        }
+    }
+}
+
+TEST(XmlRoundTrip, ParseErrorReportCountsCharactersNotBytes)
+{
+    ElementFactory::Reset();
+    LayoutFixture f;
+    // the second root element starts after 10 characters (12 bytes)
+    ASSERT_FALSE(f.Load("<Ä a=\"ö\"/><B/>"));
+    ASSERT_TRUE(f.parseError);
+    EXPECT_EQ(f.parseError->position, 10u);
+    EXPECT_EQ(XmlParseErrorReport(*f.parseError).substr(0, 41), "Der Fehler entsteht in der Nähe des 11. ");
+    ShowXmlParseError(*f.parseError, "Die Datei\r\nx\r\nist offensichtlich keine Anlagen-Datei.");
+    ASSERT_EQ(f.platform.messages.shown.size(), 1u);
+    EXPECT_NE(f.platform.messages.shown[0].text.find("Fehlercode: 102  (0x66)\r\nFehlertext: "), std::string::npos);
+}

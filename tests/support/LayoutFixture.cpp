@@ -1,0 +1,39 @@
+#include "tests/support/LayoutFixture.h"
+
+#include "core/StringPack.h"
+
+namespace tavrik::test {
+
+LayoutFixture::LayoutFixture()
+{
+    CreatePools();
+    LoadAborted() = false;
+}
+
+LayoutFixture::~LayoutFixture()
+{
+    if (doc) doc->Clear();
+    doc.reset();
+    form.ResetLayoutData();
+    ReleasePools();
+}
+
+bool LayoutFixture::Load(const std::string& xml, XmlReader::Options options)
+{
+    if (doc) doc->Clear();
+    form.ResetLayoutData();
+    doc = std::make_unique<CAnlage>();
+    doc->SetFormAnlage(&form);
+    ReadResult r = ReadAnlage(*doc, xml, std::move(options));
+    parseError = r.parseError;
+    return r.ok && !platform.loadLog.HasError();
+}
+
+std::string LayoutFixture::Save()
+{
+    std::string bytes;
+    if (!doc || !WriteAnlage(*doc, bytes)) return "<FAILED>";
+    return bytes;
+}
+
+}  // namespace tavrik::test

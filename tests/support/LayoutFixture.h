@@ -1,0 +1,51 @@
+#pragma once
+// A layout in memory for tests: the test doubles of the platform, the string
+// pools, a fake layout window and a document, loaded from a few lines of XML.
+//
+//   LayoutFixture f;
+//   ASSERT_TRUE(f.Load("<Anlage><X a='1'/></Anlage>"));
+//   EXPECT_EQ(f.Save(), "<Anlage><X a=\"1\"/></Anlage>");
+
+#include "model/Anlage.h"
+#include "model/FormAnlage.h"
+#include "model/Paint.h"
+#include "model/XmlIO.h"
+#include "tests/support/TestDoubles.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tavrik::test {
+
+class FakeFormAnlage final : public FormAnlageData {
+public:
+    void Notify(const std::string& text) override { notes.push_back(text); }
+    double PaintXOffset(const IPaint& obj) const override { return obj.Selected() ? dragX : 0.0; }
+    double PaintYOffset(const IPaint& obj) const override { return obj.Selected() ? dragY : 0.0; }
+    bool WithNames() const override { return withNames; }
+    bool WithSignals() const override { return withSignals; }
+
+    std::vector<std::string> notes;
+    double dragX = 0.0, dragY = 0.0;
+    bool withNames = false, withSignals = false;
+};
+
+class LayoutFixture {
+public:
+    LayoutFixture();
+    ~LayoutFixture();
+
+    // Loads the XML text (UTF-8 unless it declares otherwise) into a new
+    // document; false when the load failed (see platform.loadLog / parseError).
+    bool Load(const std::string& xml, XmlReader::Options options = {});
+    // The written document as text; "<FAILED>" when writing failed.
+    std::string Save();
+
+    TestPlatform platform;
+    FakeFormAnlage form;
+    std::unique_ptr<CAnlage> doc;
+    std::optional<XmlParseError> parseError;
+};
+
+}  // namespace tavrik::test
