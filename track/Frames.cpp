@@ -1,0 +1,125 @@
+#include "track/Frames.h"
+
+#include "core/FormatMsg.h"
+#include "core/Messages.h"
+#include "core/NumberText.h"
+#include "core/StringPack.h"
+#include "model/XmlDom.h"
+#include "model/XmlIO.h"
+
+namespace tavrik {
+
+bool CNodeVektor::ParseAttributes(const XmlIn& element)
+{
+    bool result = true;
+    try {
+        for (XmlAttrIn a = element.FirstAttribute(); a; a = a.Next()) {
+            std::string_view name = a.Name();
+            double* target = name == "x" ? &v.X : name == "y" ? &v.Y : name == "z" ? &v.Z : nullptr;
+            if (!target) {
+                LogError(FormatMsg("Vektor enthält unerwartetes Attribut '%1'", {name}));
+                result = false;
+                continue;
+            }
+            *target = ParseLeadingNumber(a.Value());
+            // kept as read: a vector that no frame takes over goes back unchanged
+            if (!Attributes()) SetAttributes(std::make_unique<CDictionary>());
+            Attributes()->Add(AttrNamePack().PutString(name), std::string(a.Value()));
+        }
+    } catch (const std::exception& e) {
+        ReportError("CNodeVector.INode_ParseAttributes", e);
+        return false;
+    }
+    return result;
+}
+
+bool CNodeDreibein::GrabVector(const Node& child)
+{
+    const std::string& name = child.Text();
+    CVector* target = name == "Pos"   ? &frame_.Pos()
+                      : name == "Dir" ? &frame_.Dir()
+                      : name == "Nor" ? &frame_.Nor()
+                      : name == "Bin" ? &frame_.Bin()
+                                      : nullptr;
+    if (!target) {
+        LogError(FormatMsg("Unbekannter Vektor '%1' im Dreibein!", {name}));
+        return false;
+    }
+    if (const auto* vektor = dynamic_cast<const CNodeVektor*>(&child)) target->Copy(vektor->v);
+    return true;
+}
+
+bool CNodeDreibein::AddChild(NodePtr& child)
+{
+    if (!child->IsNamed("Vektor")) return Node::AddChild(child);
+    GrabVector(*child);
+    DisposeChild(child);
+    return true;
+}
+
+bool CNodeDreibein::XmlChildren(XmlOut& element)
+{
+    return WriteDreibeinVectors(element, frame_) && Node::XmlChildren(element);
+}
+
+bool WriteVektor(XmlOut& parent, const char* name, const CVector& v)
+{
+    static const std::string kVektor = "Vektor", kX = "x", kY = "y", kZ = "z";
+    auto x = NumToXml(v.X), y = NumToXml(v.Y), z = NumToXml(v.Z);
+    if (!x || !y || !z) return false;
+    XmlOut e = parent.AppendElement(kVektor);
+    e.AppendAttribute(kX, *x);
+    e.AppendAttribute(kY, *y);
+    e.AppendAttribute(kZ, *z);
+    e.AppendText(name);
+    return true;
+}
+
+bool WriteDreibeinVectors(XmlOut& element, const C3Bein& frame)
+{
+    return WriteVektor(element, "Pos", frame.Pos()) && WriteVektor(element, "Dir", frame.Dir()) &&
+           WriteVektor(element, "Nor", frame.Nor()) && WriteVektor(element, "Bin", frame.Bin());
+}
+
+bool WriteDreibein(XmlOut& parent, const C3Bein& frame)
+{
+    static const std::string kDreibein = "Dreibein";
+    XmlOut e = parent.AppendElement(kDreibein);
+    if (WriteDreibeinVectors(e, frame)) return true;
+    parent.RemoveChild(e);
+    return false;
+}
+
+bool CAbsorbedFrame::Absorb(NodePtr& child)
+{
+    if (node_) return false;
+    auto frame = std::dynamic_pointer_cast<CNodeDreibein>(child);
+    if (!frame) return false;
+    node_ = std::move(frame);
+    // keep the values of a frame that the program set before (a copy)
+    if (changed_) node_->DreiBein().Copy(frame_);
+    frame_.grab3Bein(node_->DreiBein());
+    child.reset();
+    return true;
+}
+
+bool CAbsorbedFrame::Write(XmlOut& parent) const
+{
+    if (node_) return WriteNode(parent, *node_);
+    if (changed_) return WriteDreibein(parent, frame_);
+    return true;
+}
+
+void CAbsorbedFrame::CopyFrom(const CAbsorbedFrame& other)
+{
+    frame_.Copy(other.frame_);
+    if (other.Present()) changed_ = true;
+}
+
+void CAbsorbedFrame::Clear()
+{
+    if (node_) node_->Clear();
+    node_.reset();
+}
+
+}  // namespace tavrik

@@ -1,0 +1,84 @@
+#pragma once
+// Frames in the layout file: a "Dreibein" element with four "Vektor" children
+// named by their text ("Pos", "Dir", "Nor", "Bin"), each with "x", "y", "z".
+//
+// Track systems, tracks, collectors, immovables, goods and cameras take their
+// "Dreibein" over into a frame of their own (CAbsorbedFrame). The element is
+// kept with whatever else it carries and written back in its place; an element
+// that had no frame in the file is written without one, unless the program
+// changed its frame.
+
+#include "core/Geometry.h"
+#include "model/Node.h"
+
+#include <memory>
+#include <string_view>
+
+namespace tavrik {
+
+// "Vektor": its coordinates. Read attributes stay as they were read (a vector
+// that no frame takes over goes back unchanged); anything but x, y, z is a
+// load error.
+class CNodeVektor final : public Node {
+public:
+    bool ParseAttributes(const XmlIn& element) override;
+    CVector v;
+};
+
+// "Dreibein": the frame. Vektor children are copied into the frame and
+// dropped; any other child and every attribute stay.
+class CNodeDreibein final : public Node {
+public:
+    C3Bein& DreiBein() noexcept { return frame_; }
+    const C3Bein& DreiBein() const noexcept { return frame_; }
+    // Moves the frame horizontally (growing or shrinking the layout).
+    void MovePos(double dx, double dy) { frame_.Move(dx, dy, 0); }
+    // Copies one Vektor child into the frame vector of its name.
+    bool GrabVector(const Node& child);
+
+    bool AddChild(NodePtr& child) override;
+    bool XmlChildren(XmlOut& element) override;
+
+private:
+    C3Bein frame_;
+};
+
+// Writes a new "Dreibein" (no attributes) with the four vectors of `frame`.
+bool WriteDreibein(XmlOut& parent, const C3Bein& frame);
+// The four "Vektor" elements in the order Pos, Dir, Nor, Bin.
+bool WriteDreibeinVectors(XmlOut& element, const C3Bein& frame);
+// One "Vektor" with "x", "y", "z" and the name as text.
+bool WriteVektor(XmlOut& parent, const char* name, const CVector& v);
+
+// The frame of an element that takes its "Dreibein" over.
+class CAbsorbedFrame {
+public:
+    // The frame, for reading: four zero vectors when the file had none.
+    const C3Bein& DreiBein() const noexcept { return frame_; }
+    // The frame, for changing: from now on it is written back even when the
+    // file had none.
+    C3Bein& Changeable() noexcept
+    {
+        changed_ = true;
+        return frame_;
+    }
+    // Takes a "Dreibein" child over (the first one; a second stays an ordinary
+    // child of its element). True when the child was taken.
+    bool Absorb(NodePtr& child);
+    // Writes the frame element: the one read (with its own attributes and
+    // extra children), or a new one when the program set a frame the file did
+    // not have, or nothing.
+    bool Write(XmlOut& parent) const;
+    // Whether the frame will be written.
+    bool Present() const noexcept { return node_ != nullptr || changed_; }
+    // Takes over the values (and presence) of another element's frame.
+    void CopyFrom(const CAbsorbedFrame& other);
+    void Clear();
+
+private:
+    std::shared_ptr<CNodeDreibein> node_;
+    C3Bein frame_;
+    bool changed_ = false;
+};
+
+}  // namespace tavrik
