@@ -12,9 +12,9 @@ std::string MsgArg::Text() const
 {
     if (auto* s = std::get_if<std::string>(&v_)) return *s;
     if (auto* n = std::get_if<std::int64_t>(&v_)) return std::to_string(*n);
-    std::string sep = SepDecimal();
-    if (sep.empty() || sep == " ") sep = ".";
-    return FormatDouble(std::get<double>(v_), 15, sep[0]);
+    const std::string sep = SepDecimal();
+    const char decimalPoint = (sep.size() == 1 && sep[0] != ' ') ? sep[0] : '.';
+    return FormatDouble(std::get<double>(v_), 15, decimalPoint);
 }
 
 std::string FormatMsg(std::string_view tpl, const std::vector<MsgArg>& args)

@@ -18,36 +18,23 @@ void CVector::Rotate(double degrees) noexcept
     Y = y;
 }
 
-C3Bein::C3Bein()
-    : pos_(std::make_shared<CVector>()), dir_(std::make_shared<CVector>()),
-      nor_(std::make_shared<CVector>()), bin_(std::make_shared<CVector>())
-{
-}
+C3Bein::C3Bein() : v_(std::make_shared<Vectors>()) {}
 
-void C3Bein::grab3Bein(const C3Bein& other)
-{
-    pos_ = other.pos_;
-    dir_ = other.dir_;
-    nor_ = other.nor_;
-    bin_ = other.bin_;
-}
+void C3Bein::grab3Bein(const C3Bein& other) { v_ = other.v_; }
 
 void C3Bein::Rotate(double degrees, double rotX, double rotY) noexcept
 {
     Move(-rotX, -rotY, 0);
-    pos_->Rotate(degrees);
-    dir_->Rotate(degrees);
-    nor_->Rotate(degrees);
-    bin_->Rotate(degrees);
+    v_->pos.Rotate(degrees);
+    v_->dir.Rotate(degrees);
+    v_->nor.Rotate(degrees);
+    v_->bin.Rotate(degrees);
     Move(rotX, rotY, 0);
 }
 
 void C3Bein::Copy(const C3Bein& other) noexcept
 {
-    pos_->Copy(*other.pos_);
-    dir_->Copy(*other.dir_);
-    nor_->Copy(*other.nor_);
-    bin_->Copy(*other.bin_);
+    if (v_ != other.v_) *v_ = *other.v_;
 }
 
 void CRect::Normalize() noexcept

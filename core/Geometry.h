@@ -39,19 +39,23 @@ public:
     // Makes this frame use the very vector objects of `other`.
     void grab3Bein(const C3Bein& other);
     // Moves the position only.
-    void Move(double dx, double dy, double dz) noexcept { pos_->Move(dx, dy, dz); }
+    void Move(double dx, double dy, double dz) noexcept { v_->pos.Move(dx, dy, dz); }
     // Turns the whole frame about the vertical axis through (rotX, rotY).
     void Rotate(double degrees, double rotX, double rotY) noexcept;
     // Copies the values of the four vectors of `other` into this frame's vectors.
     void Copy(const C3Bein& other) noexcept;
 
-    CVector& Pos() const noexcept { return *pos_; }
-    CVector& Dir() const noexcept { return *dir_; }
-    CVector& Nor() const noexcept { return *nor_; }
-    CVector& Bin() const noexcept { return *bin_; }
+    CVector& Pos() const noexcept { return v_->pos; }
+    CVector& Dir() const noexcept { return v_->dir; }
+    CVector& Nor() const noexcept { return v_->nor; }
+    CVector& Bin() const noexcept { return v_->bin; }
 
 private:
-    std::shared_ptr<CVector> pos_, dir_, nor_, bin_;
+    // the four vectors live together; grabbing shares all four at once
+    struct Vectors {
+        CVector pos, dir, nor, bin;
+    };
+    std::shared_ptr<Vectors> v_;
 };
 
 // An axis-parallel rectangle of the plan; Top is the larger y.
