@@ -114,23 +114,37 @@ void AppendUtf8(std::string& out, char32_t cp)
     }
 }
 
-std::string Latin1ToUtf8(std::string_view bytes)
+namespace {
+// Copies runs of ASCII in one go; layout files are nearly all ASCII.
+template <typename Map>
+std::string SingleByteToUtf8(std::string_view bytes, Map map)
 {
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    for (char ch : bytes) AppendUtf8(out, static_cast<unsigned char>(ch));
+    out.reserve(bytes.size() + bytes.size() / 32);
+    std::size_t i = 0;
+    const std::size_t n = bytes.size();
+    while (i < n) {
+        std::size_t run = i;
+        while (run < n && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+        out.append(bytes.data() + i, run - i);
+        if (run == n) break;
+        AppendUtf8(out, map(static_cast<unsigned char>(bytes[run])));
+        i = run + 1;
+    }
     return out;
+}
+}  // namespace
+
+std::string Latin1ToUtf8(std::string_view bytes)
+{
+    return SingleByteToUtf8(bytes, [](unsigned char b) -> char32_t { return b; });
 }
 
 std::string Windows1252ToUtf8(std::string_view bytes)
 {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 8);
-    for (char ch : bytes) {
-        unsigned char b = static_cast<unsigned char>(ch);
-        AppendUtf8(out, (b >= 0x80 && b <= 0x9F) ? kCp1252High[b - 0x80] : b);
-    }
-    return out;
+    return SingleByteToUtf8(bytes, [](unsigned char b) -> char32_t {
+        return (b >= 0x80 && b <= 0x9F) ? kCp1252High[b - 0x80] : b;
+    });
 }
 
 std::string DecodeToUtf8(std::string_view bytes, TextEncoding enc)

@@ -357,38 +357,49 @@ ReadResult Refuse(std::size_t position, int code, std::string reason)
 }
 }  // namespace
 
-ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options options)
+std::optional<XmlParseError> DecodeLayoutBytes(std::string& bytes, TextEncoding& encoding, bool& bom)
 {
     std::string_view view = bytes;
-    bool bom = view.substr(0, 3) == "\xEF\xBB\xBF";
+    bom = view.substr(0, 3) == "\xEF\xBB\xBF";
     if (!bom && (view.substr(0, 2) == "\xFE\xFF" || view.substr(0, 2) == "\xFF\xFE"))
-        return Refuse(0, kCodeUnsupportedEncoding, "Die Zeichenkodierung UTF-16 wird nicht unterstützt.");
+        return XmlParseError{0, kCodeUnsupportedEncoding, "Die Zeichenkodierung UTF-16 wird nicht unterstützt."};
     if (bom) view.remove_prefix(3);
 
-    TextEncoding encoding = TextEncoding::Utf8;
+    encoding = TextEncoding::Utf8;
     if (auto declared = DeclaredEncoding(view); declared && !bom) {
         auto known = EncodingFromName(*declared);
         if (!known)
-            return Refuse(0, kCodeUnsupportedEncoding,
-                          FormatMsg("Die Zeichenkodierung \"%1\" wird nicht unterstützt "
-                                    "(nur UTF-8, ISO-8859-1 und Windows-1252).",
-                                    {*declared}));
+            return XmlParseError{0, kCodeUnsupportedEncoding,
+                                 FormatMsg("Die Zeichenkodierung \"%1\" wird nicht unterstützt "
+                                           "(nur UTF-8, ISO-8859-1 und Windows-1252).",
+                                           {*declared})};
         encoding = *known;
     }
 
-    std::string buffer;
     if (encoding == TextEncoding::Utf8) {
         std::size_t bad = FindInvalidUtf8(view);
         if (bad != std::string_view::npos)
-            return Refuse(CountUtf8Chars(view, bad), kCodeInvalidUtf8,
-                          "Die Datei enthält eine ungültige UTF-8-Zeichenfolge.");
-        buffer.assign(view);
+            return XmlParseError{CountUtf8Chars(view, bad), kCodeInvalidUtf8,
+                                 "Die Datei enthält eine ungültige UTF-8-Zeichenfolge."};
+        if (bom) bytes.erase(0, 3);  // in place: no second copy of a large file
     } else {
-        buffer = DecodeToUtf8(view, encoding);
+        std::string decoded = DecodeToUtf8(view, encoding);
+        bytes.swap(decoded);
     }
-    bytes.clear();
-    bytes.shrink_to_fit();
-    if (Trim(buffer).empty()) return Refuse(0, kCodeEmpty, "Die Datei ist leer.");
+    if (Trim(bytes).empty()) return XmlParseError{0, kCodeEmpty, "Die Datei ist leer."};
+    return std::nullopt;
+}
+
+ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options options)
+{
+    TextEncoding encoding;
+    bool bom = false;
+    if (auto refused = DecodeLayoutBytes(bytes, encoding, bom)) {
+        ReadResult r;
+        r.parseError = std::move(refused);
+        return r;
+    }
+    std::string& buffer = bytes;
 
     doc.SetFileEncoding(encoding);
     doc.SetFileHadBom(bom);

@@ -12,6 +12,7 @@
 // document element, each node writing its element through its hooks) and
 // encoded in the encoding that the file declared.
 
+#include "core/Encoding.h"
 #include "model/Node.h"
 #include "model/XmlDom.h"
 
@@ -92,6 +93,11 @@ struct ReadResult {
     // failure has already been reported (load log or error report).
     std::optional<XmlParseError> parseError;
 };
+
+// Turns the bytes of a layout file into UTF-8 in place, after its byte-order
+// mark and declared encoding; a refusal when the encoding is not supported or
+// the bytes are not valid in it.
+std::optional<XmlParseError> DecodeLayoutBytes(std::string& bytes, TextEncoding& encoding, bool& bom);
 
 // Reads the bytes of a layout file into `doc` (whose FormAnlage must be set).
 ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options options = {});
