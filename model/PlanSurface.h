@@ -64,7 +64,7 @@ struct PlanScale {
 
 class IPlanSurface {
 public:
-    static constexpr std::int32_t kTwipsPerPixel = 15;  // the window system's old unit, 1/1440 inch at 96 dpi
+    static constexpr std::int32_t kTwipsPerPixel = 15;  // twips: 1/1440 inch, at 96 dots per inch
 
     virtual ~IPlanSurface() = default;
     IPlanSurface(const IPlanSurface&) = delete;

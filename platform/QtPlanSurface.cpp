@@ -147,7 +147,8 @@ QPen QtPlanSurface::StrokePen(const QColor& c) const
     QPen pen(c);
     pen.setCosmetic(true);  // pixels at any scale
     pen.setWidth(w);
-    // As on the old surface, dotted lines wider than one pixel are solid.
+    // Dotted lines wider than one pixel are drawn solid (selected objects of
+    // the dotted categories stand out as solid wide lines).
     pen.setStyle(DrawStyle() == LineStyle::Dotted && w == 1 ? Qt::DotLine : Qt::SolidLine);
     // A flat one-pixel line leaves its last pixel unset, so the segments of a
     // path meet once; wide lines get round ends.

@@ -1,5 +1,6 @@
 #include "model/PlanSurface.h"
 
+#include "core/Geometry.h"
 #include "tests/support/RecordingSurface.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,18 @@ TEST(PlanSurface, PrimitivesMoveTheCurrentPointToWhereTheyEnd)
     EXPECT_EQ(pic.primitives[2].points, (std::vector<Pt>{{10, 11}, {20, 21}, {30, 31}}));
     EXPECT_DOUBLE_EQ(pic.primitives[4].radius, 5);
     EXPECT_EQ(pic.primitives[5].points, (std::vector<Pt>{{50, 51}}));
+}
+
+TEST(PlanSurface, TakesAPointListAsOneCurve)
+{
+    CPoints pts;
+    pts.SetCount(3);
+    pts.SetPoint(1, 5.5F, -2.0F);
+    pts.SetPoint(2, 10.0F, 0.25F);
+    RecordingSurface pic;
+    pic.Polyline(pts.Xs(), pts.Ys());
+    ASSERT_EQ(pic.Count(Kind::Polyline), 1U);
+    EXPECT_EQ(pic.primitives[0].points, (std::vector<Pt>{{0, 0}, {5.5, -2}, {10, 0.25}}));
 }
 
 TEST(PlanSurface, NonFiniteOrShapelessInputDrawsNothing)

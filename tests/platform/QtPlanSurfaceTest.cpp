@@ -145,7 +145,10 @@ TEST_P(InvertingModes, DrawingTwiceRestoresThePicture)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(QtPlanSurface, InvertingModes, ::testing::Values(DrawMode::XorPen, DrawMode::NotXorPen));
+INSTANTIATE_TEST_SUITE_P(QtPlanSurface, InvertingModes, ::testing::Values(DrawMode::XorPen, DrawMode::NotXorPen),
+                         [](const ::testing::TestParamInfo<DrawMode>& p) {
+                             return std::string(p.param == DrawMode::XorPen ? "XorPen" : "NotXorPen");
+                         });
 
 // XOR must change each pixel exactly by the colour that copy mode leaves
 // there: an outline over a fill, or the joint of two segments, is inverted
