@@ -1,0 +1,155 @@
+#include "model/RgbImage.h"
+
+#include "core/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace tavrik {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BmpFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("tavrik-bmp-" + std::to_string(std::random_device{}()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Bytes(const fs::path& p) const
+    {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void Write(const fs::path& p, const std::string& bytes) const
+    {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    fs::path dir_;
+};
+
+RgbImage Pattern(std::int32_t w, std::int32_t h)
+{
+    RgbImage img(w, h);
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x) img.SetPixel(x, y, PackRgb(10 * x + 1, 20 * y + 2, 3 + x + y));
+    return img;
+}
+
+TEST(PackedColor, RedIsTheLowByte)
+{
+    EXPECT_EQ(PackRgb(255, 0, 0), 255);
+    EXPECT_EQ(PackRgb(0, 0, 255), 16711680);
+    EXPECT_EQ(PackRgb(210, 200, 220), 210 + 256 * 200 + 65536 * 220);
+    constexpr PackedColor c = PackRgb(1, 2, 3);
+    EXPECT_EQ((std::array{RedOf(c), GreenOf(c), BlueOf(c)}), (std::array{1, 2, 3}));
+}
+
+TEST_F(BmpFiles, RoundTripKeepsEveryPixelForEveryRowPadding)
+{
+    for (std::int32_t w : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(w);
+        const RgbImage img = Pattern(w, 3);
+        const fs::path file = dir_ / "p.bmp";
+        WriteBmp24(file, img);
+        const std::string b = Bytes(file);
+        ASSERT_EQ(static_cast<std::int64_t>(b.size()), BmpFileBytes(w, 3));
+        EXPECT_EQ(b.substr(0, 2), "BM");
+        // the first row of the file is the picture's bottom row, blue first
+        EXPECT_EQ(static_cast<unsigned char>(b[54]), BlueOf(img.Pixel(0, 2)));
+        EXPECT_EQ(static_cast<unsigned char>(b[56]), RedOf(img.Pixel(0, 2)));
+        const auto back = ReadBmp24(file);
+        ASSERT_TRUE(back.has_value());
+        ASSERT_EQ(back->Width(), w);
+        ASSERT_EQ(back->Height(), 3);
+        for (std::int32_t y = 0; y < 3; ++y)
+            for (std::int32_t x = 0; x < w; ++x) EXPECT_EQ(back->Pixel(x, y), img.Pixel(x, y));
+    }
+}
+
+TEST_F(BmpFiles, ReadsTopDownRowsAndALaterPixelOffset)
+{
+    // 2 × 2, top-down (negative height), pixel rows at offset 60
+    std::string b(60 + 16, '\0');
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(b.size()));
+    put32(10, 60);
+    put32(14, 40);
+    put32(18, 2);
+    put32(22, static_cast<std::uint32_t>(-2));
+    b[26] = 1;
+    b[28] = 24;
+    b[60] = 9;       // top-left: blue 9
+    b[60 + 8 + 2] = 7;  // bottom-left: red 7
+    Write(dir_ / "td.bmp", b);
+    const auto img = ReadBmp24(dir_ / "td.bmp");
+    ASSERT_TRUE(img.has_value());
+    EXPECT_EQ(img->Pixel(0, 0), PackRgb(0, 0, 9));
+    EXPECT_EQ(img->Pixel(0, 1), PackRgb(7, 0, 0));
+}
+
+TEST_F(BmpFiles, RefusesWhatIsNoUncompressed24BitBitmap)
+{
+    WriteBmp24(dir_ / "good.bmp", Pattern(3, 2));
+    const std::string good = Bytes(dir_ / "good.bmp");
+    struct Case {
+        const char* name;
+        std::size_t at;
+        char value;
+    };
+    for (const Case c : {Case{"signature", 0, 'X'}, Case{"8 bits", 28, 8}, Case{"compressed", 30, 1},
+                         Case{"huge height", 25, 0x7F}, Case{"zero width", 18, 0}}) {
+        SCOPED_TRACE(c.name);
+        std::string b = good;
+        b[c.at] = c.value;
+        Write(dir_ / "bad.bmp", b);
+        EXPECT_FALSE(ReadBmp24(dir_ / "bad.bmp").has_value());
+    }
+    Write(dir_ / "short.bmp", good.substr(0, good.size() - 1));
+    EXPECT_FALSE(ReadBmp24(dir_ / "short.bmp").has_value());
+    Write(dir_ / "tiny.bmp", "BM");
+    EXPECT_FALSE(ReadBmp24(dir_ / "tiny.bmp").has_value());
+    EXPECT_FALSE(ReadBmp24(dir_ / "none.bmp").has_value());
+}
+
+TEST_F(BmpFiles, SizesBeyondTheFormatAreRefusedBeforeAnythingIsWritten)
+{
+    auto blackRows = [](std::int32_t, std::uint8_t*) {};
+    for (auto [w, h] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{30000, 30000}}) {
+        try {
+            WriteBmp24(dir_ / "x.bmp", w, h, blackRows);
+            ADD_FAILURE() << w << " x " << h << " accepted";
+        } catch (const TavrikError& e) {
+            EXPECT_EQ(e.Number(), err::InvalidCall);
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(dir_));
+    // the largest export still fits the format
+    EXPECT_EQ(BmpFileBytes(16383, 16383), 805257270);
+}
+
+TEST(RgbImage, RowsArePaddedToFourBytes)
+{
+    const RgbImage img(5, 2);
+    EXPECT_EQ(img.Stride(), 16U);
+    EXPECT_EQ(img.Pixel(4, 1), 0);
+    EXPECT_TRUE(RgbImage().Empty());
+    EXPECT_THROW(RgbImage(-1, 2), TavrikError);
+}
+
+}  // namespace
+}  // namespace tavrik
