@@ -1,0 +1,43 @@
+#include "scenery/SceneryElements.h"
+
+#include "model/ElementFactory.h"
+#include "scenery/Kameras.h"
+#include "scenery/LayoutSettings.h"
+#include "scenery/TimeTable.h"
+#include "scenery/Traffic.h"
+
+namespace tavrik {
+
+namespace {
+template <typename T>
+NodeCreator Make()
+{
+    return [](std::string_view) -> NodePtr { return std::make_shared<T>(); };
+}
+}  // namespace
+
+void RegisterSceneryElements()
+{
+    // traffic
+    ElementFactory::Register("Fuhrpark", Make<CNodeFuhrpark>());
+    ElementFactory::Register("Zugverband", Make<CNodeZugverband>());
+    // a track position anywhere else passes through, so that such a layout
+    // can still be saved
+    ElementFactory::Register("Gleisort", [](std::string_view parentName) -> NodePtr {
+        if (parentName != "Zugverband") return nullptr;
+        return std::make_shared<CNodeGleisOrt>();
+    });
+    ElementFactory::Register("Signal", Make<CNodeSignal>());
+    ElementFactory::Register("Wartender", Make<CNodeWartender>());
+    ElementFactory::Register("TimeTable", Make<CNodeTimeTable>());
+    // cameras
+    ElementFactory::Register("Kammerasammlung", Make<CNodeKameras>());
+    ElementFactory::Register("Kammera", Make<CNodeKamera>());
+    // layout settings
+    ElementFactory::Register("Settings", Make<CNodeSettings>());
+    ElementFactory::Register("Options", Make<CNodeOptions>());
+    ElementFactory::Register("Weather", Make<CNodeWeather>());
+    ElementFactory::Register("Local", Make<CNodeWeatherLocal>());
+}
+
+}  // namespace tavrik
