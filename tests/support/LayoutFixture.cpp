@@ -6,7 +6,12 @@ namespace tavrik::test {
 
 LayoutFixture::LayoutFixture()
 {
-    CreatePools();
+    // a fixture made while another one is alive shares its pools, so that the
+    // outer fixture's nodes keep their names
+    if (!PoolsExist()) {
+        CreatePools();
+        ownsPools_ = true;
+    }
     LoadAborted() = false;
 }
 
@@ -15,7 +20,7 @@ LayoutFixture::~LayoutFixture()
     if (doc) doc->Clear();
     doc.reset();
     form.ResetLayoutData();
-    ReleasePools();
+    if (ownsPools_) ReleasePools();
 }
 
 bool LayoutFixture::Load(const std::string& xml, XmlReader::Options options)

@@ -46,6 +46,9 @@ public:
     FakeFormAnlage form;
     std::unique_ptr<CAnlage> doc;
     std::optional<XmlParseError> parseError;
+
+private:
+    bool ownsPools_ = false;
 };
 
 }  // namespace tavrik::test
