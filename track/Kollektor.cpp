@@ -19,6 +19,12 @@ AttrResult CNodeKollektor::CheckAttribute(std::string_view key, std::string_view
     return AttrResult::Regenerate();
 }
 
+XmlValue CNodeKollektor::XmlAttr(std::string_view key)
+{
+    if (key == "id") return std::int64_t{id_};
+    return std::monostate{};
+}
+
 bool CNodeKollektor::ParseSubnodes(XmlReader& reader, const XmlIn& element)
 {
     bool ok = Node::ParseSubnodes(reader, element);

@@ -60,6 +60,7 @@ public:
     const C3Bein& DreiBein() const noexcept { return frame_.DreiBein(); }
 
     AttrResult CheckAttribute(std::string_view key, std::string_view value) override;
+    XmlValue XmlAttr(std::string_view key) override;
     bool ParseSubnodes(XmlReader& reader, const XmlIn& element) override;
     bool AddChild(NodePtr& child) override;
     bool XmlChildren(XmlOut& element) override;
