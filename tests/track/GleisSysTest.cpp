@@ -217,7 +217,7 @@ TEST_F(GleisSys, ClearingATrackDisconnectsItsNeighbours)
     EXPECT_EQ(t9->Verbindung(2), 5);
 }
 
-TEST_F(GleisSys, TheIndexKeepsOrderAndRemovesWithoutSearching)
+TEST_F(GleisSys, TheIndexKeepsTheOrderOfAdditionAndAnswersFalseForAnAbsentId)
 {
     LayoutFixture f;
     ASSERT_TRUE(f.Load("<Anlage><Gleissystem GleissystemID=\"1\"><Gleis GleisID=\"30\"/><Gleis GleisID=\"10\"/>"
