@@ -1,0 +1,251 @@
+// Track systems: the track index, connections taken into the tracks' ends and
+// regenerated after everything else, registration with the layout window, and
+// what a file with bad cross references gets.
+#include "core/Errors.h"
+#include "model/Chapters.h"
+#include "tests/track/TrackTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace tavrik;
+using namespace tavrik::test;
+
+namespace {
+using GleisSys = TrackTest;
+
+std::string Conn(const char* g1, const char* a1, const char* g2, const char* a2)
+{
+    return std::string("<Gleisverbindung GleisID1=\"") + g1 + "\" Anschluss1=\"" + a1 + "\" GleisID2=\"" + g2 +
+           "\" Anschluss2=\"" + a2 + "\"/>";
+}
+}  // namespace
+
+TEST_F(GleisSys, ANetworkReadFromEitherSideIsWrittenOnceFromTheSmallerIdAfterEverythingElse)
+{
+    // the frame stands last and an unknown element X between the tracks
+    const std::string connections[] = {Conn("3", "Ende", "8", "Anfang"), Conn("8", "Anfang", "3", "Ende")};
+    for (const std::string& conn : connections) {
+        LayoutFixture f;
+        ASSERT_TRUE(f.Load("<Anlage><Gleissystem eigen=\"a\" GleissystemID=\"1\"><Gleis GleisID=\"3\"/><X b=\"1\"/>"
+                           "<Gleis GleisID=\"8\"/>" +
+                           Frame("5", "6") + conn + "</Gleissystem></Anlage>"))
+            << f.platform.loadLog.Text();
+        auto t3 = Track(f, 1, 3), t8 = Track(f, 1, 8);
+        ASSERT_TRUE(t3 && t8);
+        EXPECT_EQ(t3->Verbindung(2), 8);
+        EXPECT_EQ(t3->Anschluss(2), 1);
+        EXPECT_EQ(t8->Verbindung(1), 3);
+        EXPECT_EQ(t8->Anschluss(1), 2);
+        EXPECT_EQ(t3->Verbindung(1), 0);
+        EXPECT_EQ(GleisSystem(f, 1)->DreiBein().Pos().X, 5);
+        EXPECT_EQ(f.Save(), "<Anlage><Gleissystem eigen=\"a\" GleissystemID=\"1\">" + Frame("5", "6") +
+                                "<Gleis GleisID=\"3\"/><X b=\"1\"/><Gleis GleisID=\"8\"/>" +
+                                Conn("3", "Ende", "8", "Anfang") + "</Gleissystem></Anlage>");
+        // no connection stays a node of its own
+        EXPECT_EQ(GleisSystem(f, 1)->SubNodes()->Count(), 3);
+    }
+}
+
+TEST_F(GleisSys, RegistersWithTheWindowReportsProgressAndItsSection)
+{
+    LayoutFixture f;
+    ASSERT_TRUE(f.Load("<Anlage><Gleissystem GleissystemID=\"2\"/><Gleissystem/></Anlage>"));
+    EXPECT_TRUE(GleisSystem(f, 2));
+    // without an id: key "0", no progress note
+    EXPECT_TRUE(GleisSystem(f, 0));
+    EXPECT_EQ(f.form.notes, (std::vector<std::string>{"Gleise Straßenbahn"}));
+    std::vector<std::string> missing;
+    for (std::string m = f.form.Chapters().NextMissing(); !m.empty(); m = f.form.Chapters().NextMissing())
+        missing.push_back(m);
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), "Der Abschnitt \"Gleise Straßenbahn\" fehlt vollständig"), 0);
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), "Der Abschnitt \"Gleise Eisenbahn\" fehlt vollständig"), 1);
+    // no frame is invented
+    EXPECT_EQ(f.Save(), "<Anlage><Gleissystem GleissystemID=\"2\"/><Gleissystem/></Anlage>");
+}
+
+TEST_F(GleisSys, ConnectionsAreWrittenInTheOrderOfTheTracksAndTheirEnds)
+{
+    LayoutFixture f;
+    // index order 5, 2, 9; read in another order
+    ASSERT_TRUE(f.Load("<Anlage><Gleissystem GleissystemID=\"1\"><Gleis GleisID=\"5\"/><Gleis GleisID=\"2\"/>"
+                       "<Gleis GleisID=\"9\"/>" +
+                       Conn("2", "Ende", "9", "Anfang") + Conn("9", "Ende", "5", "EndeAbzweig") +
+                       Conn("5", "Anfang", "2", "Anfang") + "</Gleissystem></Anlage>"))
+        << f.platform.loadLog.Text();
+    EXPECT_EQ(f.Save(), "<Anlage><Gleissystem GleissystemID=\"1\"><Gleis GleisID=\"5\"/><Gleis GleisID=\"2\"/>"
+                        "<Gleis GleisID=\"9\"/>" +
+                            Conn("5", "EndeAbzweig", "9", "Ende") + Conn("2", "Anfang", "5", "Anfang") +
+                            Conn("2", "Ende", "9", "Anfang") + "</Gleissystem></Anlage>");
+}
+
+TEST_F(GleisSys, AConnectionOfATrackToItselfIsWrittenBackOnce)
+{
+    LayoutFixture f;
+    const std::string xml = "<Anlage><Gleissystem GleissystemID=\"1\"><Gleis GleisID=\"4\"/>" +
+                            Conn("4", "Anfang", "4", "EndeAbzweig") + "</Gleissystem></Anlage>";
+    ASSERT_TRUE(f.Load(xml));
+    auto t = Track(f, 1, 4);
+    EXPECT_EQ(t->Verbindung(1), 4);
+    EXPECT_EQ(t->Anschluss(1), 3);
+    EXPECT_EQ(t->Verbindung(3), 4);
+    EXPECT_EQ(t->Anschluss(3), 1);
+    EXPECT_EQ(f.Save(), xml);
+}
+
+TEST_F(GleisSys, BadCrossReferencesAreReportedAndNeverCrash)
+{
+    struct Case {
+        const char* what;
+        std::string xml;
+        std::vector<std::string> errors;
+    };
+    const std::string sys = "<Gleissystem GleissystemID=\"1\"><Gleis GleisID=\"3\"/><Gleis GleisID=\"8\"/>";
+    const Case cases[] = {
+        {"connection names a missing track", "<Anlage>" + sys + Conn("3", "Ende", "77", "Anfang") + "</Gleissystem></Anlage>",
+         {"Eine Gleisverbindung nennt das Gleis 77, das es im Gleissystem 1 (Gleise Eisenbahn) nicht gibt."}},
+        {"connection before its tracks",
+         "<Anlage><Gleissystem GleissystemID=\"1\">" + Conn("3", "Ende", "8", "Anfang") +
+             "<Gleis GleisID=\"3\"/><Gleis GleisID=\"8\"/></Gleissystem></Anlage>",
+         {"Eine Gleisverbindung nennt das Gleis 3, das es im Gleissystem 1 (Gleise Eisenbahn) nicht gibt."}},
+        {"end already joined elsewhere",
+         "<Anlage><Gleissystem GleissystemID=\"1\"><Gleis GleisID=\"3\"/><Gleis GleisID=\"8\"/><Gleis GleisID=\"9\"/>" +
+             Conn("3", "Ende", "8", "Anfang") + Conn("3", "Ende", "9", "Anfang") + "</Gleissystem></Anlage>",
+         {"Die Gleisverbindung von Gleis 3 (Ende) zu Gleis 9 (Anfang) trifft im Gleissystem 1 (Gleise Eisenbahn) auf "
+          "ein Gleisende, das schon anders verbunden ist."}},
+        {"duplicate track id", "<Anlage>" + sys + "<Gleis GleisID=\"3\"/></Gleissystem></Anlage>",
+         {"Die Gleis-ID 3 kommt im Gleissystem 1 (Gleise Eisenbahn) mehrfach vor."}},
+        {"duplicate track system", "<Anlage><Gleissystem GleissystemID=\"1\"/><Gleissystem GleissystemID=\"1\"/></Anlage>",
+         {"Das Gleissystem 1 (Gleise Eisenbahn) kommt in der Anlage mehrfach vor."}},
+        {"unknown end name", "<Anlage>" + sys + Conn("3", "ende", "8", "Anfang") + "</Gleissystem></Anlage>",
+         {"Unbekannter Anschluss-Eintrag 'ende' im Gleisverbindungs-Node",
+          "Unvollständige Anschlussdaten in Gleisverbindung!"}},
+        {"incomplete connection",
+         "<Anlage>" + sys + "<Gleisverbindung GleisID1=\"3\" Anschluss1=\"Ende\" GleisID2=\"8\"/></Gleissystem></Anlage>",
+         {"Unvollständige Anschlussdaten in Gleisverbindung!"}},
+        {"duplicate collector id", "<Anlage><Kollektor id=\"4\"/><Kollektor id=\"4\"/></Anlage>",
+         {"Die Kollektor-ID 4 kommt in der Anlage mehrfach vor."}},
+        {"collector without id", "<Anlage><Kollektor/></Anlage>", {"Ein Kollektor hat kein Attribut \"id\"."}},
+        {"collector pair without gleisID", "<Anlage><Kollektor id=\"4\"><Gleis gleissystemID=\"1\"/></Kollektor></Anlage>",
+         {"Kollektor 4: Gleis-Eintrag ohne gültige Angaben (gleisID '', gleissystemID '1')."}},
+        {"collector pair with a bad number",
+         "<Anlage><Kollektor id=\"4\"><Gleis gleisID=\"12\" gleissystemID=\"eins\"/></Kollektor></Anlage>",
+         {"Kollektor 4: Gleis-Eintrag ohne gültige Angaben (gleisID '12', gleissystemID 'eins')."}},
+        {"collector pair with an unknown attribute",
+         "<Anlage><Kollektor id=\"4\"><Gleis gleisID=\"12\" gleissystemID=\"1\" w=\"2\"/></Kollektor></Anlage>",
+         {"Unbekanntes Attribut 'w' im Kollektor Gleis-Node"}},
+    };
+    for (const Case& c : cases) {
+        LayoutFixture f;
+        EXPECT_FALSE(f.Load(c.xml)) << c.what;
+        EXPECT_EQ(f.platform.loadLog.Errors(), c.errors) << c.what;
+        EXPECT_TRUE(f.platform.messages.shown.empty()) << c.what;
+        // whatever was read can still be written (nothing dangles)
+        EXPECT_NE(f.Save(), "<FAILED>") << c.what;
+    }
+}
+
+TEST_F(GleisSys, AConflictingOrMissingConnectionLinksNeitherEnd)
+{
+    LayoutFixture f;
+    EXPECT_FALSE(f.Load("<Anlage><Gleissystem GleissystemID=\"1\"><Gleis GleisID=\"3\"/><Gleis GleisID=\"8\"/>"
+                        "<Gleis GleisID=\"9\"/>" +
+                        Conn("3", "Ende", "8", "Anfang") + Conn("9", "Anfang", "3", "Ende") +
+                        Conn("8", "Ende", "50", "Anfang") + "</Gleissystem></Anlage>"));
+    EXPECT_EQ(Track(f, 1, 3)->Verbindung(2), 8);
+    EXPECT_EQ(Track(f, 1, 9)->Verbindung(1), 0);
+    EXPECT_EQ(Track(f, 1, 8)->Verbindung(2), 0);
+}
+
+TEST_F(GleisSys, ASecondTrackOfTheSameIdStaysAChildOutsideTheIndex)
+{
+    LayoutFixture f;
+    EXPECT_FALSE(f.Load("<Anlage><Gleissystem GleissystemID=\"1\"><Gleis GleisID=\"3\" a=\"1\"/>"
+                        "<Gleis GleisID=\"3\" a=\"2\"/></Gleissystem></Anlage>"));
+    EXPECT_EQ(GleisSystem(f, 1)->SubNodes()->Count(), 2);
+    EXPECT_EQ(GleisSystem(f, 1)->Gleise().Count(), 1);
+    EXPECT_EQ(Track(f, 1, 3)->AttributeText("a"), "1");
+    EXPECT_EQ(f.Save(), "<Anlage><Gleissystem GleissystemID=\"1\"><Gleis GleisID=\"3\" a=\"1\"/>"
+                        "<Gleis GleisID=\"3\" a=\"2\"/></Gleissystem></Anlage>");
+}
+
+TEST_F(GleisSys, UnknownAttributesOfAConnectionGetANote)
+{
+    LayoutFixture f;
+    ASSERT_TRUE(f.Load("<Anlage><Gleissystem GleissystemID=\"1\"><Gleis GleisID=\"3\"/><Gleis GleisID=\"8\"/>"
+                       "<Gleisverbindung GleisID1=\"3\" Anschluss1=\"Ende\" neu=\"x\" GleisID2=\"8\" "
+                       "Anschluss2=\"Anfang\"/></Gleissystem></Anlage>"));
+    EXPECT_EQ(f.platform.loadLog.Hints(),
+              (std::vector<std::string>{"Das Attribut 'neu' einer Gleisverbindung wird beim Speichern nicht übernommen."}));
+}
+
+TEST_F(GleisSys, CutSelectionCutsOnlyConnectionsAcrossTheSelectionBorder)
+{
+    LayoutFixture f;
+    ASSERT_TRUE(f.Load("<Anlage><Gleissystem GleissystemID=\"1\"><Gleis GleisID=\"1\"/><Gleis GleisID=\"2\"/>"
+                       "<Gleis GleisID=\"3\"/>" +
+                       Conn("1", "Ende", "2", "Anfang") + Conn("1", "Anfang", "3", "Ende") + "</Gleissystem></Anlage>"));
+    auto sys = GleisSystem(f, 1);
+    auto t1 = Track(f, 1, 1), t2 = Track(f, 1, 2), t3 = Track(f, 1, 3);
+    t1->SetSelected(true);
+    t3->SetSelected(true);
+    sys->CutSelection(1);
+    // to the unselected track 2: cut on both sides
+    EXPECT_EQ(t1->Verbindung(2), 0);
+    EXPECT_EQ(t1->Anschluss(2), 0);
+    EXPECT_EQ(t2->Verbindung(1), 0);
+    EXPECT_EQ(t2->Anschluss(1), 0);
+    // to the selected track 3: kept
+    EXPECT_EQ(t1->Verbindung(1), 3);
+    EXPECT_EQ(t3->Verbindung(2), 1);
+    sys->CutSelection(77);  // an id the index does not hold changes nothing
+    EXPECT_EQ(t1->Verbindung(1), 3);
+}
+
+TEST_F(GleisSys, ClearingATrackDisconnectsItsNeighbours)
+{
+    LayoutFixture f;
+    ASSERT_TRUE(f.Load("<Anlage><Gleissystem GleissystemID=\"1\"><Gleis GleisID=\"7\"/><Gleis GleisID=\"9\"/>"
+                       "<Gleis GleisID=\"5\"/>" +
+                       Conn("7", "Ende", "9", "Anfang") + Conn("7", "Anfang", "9", "EndeAbzweig") +
+                       Conn("9", "Ende", "5", "Anfang") + "</Gleissystem></Anlage>"));
+    auto t7 = Track(f, 1, 7), t9 = Track(f, 1, 9);
+    t7->Clear();
+    for (int end = 1; end <= 4; ++end) EXPECT_EQ(t7->Verbindung(end), 0) << end;
+    EXPECT_EQ(t9->Verbindung(1), 0);
+    EXPECT_EQ(t9->Anschluss(1), 0);
+    EXPECT_EQ(t9->Verbindung(3), 0);
+    EXPECT_EQ(t9->Verbindung(2), 5);
+}
+
+TEST_F(GleisSys, TheIndexKeepsTheOrderOfAdditionAndAnswersFalseForAnAbsentId)
+{
+    LayoutFixture f;
+    ASSERT_TRUE(f.Load("<Anlage><Gleissystem GleissystemID=\"1\"><Gleis GleisID=\"30\"/><Gleis GleisID=\"10\"/>"
+                       "<Gleis GleisID=\"20\"/></Gleissystem></Anlage>"));
+    CGleise& index = GleisSystem(f, 1)->Gleise();
+    EXPECT_TRUE(index.Remove(10));
+    std::vector<std::int32_t> ids;
+    for (const auto& t : index) ids.push_back(t->ID());
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{30, 20}));
+    EXPECT_EQ(GleisSystem(f, 1)->Gleis(10), nullptr);
+
+    EXPECT_FALSE(index.Remove(10));
+    ASSERT_EQ(f.platform.messages.shown.size(), 1u);
+    EXPECT_NE(f.platform.messages.shown[0].text.find("CGleise.Remove"), std::string::npos);
+    EXPECT_EQ(index.Count(), 2);
+}
+
+TEST_F(GleisSys, CloneCopiesAttributesIdAndFrameButNoTracks)
+{
+    LayoutFixture f;
+    ASSERT_TRUE(f.Load("<Anlage><Gleissystem a=\"x\" GleissystemID=\"3\">" + Frame("1", "2") +
+                       "<Gleis GleisID=\"1\"/></Gleissystem></Anlage>"));
+    auto copy = std::dynamic_pointer_cast<CNodeGleisSys>(GleisSystem(f, 3)->Clone());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->ID(), 3);
+    EXPECT_EQ(copy->DreiBein().Pos().Y, 2);
+    EXPECT_EQ(copy->SubNodes(), nullptr);
+    EXPECT_EQ(copy->Gleise().Count(), 0);
+    EXPECT_EQ(copy->Parent(), nullptr);
+    EXPECT_EQ(copy->AttributeText("a"), "x");
+}

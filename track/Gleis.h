@@ -1,0 +1,164 @@
+#pragma once
+// "Gleis" directly below a "Gleissystem": one piece of track — a straight or
+// curved segment, a switch with one or two branch ends, or a piece with a
+// single end. It holds its id and kind, style and data bits, its switch and
+// signal key ids, its collector and contact target, its start frame, its
+// curve parameters and its connections at up to four ends.
+//
+// Taken over from the file: the attributes "GleisID", "clsid", "data",
+// "stil", "weichenstellung", "Key_Id", "SignalData" (regenerated in their
+// place) and the children "KontaktZiel", "Dreibein",
+// "Anfangsfuehrungsverdrehung" and "Charakteristik". Those children are kept
+// with whatever else they carry and written first, in this order; an element
+// the file did not have is written only when the program set its value. Every
+// other child (contacts, signal entries, anything else) follows in its order.
+//
+// Ends: 1 start ("Anfang"), 2 end ("Ende"), 3 and 4 the branch ends of
+// switches ("EndeAbzweig", "EndeKoAbzweig"). Verbindung(i) is the id of the
+// track joined at end i (0: free), Anschluss(i) the end of that track. The
+// track system links them while reading and writes the connections.
+
+#include "core/Geometry.h"
+#include "model/Iter.h"
+#include "model/Node.h"
+#include "model/Paint.h"
+#include "track/CurveParams.h"
+#include "track/Frames.h"
+#include "track/KeptChild.h"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace tavrik {
+
+class CNodeGleisSys;
+
+class CNodeGleis final : public Node, public IPaint, public ICopy {
+public:
+    static constexpr std::int16_t kEnds = 4;
+
+    // --- identity -----------------------------------------------------------
+    std::int32_t ID() const noexcept { return id_; }
+    // The track system's index is not updated.
+    void SetID(std::int32_t v) { SetRegenerated(*this, "GleisID", id_, v); }
+    // ClsidPack position of the "clsid" text; 0 without one.
+    std::int32_t ClsIDIndex() const noexcept { return clsIdIndex_; }
+    // Track kind 1 to 4 (one to four ends); exact comparison of the class id.
+    bool IsKind(int k) const noexcept;
+    // The track system the track stands in, or null (a copy not yet placed).
+    CNodeGleisSys* GleisSystem() const noexcept;
+    // Its id; 0 without one.
+    std::int16_t GleisSysID() const noexcept;
+
+    // --- attributes -----------------------------------------------------------
+    // Every setter writes a changed value also when the file did not have the
+    // attribute (it is added at the end).
+    std::int16_t Data() const noexcept { return data_; }
+    void SetData(std::int16_t v) { SetRegenerated(*this, "data", data_, v); }
+    // -1: no style; -2: a moving track of an immovable.
+    std::int16_t Stil() const noexcept { return stil_; }
+    void SetStil(std::int16_t v);
+    // Makes "stil" appear on writing (at the end) when the track has none.
+    void AddAttrStil() { EnsureRegenerated("stil"); }
+    std::int16_t WeichenStellung() const noexcept { return weichenStellung_; }
+    // -1 when the track has no "Key_Id".
+    std::int32_t KeyId() const noexcept { return keyId_; }
+    void SetKeyId(std::int32_t v);
+    // Its absolute value is a key id; 0 for none.
+    std::int32_t SignalData() const noexcept { return signalData_; }
+    void SetSignalData(std::int32_t v) { SetRegenerated(*this, "SignalData", signalData_, v); }
+    // The collector that holds the track (0: none); not in the file.
+    std::int32_t Kollektor() const noexcept { return kollektor_; }
+    void SetKollektor(std::int32_t v) noexcept { kollektor_ = v; }
+    // Contact target published by a switch; -1 without a child "KontaktZiel".
+    std::int32_t KontaktZiel() const noexcept { return kontaktZiel_.Value(); }
+    void SetKontaktZiel(std::int32_t v) noexcept { kontaktZiel_.Set(v); }
+
+    // --- ends -----------------------------------------------------------------
+    // An index outside 1..4 reads 0 and changes nothing.
+    std::int32_t Verbindung(std::int32_t end) const noexcept;
+    void SetVerbindung(std::int32_t end, std::int32_t trackId) noexcept;
+    std::int16_t Anschluss(std::int32_t end) const noexcept;
+    void SetAnschluss(std::int32_t end, std::int16_t code) noexcept;
+    // Whether one of the ends of its kind is free; a track of no known kind
+    // always is.
+    bool isDockable() const noexcept;
+
+    // --- frame and curve --------------------------------------------------------
+    // The start frame: Pos the start point, Dir the direction, Nor the normal.
+    // Four zero vectors when the file had none.
+    const C3Bein& DreiBein() const noexcept { return frame_.DreiBein(); }
+    // The frame for changing; from now on it is written.
+    C3Bein& ChangeableDreiBein() noexcept { return frame_.Changeable(); }
+    bool HasDreiBein() const noexcept { return frame_.Present(); }
+    // Moves the start frame horizontally (growing or shrinking the layout).
+    void MovePos(double dx, double dy) { frame_.Changeable().Move(dx, dy, 0); }
+
+    // Twist at the start (radians); 0 without "Anfangsfuehrungsverdrehung".
+    double AnfFuehrVerdrehung() const noexcept;
+    // From "Charakteristik"; 0 without one. Kruemmung in 1/cm (0 straight,
+    // its sign the side relative to Nor), Laenge in cm along the track.
+    double Kruemmung() const noexcept;
+    double Torsion() const noexcept;
+    double FVerdreh() const noexcept;
+    double Laenge() const noexcept;
+    // Whether the length is known (the file gave one, or the program set it).
+    bool HasLaenge() const noexcept;
+    void SetCharakteristik(double kruemmung, double torsion, double fVerdreh, double laenge);
+    void SetAnfFuehrVerdrehung(double v);
+
+    // --- reading and writing ---------------------------------------------------
+    bool ParseAttributes(const XmlIn& element) override;
+    AttrResult CheckAttribute(std::string_view key, std::string_view value) override;
+    bool ParseSubnodes(XmlReader& reader, const XmlIn& element) override;
+    bool AddChild(NodePtr& child) override;
+    // Corrects contacts and signal entries that lie beyond the end of the
+    // track (now that its length is known), with a note in the load log.
+    bool CheckNode() override;
+    XmlValue XmlAttr(std::string_view key) override;
+    bool XmlChildren(XmlOut& element) override;
+    // Also disconnects the track: every neighbour forgets its ends that point
+    // here, and the track keeps no connection.
+    void Clear() override;
+
+    // --- drawing (IPaint) --------------------------------------------------------
+    bool Paint(IPlanSurface& pic) override;
+    bool inRect(const CRect& rect) override;
+    void Move(double dx, double dy, double dz) override { frame_.Changeable().Move(dx, dy, dz); }
+    // Turns the frame about the vertical axis through (rotX, rotY); curvature
+    // and length stay, so the whole track turns with its frame.
+    void Rotate(double degrees, double rotX, double rotY) override
+    {
+        frame_.Changeable().Rotate(degrees, rotX, rotY);
+    }
+    bool isDeleteable() override { return Selected(); }
+
+    // --- copying -----------------------------------------------------------------
+    // Everything but the key ids (KeyId and SignalData 0), the children and
+    // the drawing state.
+    NodePtr Clone() const override;
+    void Copy(const Node& source) override;
+
+private:
+    void CorrectPositions();
+
+    CAbsorbedFrame frame_;
+    CKeptChild<CNodeAnfFuehrVerdrehung> anfFuehrVerdrehung_;
+    CKeptChild<CNodeCharakteristik> charakteristik_;
+    CKontaktZielChild kontaktZiel_;
+    std::int32_t kollektor_ = 0;
+    std::int32_t id_ = 0;
+    std::int32_t clsIdIndex_ = 0;
+    std::int16_t data_ = 0;
+    std::int16_t stil_ = 0;
+    std::int16_t weichenStellung_ = 0;
+    std::int32_t keyId_ = 0;
+    std::int32_t signalData_ = 0;
+    std::array<std::int32_t, kEnds> verbindung_{};
+    std::array<std::int16_t, kEnds> anschluss_{};
+};
+
+using CIterGleis = NodeIter<CNodeGleis>;
+
+}  // namespace tavrik
