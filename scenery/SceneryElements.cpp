@@ -1,7 +1,10 @@
 #include "scenery/SceneryElements.h"
 
 #include "model/ElementFactory.h"
+#include "scenery/Goods.h"
+#include "scenery/Immobilie.h"
 #include "scenery/Kameras.h"
+#include "scenery/Landschaft.h"
 #include "scenery/LayoutSettings.h"
 #include "scenery/TimeTable.h"
 #include "scenery/Traffic.h"
@@ -18,6 +21,16 @@ NodeCreator Make()
 
 void RegisterSceneryElements()
 {
+    // layout-wide data
+    ElementFactory::Register("Schandlaft", Make<CNodeLandschaft>());
+    ElementFactory::Register("Beschreibung", Make<CNodeBeschreibung>());
+    ElementFactory::Register("Modell", Make<CNodeModell>());
+    // immovables and goods
+    ElementFactory::Register("Gebaeudesammlung", Make<CNodeImmoSammlung>());
+    ElementFactory::Register("Immobile", Make<CNodeImmobilie>());
+    ElementFactory::Register("BeweglichesTeil", Make<CNodeBewegTeil>());
+    ElementFactory::Register("Goods", Make<CNodeGoods>());
+    ElementFactory::Register("Good", Make<CNodeGood>());
     // traffic
     ElementFactory::Register("Fuhrpark", Make<CNodeFuhrpark>());
     ElementFactory::Register("Zugverband", Make<CNodeZugverband>());

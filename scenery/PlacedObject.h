@@ -1,0 +1,81 @@
+#pragma once
+// What immovables ("Immobile") and goods ("Good") have in common: a model
+// file ("gsbname", interned in FilePack) and a position frame ("Dreibein"),
+// and on the plan a mark at the frame position that can be selected, moved,
+// rotated and deleted.
+//
+// The frame is taken over from the file but the element is kept with what it
+// carries (CAbsorbedFrame); an object read without a frame is written without
+// one until an operation moves or turns it.
+//
+// Drawing: the layout window has set the user scale (cm, y north), the pen of
+// the object's category and the object Active. The object is drawn when its
+// height passes the document's height filter and its (dragged) position lies
+// within the visible area widened by the object's margin, edges included;
+// positions and bounds are compared in single precision, as they go to the
+// surface. The name label stands at the stored position: it does not follow a
+// drag.
+
+#include "core/Geometry.h"
+#include "model/Node.h"
+#include "model/Paint.h"
+#include "track/Frames.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tavrik {
+
+// The label of a model path: the file name after the last backslash (the
+// whole text when it has none) without its extension; "" for an empty path.
+std::string ModelLabel(std::string_view path);
+
+class CPlacedObject : public Node, public IPaint {
+public:
+    // The frame; four zero vectors when the file had none.
+    const C3Bein& DreiBein() const noexcept { return frame_.DreiBein(); }
+    // The frame for changing: from now on it is written, also when the file
+    // had none.
+    C3Bein& ChangeableDreiBein() noexcept { return frame_.Changeable(); }
+    // Whether the frame will be written.
+    bool HasDreiBein() const noexcept { return frame_.Present(); }
+    // Moves the position by (dx, dy, 0) when the layout grows or shrinks.
+    void MovePos(double dx, double dy) { frame_.Changeable().Move(dx, dy, 0); }
+
+    // FilePack position of the model path; 0 without one.
+    std::int32_t GsbNameId() const noexcept { return gsbNameId_; }
+    std::string GsbName() const;
+
+    // --- IPaint ------------------------------------------------------------------
+    // Always True; records OnPlan and InHeightRange.
+    bool Paint(IPlanSurface& pic) override;
+    // The stored position (without the drag offset), edges included.
+    bool inRect(const CRect& rect) override;
+    void Move(double dx, double dy, double dz) override { frame_.Changeable().Move(dx, dy, dz); }
+    void Rotate(double degrees, double rotX, double rotY) override { frame_.Changeable().Rotate(degrees, rotX, rotY); }
+    bool isDeleteable() override { return Selected(); }
+
+    // --- node ----------------------------------------------------------------------
+    AttrResult CheckAttribute(std::string_view key, std::string_view value) override;
+    bool AddChild(NodePtr& child) override;
+    XmlValue XmlAttr(std::string_view key) override;
+    void Clear() override;
+
+protected:
+    explicit CPlacedObject(float margin) : margin_(margin) {}
+    // The mark at the (dragged) position, in the surface's current pen.
+    virtual void DrawMark(IPlanSurface& pic, float x, float y) = 0;
+    bool WriteFrame(XmlOut& element) const { return frame_.Write(element); }
+    // Model path and frame of another object.
+    void CopyPlaced(const CPlacedObject& source);
+
+private:
+    void PrintName(IPlanSurface& pic) const;
+
+    float margin_;
+    std::int32_t gsbNameId_ = 0;
+    CAbsorbedFrame frame_;
+};
+
+}  // namespace tavrik
