@@ -227,6 +227,8 @@ void CNodeImmoSammlung::NotifyProgress() const
     if (IFormAnlage* form = FormAnlage()) form->Notify(ObjectTexte().Immos(id_));
 }
 
+void CNodeImmoSammlung::SetID(std::int16_t v) { SetRegenerated(*this, "GebaudesammlungID", id_, v); }
+
 AttrResult CNodeImmoSammlung::CheckAttribute(std::string_view key, std::string_view value)
 {
     if (key != "GebaudesammlungID") return AttrResult::Keep();

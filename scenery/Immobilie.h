@@ -112,7 +112,8 @@ class CNodeImmoSammlung final : public Node, public ICopy {
 public:
     std::int16_t ID() const noexcept { return id_; }
     // Corrects a wrong id after loading; the window re-keys the collection.
-    void SetID(std::int16_t v) noexcept { id_ = v; }
+    // A changed id is written also when the file had no attribute for it.
+    void SetID(std::int16_t v);
 
     AttrResult CheckAttribute(std::string_view key, std::string_view value) override;
     bool ParseSubnodes(XmlReader& reader, const XmlIn& element) override;

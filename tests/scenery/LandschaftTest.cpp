@@ -1,0 +1,159 @@
+// Landscape base data live in the layout window and are written from it in
+// their places; the description registers with the document; "Modell" passes
+// through.
+#include "scenery/Landschaft.h"
+#include "tests/scenery/SceneryTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace tavrik;
+using namespace tavrik::test;
+
+namespace {
+using Landschaft = SceneryTest;
+
+bool AnyErrorNames(const RecordingLoadLog& log, const std::string& text)
+{
+    for (const std::string& e : log.Errors())
+        if (e.find(text) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
+
+TEST_F(Landschaft, ValuesGoToTheWindowAndComeBackFromItInTheirPlaces)
+{
+    LayoutFixture f;
+    ASSERT_TRUE(f.Load(R"(<A><Schandlaft extX="1024" fremd="a" extY="768" posX="-51200" posY="-38400" )"
+                       R"(dichte="0.02" HoehenFile="\aH.bmp" FarbenFile="\aF.bmp" TexturenFile="\aT.bmp">)"
+                       R"(<Kind k="1"/></Schandlaft></A>)"))
+        << f.platform.loadLog.Text();
+    EXPECT_EQ(f.form.extX(), 1024);
+    EXPECT_EQ(f.form.extY(), 768);
+    EXPECT_EQ(f.form.PosX(), -51200);
+    EXPECT_EQ(f.form.PosY(), -38400);
+    EXPECT_EQ(f.form.Dichte(), 0.02);
+    EXPECT_EQ(f.form.FileH(), "\\aH.bmp");
+    EXPECT_EQ(f.form.FileF(), "\\aF.bmp");
+    EXPECT_EQ(f.form.FileT(), "\\aT.bmp");
+    EXPECT_EQ(f.form.FileB(), "");
+    EXPECT_EQ(f.Save(), R"(<A><Schandlaft extX="1024" fremd="a" extY="768" posX="-51200" posY="-38400" )"
+                        R"(dichte="2.E-02" HoehenFile="\aH.bmp" FarbenFile="\aF.bmp" TexturenFile="\aT.bmp">)"
+                        R"(<Kind k="1"/></Schandlaft></A>)");
+
+    // the layout grew and was saved under a new name; the window holds a
+    // texture-bin name the element never had
+    f.form.SetextX(2048);
+    f.form.SetPosX(-60000);
+    f.form.SetDichte(0.5);
+    f.form.SetFileH("\\bH.bmp");
+    f.form.SetFileB("\\bB.bmp");
+    EXPECT_EQ(f.Save(), R"(<A><Schandlaft extX="2048" fremd="a" extY="768" posX="-60000" posY="-38400" )"
+                        R"(dichte="0.5" HoehenFile="\bH.bmp" FarbenFile="\aF.bmp" TexturenFile="\aT.bmp">)"
+                        R"(<Kind k="1"/></Schandlaft></A>)");
+}
+
+TEST_F(Landschaft, DensityIsReadWithAPointInEveryLocaleAndMustGiveAPlan)
+{
+    struct Case {
+        const char* text;
+        double value;
+        bool error;  // the layout cannot be planned
+    };
+    const Case cases[] = {
+        {"0.5", 0.5, false}, {"1,5", 1.0, false}, {" 2 . 5", 2.5, false}, {"3E-2", 0.03, false},
+        {"abc", 0.0, true},  {"0", 0.0, true},    {"-0.5", -0.5, true}, {"1E999", INFINITY, true},
+    };
+    ScopedCLocale german("de_DE.UTF-8");
+    for (const Case& c : cases) {
+        LayoutFixture f;
+        std::string xml = std::string(R"(<A><Schandlaft extX="10" extY="10" dichte=")") + c.text + R"("/></A>)";
+        EXPECT_EQ(f.Load(xml), !c.error) << c.text << "\n" << f.platform.loadLog.Text();
+        EXPECT_EQ(f.form.Dichte(), c.value) << c.text;
+        if (c.error) {
+            EXPECT_TRUE(AnyErrorNames(f.platform.loadLog, std::string("'") + c.text + "'")) << f.platform.loadLog.Text();
+            EXPECT_TRUE(AnyErrorNames(f.platform.loadLog, "\"dichte\""));
+        }
+    }
+}
+
+TEST_F(Landschaft, ExtentsMustBeWholeNumbersAboveZero)
+{
+    struct Case {
+        const char* attrs;
+        bool attributeFailure;  // the attribute reading fails (error report)
+        const char* named;      // else a load error naming this value
+    };
+    const Case cases[] = {
+        {R"(extX="abc")", true, nullptr},
+        {R"(extX="")", true, nullptr},
+        {R"(extX="4294967296")", true, nullptr},
+        {R"(posY="x")", true, nullptr},
+        {R"(extX="0")", false, "'0' für \"extX\""},
+        {R"(extY="-3")", false, "'-3' für \"extY\""},
+    };
+    for (const Case& c : cases) {
+        LayoutFixture f;
+        EXPECT_FALSE(f.Load(std::string("<A><Schandlaft dichte=\"1\" ") + c.attrs + "/></A>")) << c.attrs;
+        if (c.attributeFailure) {
+            EXPECT_EQ(f.platform.messages.shown.size(), 1u) << c.attrs;
+        } else {
+            EXPECT_TRUE(AnyErrorNames(f.platform.loadLog, c.named)) << f.platform.loadLog.Text();
+        }
+    }
+    // negative corners are ordinary
+    LayoutFixture g;
+    EXPECT_TRUE(g.Load(R"(<A><Schandlaft extX="1" extY="1" posX="-5" posY="-7" dichte="1"/></A>)"));
+}
+
+TEST_F(Landschaft, TheVersionRisesToAtLeast24xAndNeverFalls)
+{
+    struct Case {
+        const char* xml;
+        const char* version;
+    };
+    const Case cases[] = {
+        {R"(<A><Schandlaft dichte="1"/></A>)", "2.4x"},
+        {R"(<A><Goods/><Schandlaft dichte="1"/></A>)", "3"},
+        {R"(<A><Schandlaft dichte="1"/><Goods/></A>)", "3"},
+        {R"(<A><TimeTable/><Schandlaft dichte="1"/></A>)", "4"},
+        {R"(<A><Settings Plan2DZoom="1"/><Schandlaft dichte="1"/><Goods/></A>)", "5"},
+        {R"(<A><Modell/><Beschreibung/></A>)", "???"},
+    };
+    for (const Case& c : cases) {
+        LayoutFixture f;
+        ASSERT_TRUE(f.Load(c.xml)) << c.xml << f.platform.loadLog.Text();
+        EXPECT_EQ(f.doc->Version().GetVersion(), c.version) << c.xml;
+    }
+}
+
+TEST_F(Landschaft, TheDescriptionIsTheElementsTextAndTheLastOneRegisters)
+{
+    LayoutFixture f;
+    ASSERT_TRUE(f.Load("<A><Beschreibung a=\"1\">Erste Zeile\nZweite Zeile\n\nEnde</Beschreibung></A>"));
+    ASSERT_NE(f.doc->Beschreibung(), nullptr);
+    EXPECT_EQ(f.doc->Beschreibung()->Text(), "Erste Zeile\nZweite Zeile\n\nEnde");
+    EXPECT_EQ(f.Save(), "<A><Beschreibung a=\"1\">Erste Zeile\nZweite Zeile\n\nEnde</Beschreibung></A>");
+
+    f.doc->Beschreibung()->SetText("Neu");
+    EXPECT_EQ(f.Save(), "<A><Beschreibung a=\"1\">Neu</Beschreibung></A>");
+
+    LayoutFixture two;
+    ASSERT_TRUE(two.Load("<A><Beschreibung>eins</Beschreibung><Beschreibung/></A>"));
+    EXPECT_EQ(two.doc->Beschreibung(), TopChild<Node>(two, 1));
+    EXPECT_EQ(two.Save(), "<A><Beschreibung>eins</Beschreibung><Beschreibung/></A>");
+
+    LayoutFixture none;
+    ASSERT_TRUE(none.Load("<A/>"));
+    EXPECT_EQ(none.doc->Beschreibung(), nullptr);
+}
+
+TEST_F(Landschaft, AModelElementPassesThroughExactly)
+{
+    LayoutFixture f;
+    const std::string xml = R"(<A><Modell z="2" a="1">Text<Teil x="1"><Unter/></Teil><Immobile gsbname="x"/></Modell></A>)";
+    ASSERT_TRUE(f.Load(xml)) << f.platform.loadLog.Text();
+    EXPECT_NE(std::dynamic_pointer_cast<CNodeModell>(TopChild<Node>(f, 0)), nullptr);
+    EXPECT_EQ(f.Save(), xml);
+}
