@@ -24,11 +24,17 @@
 
 #include <concepts>
 #include <cstdint>
+#include <memory>
 #include <ranges>
 
 namespace tavrik {
 
 class CNodeGleis;
+
+// A reference to a node, or to an interface of a node object.
+template <typename E>
+concept SelectedObject = std::convertible_to<const E&, const NodePtr&> ||
+                         requires(const E& e) { std::dynamic_pointer_cast<Node>(e); };
 
 class CForAll {
 public:
@@ -38,16 +44,16 @@ public:
     bool Kontakte(const NodeArrayPtr& subNodes, IProc& proc) const;
     bool Meldungen(const NodeArrayPtr& subNodes, IProc& proc) const;
 
-    // Any sequence of node references in selection order (the selection's
-    // items, a vector of nodes); immovables, goods and empty entries are
-    // passed over.
+    // Any sequence of the selected objects in selection order: node
+    // references, or references to the objects' drawing interface (the
+    // selection's items). Immovables, goods and empty entries are passed over.
     template <std::ranges::input_range R>
-        requires std::convertible_to<std::ranges::range_reference_t<R>, const NodePtr&>
+        requires SelectedObject<std::ranges::range_value_t<R>>
     bool GleiseSelected(R&& selection, IProc& proc) const
     {
         bool flag = proc.Start();
         for (auto it = std::ranges::begin(selection); flag && it != std::ranges::end(selection); ++it) {
-            const NodePtr& node = *it;
+            NodePtr node = AsNode(*it);
             if (IsGleis(node)) flag = proc.Process(node, 0);
         }
         if (flag) flag = proc.Finish();
@@ -55,6 +61,14 @@ public:
     }
 
 private:
+    template <typename E>
+    static NodePtr AsNode(const E& e)
+    {
+        if constexpr (std::convertible_to<const E&, const NodePtr&>)
+            return e;
+        else
+            return std::dynamic_pointer_cast<Node>(e);
+    }
     static bool IsGleis(const NodePtr& node) noexcept;
 };
 

@@ -34,9 +34,10 @@ bool CPlacedObject::Paint(IPlanSurface& pic)
         const float x = static_cast<float>((form ? form->PaintXOffset(*this) : 0.0) + pos.X);
         const float y = static_cast<float>((form ? form->PaintYOffset(*this) : 0.0) + pos.Y);
         const double left = pic.ScaleLeft(), top = pic.ScaleTop();
-        const bool inX = !(x < bound(left - m) || x > bound(left + pic.ScaleWidth() + m));
+        // edges included; a position that is no number lies nowhere
+        const bool inX = x >= bound(left - m) && x <= bound(left + pic.ScaleWidth() + m);
         // the plan's height is negative: top is the north edge
-        const bool inY = !(y > bound(top + m) || y < bound(top + pic.ScaleHeight() - m));
+        const bool inY = y <= bound(top + m) && y >= bound(top + pic.ScaleHeight() - m);
         if (inX && inY) {
             onPlan = true;
             DrawMark(pic, x, y);

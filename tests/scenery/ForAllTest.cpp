@@ -106,7 +106,14 @@ TEST_F(ForAllWalks, OnlyTheSelectedTracksAreProcessedInSelectionOrder)
     EXPECT_TRUE(ForAll().GleiseSelected(selection, rec));
     EXPECT_EQ(rec.log, "[ Gleis0 Gleis0 ] ");
 
-    // the keyed collection of the selection works the same way
+    // the selection's own items: its objects' drawing interface
+    const std::vector<std::shared_ptr<IPaint>> painted{std::dynamic_pointer_cast<IPaint>(good),
+                                                       std::dynamic_pointer_cast<IPaint>(Track(2, 2))};
+    Recorder fromPaint;
+    EXPECT_TRUE(ForAll().GleiseSelected(painted, fromPaint));
+    EXPECT_EQ(fromPaint.log, "[ Gleis0 ] ");
+
+    // a keyed collection works the same way
     KeyedCollection<NodePtr> keyed;
     keyed.Add(Track(2, 2), "b");
     keyed.Add(immo, "a");
