@@ -36,16 +36,18 @@ bool CNodeVektor::ParseAttributes(const XmlIn& element)
 bool CNodeDreibein::GrabVector(const Node& child)
 {
     const std::string& name = child.Text();
-    CVector* target = name == "Pos"   ? &frame_.Pos()
-                      : name == "Dir" ? &frame_.Dir()
-                      : name == "Nor" ? &frame_.Nor()
-                      : name == "Bin" ? &frame_.Bin()
-                                      : nullptr;
+    CVector* target = nullptr;
+    unsigned bit = 0;
+    if (name == "Pos") target = &frame_.Pos(), bit = kPos;
+    else if (name == "Dir") target = &frame_.Dir(), bit = kDir;
+    else if (name == "Nor") target = &frame_.Nor(), bit = kNor;
+    else if (name == "Bin") target = &frame_.Bin(), bit = kBin;
     if (!target) {
         LogError(FormatMsg("Unbekannter Vektor '%1' im Dreibein!", {name}));
         return false;
     }
     if (const auto* vektor = dynamic_cast<const CNodeVektor*>(&child)) target->Copy(vektor->v);
+    written_ |= bit;
     return true;
 }
 
@@ -59,7 +61,16 @@ bool CNodeDreibein::AddChild(NodePtr& child)
 
 bool CNodeDreibein::XmlChildren(XmlOut& element)
 {
-    return WriteDreibeinVectors(element, frame_) && Node::XmlChildren(element);
+    if (written_ == kAll) {
+        if (!WriteDreibeinVectors(element, frame_)) return false;
+    } else {
+        // a frame element that lacks vectors gains none that the program did not set
+        if ((written_ & kPos) && !WriteVektor(element, "Pos", frame_.Pos())) return false;
+        if ((written_ & kDir) && !WriteVektor(element, "Dir", frame_.Dir())) return false;
+        if ((written_ & kNor) && !WriteVektor(element, "Nor", frame_.Nor())) return false;
+        if ((written_ & kBin) && !WriteVektor(element, "Bin", frame_.Bin())) return false;
+    }
+    return Node::XmlChildren(element);
 }
 
 bool WriteVektor(XmlOut& parent, const char* name, const CVector& v)
@@ -97,7 +108,10 @@ bool CAbsorbedFrame::Absorb(NodePtr& child)
     if (!frame) return false;
     node_ = std::move(frame);
     // keep the values of a frame that the program set before (a copy)
-    if (changed_) node_->DreiBein().Copy(frame_);
+    if (changed_) {
+        node_->DreiBein().Copy(frame_);
+        node_->MarkChanged();
+    }
     frame_.grab3Bein(node_->DreiBein());
     child.reset();
     return true;

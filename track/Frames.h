@@ -26,21 +26,30 @@ public:
 };
 
 // "Dreibein": the frame. Vektor children are copied into the frame and
-// dropped; any other child and every attribute stay.
+// dropped; any other child and every attribute stay. The vectors that the file
+// had are written back; all four once the program has changed the frame.
 class CNodeDreibein final : public Node {
 public:
     C3Bein& DreiBein() noexcept { return frame_; }
     const C3Bein& DreiBein() const noexcept { return frame_; }
     // Moves the frame horizontally (growing or shrinking the layout).
-    void MovePos(double dx, double dy) { frame_.Move(dx, dy, 0); }
+    void MovePos(double dx, double dy)
+    {
+        frame_.Move(dx, dy, 0);
+        written_ |= kPos;
+    }
     // Copies one Vektor child into the frame vector of its name.
     bool GrabVector(const Node& child);
+    // The program set the frame: all four vectors are written from now on.
+    void MarkChanged() noexcept { written_ = kAll; }
 
     bool AddChild(NodePtr& child) override;
     bool XmlChildren(XmlOut& element) override;
 
 private:
+    static constexpr unsigned kPos = 1, kDir = 2, kNor = 4, kBin = 8, kAll = 15;
     C3Bein frame_;
+    unsigned written_ = 0;
 };
 
 // Writes a new "Dreibein" (no attributes) with the four vectors of `frame`.
@@ -60,6 +69,7 @@ public:
     C3Bein& Changeable() noexcept
     {
         changed_ = true;
+        if (node_) node_->MarkChanged();
         return frame_;
     }
     // Takes a "Dreibein" child over (the first one; a second stays an ordinary

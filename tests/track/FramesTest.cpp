@@ -92,9 +92,13 @@ TEST_F(Frames, BadVectorsAreLoadErrors)
 
 TEST_F(Frames, AMissingCoordinateIsWrittenAsZeroAndAStrayVectorStaysAsItWas)
 {
+    // a frame element that lacks vectors gains none on saving
     ASSERT_TRUE(f.Load("<A><Dreibein><Vektor x=\"1\" y=\"2\">Pos</Vektor></Dreibein><Vektor y=\"1.50\">frei</Vektor></A>"));
-    std::string out = std::string("<A><Dreibein>") + V("Pos", "1", "2", "0") + V("Dir", "0", "0", "0") +
-                      V("Nor", "0", "0", "0") + V("Bin", "0", "0", "0") + "</Dreibein><Vektor y=\"1.50\">frei</Vektor></A>";
+    std::string out = std::string("<A><Dreibein>") + V("Pos", "1", "2", "0") + "</Dreibein><Vektor y=\"1.50\">frei</Vektor></A>";
+    EXPECT_EQ(f.Save(), out);
+    // moving it along writes the position only
+    node_cast<CNodeDreibein>(f.doc->DocumentElement()->SubNodes()->Item(0))->MovePos(1, 0);
+    out = std::string("<A><Dreibein>") + V("Pos", "2", "2", "0") + "</Dreibein><Vektor y=\"1.50\">frei</Vektor></A>";
     EXPECT_EQ(f.Save(), out);
 }
 
