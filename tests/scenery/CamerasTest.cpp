@@ -7,6 +7,8 @@
 #include "tests/support/LayoutFixture.h"
 #include "track/TrackElements.h"
 
+#include "tests/scenery/SceneryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -26,15 +28,8 @@ std::string Frame(const char* x, const char* y, const char* z)
 }
 const std::string kZeroRest = V("Dir", "0", "0", "0") + V("Nor", "0", "0", "0") + V("Bin", "0", "0", "0");
 
-class Cameras : public ::testing::Test {
+class Cameras : public tavrik::test::SceneryTest {
 protected:
-    void SetUp() override
-    {
-        ElementFactory::Reset();
-        RegisterTrackElements();
-        RegisterSceneryElements();
-    }
-    void TearDown() override { ElementFactory::Reset(); }
 
     std::shared_ptr<CNodeKamera> Camera(std::int32_t i) { return node_cast<CNodeKamera>(f.form.Kameras()->Item(i)); }
     void Swap(std::int32_t i, std::int32_t j)

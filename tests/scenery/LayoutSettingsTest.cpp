@@ -6,21 +6,16 @@
 #include "tests/support/LayoutFixture.h"
 #include "track/TrackElements.h"
 
+#include "tests/scenery/SceneryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace tavrik;
 using tavrik::test::LayoutFixture;
 
 namespace {
-class LayoutSettings : public ::testing::Test {
+class LayoutSettings : public tavrik::test::SceneryTest {
 protected:
-    void SetUp() override
-    {
-        ElementFactory::Reset();
-        RegisterTrackElements();
-        RegisterSceneryElements();
-    }
-    void TearDown() override { ElementFactory::Reset(); }
 };
 }  // namespace
 

@@ -8,6 +8,8 @@
 #include "tests/support/LayoutFixture.h"
 #include "track/TrackElements.h"
 
+#include "tests/scenery/SceneryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -50,15 +52,8 @@ CArrayOfLong List(std::initializer_list<std::int32_t> ids)
     return a;
 }
 
-class TimeTable : public ::testing::Test {
+class TimeTable : public tavrik::test::SceneryTest {
 protected:
-    void SetUp() override
-    {
-        ElementFactory::Reset();
-        RegisterTrackElements();
-        RegisterSceneryElements();
-    }
-    void TearDown() override { ElementFactory::Reset(); }
 
     std::shared_ptr<CNodeTimeTable> Load(const std::string& xml)
     {

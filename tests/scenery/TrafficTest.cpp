@@ -6,6 +6,8 @@
 #include "tests/support/LayoutFixture.h"
 #include "track/TrackElements.h"
 
+#include "tests/scenery/SceneryTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,15 +16,8 @@ using namespace tavrik;
 using tavrik::test::LayoutFixture;
 
 namespace {
-class Traffic : public ::testing::Test {
+class Traffic : public tavrik::test::SceneryTest {
 protected:
-    void SetUp() override
-    {
-        ElementFactory::Reset();
-        RegisterTrackElements();
-        RegisterSceneryElements();
-    }
-    void TearDown() override { ElementFactory::Reset(); }
 
     NodePtr First() { return f.doc->DocumentElement()->SubNodes()->Item(0); }
     std::vector<std::string> MissingSections()
