@@ -63,7 +63,8 @@ struct GleisStation {
 
 // A point list read as the polyline of a track of length `laenge`. Where the
 // segment length is 0 (a track of length 0) the direction is `fallback`
-// (the start direction), so that marks still stand along the track.
+// (the start direction), so that marks still stand along the track. It reads
+// the list in place: the list must outlive it.
 class GleisPolyline {
 public:
     GleisPolyline(const CPoints& points, double laenge, PlanPoint fallbackDir) noexcept;

@@ -200,8 +200,15 @@ TEST(GleisGeometry, PointCountsAreRoundedAndLimited)
         double wanted;
         std::int32_t count;
     } cases[] = {
-        {0, 2},     {1, 2},        {-5, 2},    {2.5, 2},  {3.5, 4},
-        {32.4, 32}, {32766.7, 32767}, {1e9, kMaxGleisPoints}, {std::numeric_limits<double>::infinity(), kMaxGleisPoints},
+        {0, 2},
+        {1, 2},
+        {-5, 2},
+        {2.5, 2},  // halves to the even neighbour
+        {3.5, 4},
+        {32.4, 32},
+        {32766.7, 32767},
+        {1e9, kMaxGleisPoints},
+        {std::numeric_limits<double>::infinity(), kMaxGleisPoints},
         {std::numeric_limits<double>::quiet_NaN(), 2},
     };
     for (const Case& c : cases) EXPECT_EQ(GleisPointCount(c.wanted), c.count) << c.wanted;

@@ -393,7 +393,7 @@ TEST_F(GleisPaint, EndMarksShowEveryJointOnce)
     } cases[] = {
         {"marks, end to start: the arrow of 2 marks the joint", true, true, false, false, false, {1, 0}, {1, 1}},
         {"marks, end to end: the larger id draws the bar", false, true, false, false, false, {1, 0}, {1, 1}},
-        {"selected 1 only: its joint to an unselected track gets a bar", true, false, true, true, false, {1, 1}, {0, 0}},
+        {"selected 1 only: a joint to an unselected track gets a bar", true, false, true, true, false, {1, 1}, {0, 0}},
         {"both selected", true, false, true, true, true, {1, 0}, {1, 1}},
         {"selected 2 only, end to end", false, false, true, false, true, {0, 0}, {1, 1}},
         {"selected 1 only, end to end", false, false, true, true, false, {1, 1}, {0, 0}},
