@@ -24,6 +24,7 @@
 #include "model/Paint.h"
 #include "track/CurveParams.h"
 #include "track/Frames.h"
+#include "track/GleisGeometry.h"
 #include "track/KeptChild.h"
 
 #include <array>
@@ -122,8 +123,23 @@ public:
     // here, and the track keeps no connection.
     void Clear() override;
 
-    // --- drawing (IPaint) --------------------------------------------------------
+    // --- plan geometry and drawing (GleisPaint.cpp) ------------------------------
+    // The plan shape from the frame and the curve, moved by the layout
+    // window's drag offset while the track is dragged.
+    GleisShape PlanShape() const;
+    // The end of the track: x and y of the last plan point (with the drag
+    // offset), z the start's height plus the start slope over the length.
+    CVector Endpunkt() const;
+    // Prints " id " on a box at the middle of the track, in the surface's
+    // current colour and fill.
+    void PrintId(IPlanSurface& pic) const;
+
+    // Draws the track when its height passes the height filter and it lies
+    // near the visible area (within its length), with end marks and signal
+    // markers; records OnPlan and InHeightRange. Always True.
     bool Paint(IPlanSurface& pic) override;
+    // Whether one of the track's points, about 120 cm apart and always both
+    // ends, lies in the rectangle (edges included).
     bool inRect(const CRect& rect) override;
     void Move(double dx, double dy, double dz) override { frame_.Changeable().Move(dx, dy, dz); }
     // Turns the frame about the vertical axis through (rotX, rotY); curvature
