@@ -9,20 +9,16 @@
 // have no settings of their own: they follow their track system whenever the
 // options are read from the settings or taken over from the dialog.
 
+#include "model/RgbImage.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 
 namespace tavrik {
 
-// Colours are packed as red + 256 * green + 65536 * blue; 0 is black.
-constexpr std::int32_t PackRgb(int red, int green, int blue) noexcept
-{
-    return static_cast<std::int32_t>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
-}
-constexpr int RedOf(std::int32_t color) noexcept { return color & 0xFF; }
-constexpr int GreenOf(std::int32_t color) noexcept { return (color >> 8) & 0xFF; }
-constexpr int BlueOf(std::int32_t color) noexcept { return (color >> 16) & 0xFF; }
+// Colours are packed as red + 256 * green + 65536 * blue (PackRgb and friends
+// in model/RgbImage.h); 0 is black.
 
 class COptions {
 public:

@@ -12,7 +12,7 @@
 #include "track/Gleis.h"
 #include "track/GleisGeometry.h"
 #include "track/GleisSys.h"
-#include "track/GleisViewOptions.h"
+#include "model/Options.h"
 #include "track/Meldung.h"
 
 #include <algorithm>
@@ -179,8 +179,8 @@ private:
     void DrawEndMarks(const GleisPolyline& line)
     {
         const double m = MarkSize();
-        const GleisViewOptions options = CurrentGleisViewOptions();
-        const bool marks = options.trackMarks || (options.gleisId && track_.Selected());
+        const COptions& options = Options();
+        const bool marks = options.TrackMarks() || (options.GleisId() && track_.Selected());
         const bool bufferStop = track_.IsKind(1);
         bool bar = bufferStop;
         if (marks) {
@@ -193,7 +193,7 @@ private:
             if (!bar && track_.Anschluss(2) != 1 && track_.Anschluss(3) != 1 && track_.Anschluss(4) != 1 &&
                 track_.Verbindung(2) < id && track_.Verbindung(3) < id && track_.Verbindung(4) < id)
                 bar = true;
-            if (!bar && !options.trackMarks && track_.Verbindung(2) > 0) {
+            if (!bar && !options.TrackMarks() && track_.Verbindung(2) > 0) {
                 if (const CNodeGleisSys* sys = track_.GleisSystem()) {
                     if (const auto next = sys->Gleis(track_.Verbindung(2))) bar = !next->Selected();
                 }
@@ -341,11 +341,11 @@ std::int32_t PaintAllGleisSysteme(IFormAnlage& form, IPlanSurface& pic)
     std::int32_t drawn = 0;
     const PackedColor color = pic.ForeColor();
     for (std::int16_t id = 1; id <= 4; ++id) {
-        if (!GleisSystemVisible(id)) continue;
+        if (!Options().TrackVisible(id)) continue;
         const NodePtr* node = form.Gleissysteme().Find(std::to_string(id));
         auto* system = node ? dynamic_cast<CNodeGleisSys*>(node->get()) : nullptr;
         if (!system) continue;
-        pic.SetForeColor(GleisSystemColor(id));
+        pic.SetForeColor(Options().TrackColor(id));
         drawn += PaintGleisSystem(*system, pic);
     }
     pic.SetForeColor(color);

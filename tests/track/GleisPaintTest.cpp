@@ -4,7 +4,7 @@
 // label, the end point, and whole track systems.
 #include "tests/support/RecordingSurface.h"
 #include "tests/track/TrackTestSupport.h"
-#include "tests/track/ViewOptionsForTests.h"
+#include "model/Options.h"
 #include "track/GleisPaint.h"
 
 #include <gtest/gtest.h>
@@ -124,11 +124,11 @@ protected:
     void SetUp() override
     {
         TrackTest::SetUp();
-        ResetViewOptions();
+        ResetOptions();
     }
     void TearDown() override
     {
-        ResetViewOptions();
+        ResetOptions();
         TrackTest::TearDown();
     }
 
@@ -405,8 +405,8 @@ TEST_F(GleisPaint, EndMarksShowEveryJointOnce)
         const TrackSpec second =
             c.joinedAtStart ? TrackSpec(2).At(1000, 0) : TrackSpec(2).At(2000, 0).Heading(-1, 0, 0, -1);
         Load({TrackSpec(1), second}, Conn(1, "Ende", 2, c.joinedAtStart ? "Anfang" : "Ende"));
-        SetTrackMarks(c.trackMarks);
-        SetGleisId(c.gleisId);
+        Options().SetTrackMarks(c.trackMarks);
+        Options().SetGleisId(c.gleisId);
         T(1).SetSelected(c.selected1);
         T(2).SetSelected(c.selected2);
 
@@ -425,7 +425,7 @@ TEST_F(GleisPaint, EndMarksShowEveryJointOnce)
 TEST_F(GleisPaint, TheStartArrowPointsAlongTheTrack)
 {
     Load({TrackSpec(1).At(100, 200)});
-    SetTrackMarks(true);
+    Options().SetTrackMarks(true);
     RecordingSurface s;
     ToPlan(s);
     T(1).Paint(s);
@@ -542,7 +542,7 @@ TEST_F(GleisPaint, DegenerateTracksAreDrawnSanely)
 {
     Load({TrackSpec(1).At(100, 100).WithoutCurve().With("<Meldung name=\"S\" Position=\"0\" ParaOderAnti=\"1\"/>"),
           TrackSpec(2).Curve(0.001, kQuarter), TrackSpec(3).Heading(1, 0, 0, 0).Curve(0.001, kQuarter)});
-    SetTrackMarks(true);
+    Options().SetTrackMarks(true);
     f.form.withSignals = true;
 
     // no length: the marks stand along the start direction at full size
@@ -575,8 +575,8 @@ TEST_F(GleisPaint, TrackSystemsAreDrawnInTheirColoursWithTheSelectionWide)
 {
     ASSERT_TRUE(f.Load(Layout(System(1, {TrackSpec(1), TrackSpec(2).At(0, 100)}) +
                               System(2, {TrackSpec(1).At(0, 200)}))));
-    SetTrackColor(1, 255);
-    SetTrackVisible(2, false);
+    Options().SetTrackColor(1, 255);
+    Options().SetTrackVisible(2, false);
     Track(f, 1, 2)->SetSelected(true);
 
     RecordingSurface s;
