@@ -6,7 +6,8 @@
 // write the file), and the peak resident memory of a load, taken in a child
 // process of its own so that the baselines do not count. The last line is
 //   load_ratio=L save_ratio=S memory_ratio=M
-// Times are the best of N runs (default 3).
+// Times are the best of N runs (default 3); tearing down the DOM or the tree
+// afterwards is not counted.
 #include "bench/BenchElements.h"
 #include "bench/LayoutSession.h"
 #include "core/Encoding.h"
@@ -41,16 +42,26 @@ constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_pi | pugi::
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// The best time of `runs` calls; `run` answers false to stop with a failure.
-std::optional<double> Best(int runs, const std::function<bool()>& run)
+// The best of `runs` calls; each answers the seconds it measured itself (so
+// that tearing down what it built does not count), or nothing on a failure.
+std::optional<double> Best(int runs, const std::function<std::optional<double>()>& run)
 {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        if (!run()) return std::nullopt;
-        best = std::min(best, Seconds(Clock::now() - start));
+        std::optional<double> seconds = run();
+        if (!seconds) return std::nullopt;
+        best = std::min(best, *seconds);
     }
     return best;
+}
+
+// The seconds that `step` took, or nothing when it failed.
+template <typename Step>
+std::optional<double> Timed(Step step)
+{
+    auto start = Clock::now();
+    if (!step()) return std::nullopt;
+    return Seconds(Clock::now() - start);
 }
 
 bool ReadBytes(const fs::path& file, std::string& bytes)
@@ -71,12 +82,13 @@ struct StringWriter final : pugi::xml_writer {
     void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
-// The child: one load, nothing else; the parent reads its peak memory.
-int LoadOnly(const fs::path& file)
+// The child: one load, nothing else; the parent reads its peak memory. It
+// leaves without tearing the tree down (the system takes the memory back).
+[[noreturn]] void LoadOnly(const fs::path& file)
 {
     bench::RegisterAllElementsForBench();
-    bench::LayoutSession session;
-    return session.LoadFile(file) ? 0 : 1;
+    auto* session = new bench::LayoutSession;
+    _exit(session->LoadFile(file) ? 0 : 1);
 }
 
 // Peak resident memory of a load in a fresh process, in bytes.
@@ -113,7 +125,7 @@ int Usage()
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 2 && args[0] == "--load-only") return LoadOnly(args[1]);
+    if (args.size() == 2 && args[0] == "--load-only") LoadOnly(args[1]);
 
     std::optional<fs::path> file, saveTo;
     int runs = 3;
@@ -160,11 +172,13 @@ int main(int argc, char** argv)
     pugi::xml_encoding encoding = pugi::encoding_utf8;
     auto parse = Best(runs, [&] {
         std::string bytes;
-        if (!ReadBytes(*file, bytes)) return false;
         pugi::xml_document dom;
-        pugi::xml_parse_result r = dom.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
-        encoding = r.encoding;
-        return static_cast<bool>(r);
+        return Timed([&] {
+            if (!ReadBytes(*file, bytes)) return false;
+            pugi::xml_parse_result r = dom.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+            encoding = r.encoding;
+            return static_cast<bool>(r);
+        });
     });
     if (!parse) {
         std::cerr << "pugixml kann die Datei nicht lesen.\n";
@@ -178,21 +192,23 @@ int main(int argc, char** argv)
         dom.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
         write = Best(runs, [&] {
             StringWriter out;
-            dom.save(out, "", pugi::format_raw | pugi::format_no_declaration, encoding);
-            return WriteBytes(scratch, out.out);
+            return Timed([&] {
+                dom.save(out, "", pugi::format_raw | pugi::format_no_declaration, encoding);
+                return WriteBytes(scratch, out.out);
+            });
         });
     }
 
     // Tavrik
     auto load = Best(runs, [&] {
         bench::LayoutSession session;
-        return session.LoadFile(*file);
+        return Timed([&] { return session.LoadFile(*file); });
     });
     std::optional<double> save;
     {
         bench::LayoutSession session;
         if (!session.LoadFile(*file)) return 1;
-        save = Best(runs, [&] { return session.SaveFile(scratch); });
+        save = Best(runs, [&] { return Timed([&] { return session.SaveFile(scratch); }); });
         if (!save) {
             std::cerr << "Die Anlage lässt sich nicht speichern:\n";
             for (const auto& line : session.Problems()) std::cerr << line << '\n';
