@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -123,22 +124,24 @@ thread_local std::string_view tParseBuffer;
 
 bool HasDuplicateAttribute(pugi::xml_node n, std::string_view& duplicate)
 {
-    pugi::xml_attribute first = n.first_attribute();
-    if (!first || !first.next_attribute()) return false;
+    // the usual handful of attributes: pairwise (a length differs first);
+    // beyond that a hash set
+    constexpr std::size_t kSmall = 16;
+    std::array<std::string_view, kSmall> names;
     std::size_t count = 0;
-    for (pugi::xml_attribute a = first; a; a = a.next_attribute()) ++count;
-    if (count <= 16) {
-        for (pugi::xml_attribute a = first; a; a = a.next_attribute())
-            for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
-                if (std::string_view(a.name()) == b.name()) {
-                    duplicate = a.name();
-                    return true;
-                }
-        return false;
+    pugi::xml_attribute a = n.first_attribute();
+    for (; a && count < kSmall; a = a.next_attribute()) {
+        std::string_view name = a.name();
+        for (std::size_t i = 0; i < count; ++i)
+            if (names[i] == name) {
+                duplicate = name;
+                return true;
+            }
+        names[count++] = name;
     }
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(count);
-    for (pugi::xml_attribute a = first; a; a = a.next_attribute())
+    if (!a) return false;
+    std::unordered_set<std::string_view> seen(names.begin(), names.end());
+    for (; a; a = a.next_attribute())
         if (!seen.insert(a.name()).second) {
             duplicate = a.name();
             return true;
@@ -178,10 +181,12 @@ void XmlReader::MaybeYield()
 bool XmlReader::ParseXmlChildren(Node& parent, pugi::xml_node_struct* domParent)
 {
     pugi::xml_node dp(domParent);
+    // the factory sees the name of the DOM parent ("" for the document)
+    const std::string_view parentName = dp.type() == pugi::node_element ? std::string_view(dp.name()) : std::string_view();
     bool result = false;
     for (pugi::xml_node child = dp.first_child(); child;) {
         pugi::xml_node next = child.next_sibling();
-        result = ParseXmlNode(parent, child.internal_object());
+        result = ParseXmlNode(parent, child.internal_object(), parentName);
         if (!result) return false;
         // the converted node leaves the DOM at once, so the DOM shrinks while
         // the tree grows
@@ -191,13 +196,13 @@ bool XmlReader::ParseXmlChildren(Node& parent, pugi::xml_node_struct* domParent)
     return result;
 }
 
-bool XmlReader::ParseXmlNode(Node& parent, pugi::xml_node_struct* domNode)
+bool XmlReader::ParseXmlNode(Node& parent, pugi::xml_node_struct* domNode, std::string_view parentName)
 {
     MaybeYield();
     if (LoadAborted()) return false;
     pugi::xml_node n(domNode);
     switch (n.type()) {
-    case pugi::node_element: return ParseXmlElement(parent, domNode);
+    case pugi::node_element: return ParseXmlElement(parent, domNode, parentName);
     case pugi::node_pcdata: parent.SetText(n.value()); return true;
     case pugi::node_pi:
         if (CAnlage* doc = parent.Anlage()) doc->XmlProcInstructions().push_back({n.name(), n.value()});
@@ -218,7 +223,7 @@ bool XmlReader::ReportUnexpectedNode(std::string_view typeName, std::string_view
     return false;
 }
 
-bool XmlReader::ParseXmlElement(Node& parent, pugi::xml_node_struct* domElement)
+bool XmlReader::ParseXmlElement(Node& parent, pugi::xml_node_struct* domElement, std::string_view parentName)
 {
     DepthGuard guard(depth_);
     pugi::xml_node dom(domElement);
@@ -234,10 +239,11 @@ bool XmlReader::ParseXmlElement(Node& parent, pugi::xml_node_struct* domElement)
                             FormatMsg("Das Attribut '%1' steht mehrfach im Element '%2'.", {duplicate, dom.name()})}};
 
     XmlIn in(domElement);
-    NodePtr node = ElementFactory::CreateNode(in.Name(), in.ParentName());
+    const std::string_view name = dom.name();
+    NodePtr node = ElementFactory::CreateNode(name, parentName);
     node->SetParent(&parent);
     node->SetAnlage(parent.Anlage());
-    node->SetName(in.Name());
+    node->SetName(name);
     if (!node->ParseAttributes(in)) return false;
     try {
         bool ok = node->ParseSubnodes(*this, in);
@@ -251,7 +257,7 @@ bool XmlReader::ParseXmlElement(Node& parent, pugi::xml_node_struct* domElement)
         throw;
     } catch (const std::exception& e) {
         LogError(FormatMsg("Das Element '%1' kann nicht verarbeitet werden.%nFehler %2: %3",
-                           {in.Name(), ErrorNumberOf(e), ErrorDescriptionOf(e)}));
+                           {name, ErrorNumberOf(e), ErrorDescriptionOf(e)}));
         return false;
     }
 }

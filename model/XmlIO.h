@@ -63,8 +63,8 @@ public:
     bool ParseXmlChildren(Node& parent, pugi::xml_node_struct* domParent);
 
 private:
-    bool ParseXmlNode(Node& parent, pugi::xml_node_struct* domNode);
-    bool ParseXmlElement(Node& parent, pugi::xml_node_struct* domElement);
+    bool ParseXmlNode(Node& parent, pugi::xml_node_struct* domNode, std::string_view parentName);
+    bool ParseXmlElement(Node& parent, pugi::xml_node_struct* domElement, std::string_view parentName);
     bool ReportUnexpectedNode(std::string_view typeName, std::string_view value);
     void MaybeYield();
 
