@@ -75,6 +75,8 @@ constexpr int kCodeInvalidUtf8 = 101;
 constexpr int kCodeSecondRoot = 102;
 constexpr int kCodeDuplicateAttribute = 103;
 constexpr int kCodeEmpty = 104;
+constexpr int kCodeMisplacedDeclaration = 105;
+constexpr int kCodeTextOutsideElement = 106;
 
 std::string ParserReason(pugi::xml_parse_status s)
 {
@@ -655,17 +657,28 @@ ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options option
     doc.SetFileHadBom(bom);
 
     pugi::xml_document dom;
+    // as a fragment, so that text outside the document element reaches us
+    // (pugixml would drop it silently) and can be refused below
     const unsigned parseOptions = pugi::parse_default | pugi::parse_pi | pugi::parse_comments |
-                                  pugi::parse_declaration | pugi::parse_doctype;
+                                  pugi::parse_declaration | pugi::parse_doctype | pugi::parse_fragment;
     pugi::xml_parse_result parsed =
         dom.load_buffer_inplace(buffer.data(), buffer.size(), parseOptions, pugi::encoding_utf8);
     if (!parsed)
         return Refuse(CharPosition(buffer, parsed.offset), static_cast<int>(parsed.status),
                       ParserReason(parsed.status));
 
-    // one document element only, as every conforming parser demands
+    // one document element only, no text beside it, the declaration first:
+    // as every conforming parser demands
     int elements = 0;
     for (pugi::xml_node n = dom.first_child(); n; n = n.next_sibling()) {
+        if (n.type() == pugi::node_pcdata)
+            return Refuse(CharPosition(buffer, n.offset_debug()), kCodeTextOutsideElement,
+                          "Außerhalb des Dokumentelements steht Text.");
+        // a declaration later in the file would be written back first and
+        // then decide the encoding of the saved file
+        if (n.type() == pugi::node_declaration && n.offset_debug() != 2)
+            return Refuse(ElementPosition(buffer, n), kCodeMisplacedDeclaration,
+                          "Die XML-Deklaration steht nicht am Anfang der Datei.");
         if (n.type() != pugi::node_element) continue;
         if (++elements == 2)
             return Refuse(ElementPosition(buffer, n), kCodeSecondRoot,

@@ -93,6 +93,8 @@ std::vector<Case> Cases()
                      return s;
                  }(),
                  Expect::Refused});
+    c.push_back({"text outside the document element", "x<Anlage/>", Expect::Refused, "Text"});
+    c.push_back({"declaration not at the start", "<Anlage/><?xml version=\"1.0\"?>", Expect::Refused, "Deklaration"});
     c.push_back({"NUL bytes", std::string("<Anlage a=\"x\0y\"/>\0\0", 20), Expect::Either});
     bench::GeneratorOptions o;
     o.targetBytes = 64 << 10;

@@ -1,0 +1,77 @@
+// Inputs with which the fuzzer of the loader found faults, kept under
+// tests/data/regress/. Each is loaded as the fuzzer loads it: what loads must
+// save, load again and save to the same bytes.
+#include "bench/BenchElements.h"
+#include "bench/LayoutSession.h"
+#include "core/Files.h"
+#include "model/ElementFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+using namespace tavrik;
+using tavrik::bench::LayoutSession;
+
+namespace {
+
+struct Finding {
+    const char* whatWentWrong;
+    bool loads;
+};
+
+// file name -> what went wrong before the fix, and whether it loads now
+const std::map<std::string, Finding>& Findings()
+{
+    static const std::map<std::string, Finding> findings = {
+        {"late-declaration.anl3",
+         {"Text before an XML declaration that named an unsupported encoding: the text was dropped, the "
+          "declaration kept and written first, so the saved file could not be opened again. Now text outside "
+          "the document element and a declaration anywhere but at the start are parse errors.",
+          false}},
+    };
+    return findings;
+}
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const auto& l : lines) out += l + "\n";
+    return out;
+}
+
+}  // namespace
+
+TEST(FuzzRegression, EveryFindingLoadsOrIsRefusedAndRoundTrips)
+{
+    ElementFactory::Reset();
+    bench::RegisterAllElementsForBench();
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(TAVRIK_TEST_DATA) / "regress", ec)) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        auto finding = Findings().find(name);
+        ASSERT_NE(finding, Findings().end()) << "say in the table what this input found";
+        std::string bytes;
+        ASSERT_TRUE(ReadFileBytes(entry.path(), bytes, ec));
+        ++count;
+        LayoutSession s;
+        bool loaded = s.Load(bytes);
+        EXPECT_EQ(loaded, finding->second.loads) << Lines(s.Problems());
+        if (!loaded) {
+            EXPECT_FALSE(s.Problems().empty());
+            continue;
+        }
+        std::string first, second;
+        ASSERT_TRUE(s.Save(first)) << Lines(s.Problems());
+        LayoutSession again;
+        ASSERT_TRUE(again.Load(first)) << Lines(again.Problems());
+        ASSERT_TRUE(again.Save(second));
+        EXPECT_TRUE(first == second);
+    }
+    EXPECT_EQ(count, static_cast<int>(Findings().size()));
+    ElementFactory::Reset();
+}
