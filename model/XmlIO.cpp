@@ -77,6 +77,7 @@ constexpr int kCodeDuplicateAttribute = 103;
 constexpr int kCodeEmpty = 104;
 constexpr int kCodeMisplacedDeclaration = 105;
 constexpr int kCodeTextOutsideElement = 106;
+constexpr int kCodeBadCharacterReference = 107;
 
 std::string ParserReason(pugi::xml_parse_status s)
 {
@@ -601,6 +602,38 @@ std::optional<std::string> DeclaredEncoding(std::string_view text)
     return std::string(decl.substr(p + 1, close - p - 1));
 }
 
+// The offset of the first character reference that names no character (0, a
+// surrogate, beyond U+10FFFF): pugixml would turn it into bytes that are no
+// UTF-8 or cut the text at a NUL, as no conforming parser does.
+std::optional<std::size_t> FindBadCharacterReference(std::string_view text)
+{
+    for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
+        std::size_t p = at + 2;
+        const bool hex = p < text.size() && text[p] == 'x';
+        if (hex) ++p;
+        const std::size_t digitsFrom = p;
+        std::uint32_t cp = 0;
+        bool tooLarge = false;
+        for (; p < text.size(); ++p) {
+            char c = text[p];
+            int digit = c >= '0' && c <= '9'                 ? c - '0'
+                        : hex && c >= 'a' && c <= 'f'        ? c - 'a' + 10
+                        : hex && c >= 'A' && c <= 'F'        ? c - 'A' + 10
+                                                             : -1;
+            if (digit < 0) break;
+            cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+            if (cp > 0x10FFFF) {
+                tooLarge = true;
+                cp = 0x110000;  // no overflow however many digits follow
+            }
+        }
+        // only a complete reference is decoded
+        if (p == digitsFrom || p >= text.size() || text[p] != ';') continue;
+        if (tooLarge || cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) return at;
+    }
+    return std::nullopt;
+}
+
 ReadResult Refuse(std::size_t position, int code, std::string reason)
 {
     ReadResult r;
@@ -655,6 +688,9 @@ ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options option
 
     doc.SetFileEncoding(encoding);
     doc.SetFileHadBom(bom);
+    if (auto bad = FindBadCharacterReference(buffer))
+        return Refuse(CharPosition(buffer, static_cast<std::ptrdiff_t>(*bad)), kCodeBadCharacterReference,
+                      "Ein Zeichenverweis (&#...;) bezeichnet kein gültiges Zeichen.");
 
     pugi::xml_document dom;
     // as a fragment, so that text outside the document element reaches us

@@ -30,6 +30,11 @@ const std::map<std::string, Finding>& Findings()
           "declaration kept and written first, so the saved file could not be opened again. Now text outside "
           "the document element and a declaration anywhere but at the start are parse errors.",
           false}},
+        {"huge-character-reference.anl3",
+         {"A character reference beyond U+10FFFF (and likewise &#0; or a surrogate): pugixml turned it into "
+          "bytes that are no UTF-8 (or cut the text at a NUL), the save wrote them, and the saved file was "
+          "refused as invalid UTF-8. Now such a reference is a parse error, as in a conforming parser.",
+          false}},
     };
     return findings;
 }

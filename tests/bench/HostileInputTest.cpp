@@ -74,7 +74,10 @@ std::vector<Case> Cases()
                  Expect::Either});
     c.push_back({"timetable counts beyond the attributes",
                  "<Anlage><TimeTable TimeTableItems=\"32767\" VehicleItems=\"32767\"/></Anlage>", Expect::Either});
-    c.push_back({"character references", "<Anlage a=\"&#1;&#x10FFFF;&#0;\">&#65533;</Anlage>", Expect::Either});
+    c.push_back({"character references", "<Anlage a=\"&#1;&#x10FFFF;&#9\">&#65533;&#;&#x;</Anlage>", Expect::Loads});
+    c.push_back({"reference to NUL", "<Anlage a=\"x&#0;y\"/>", Expect::Refused, "Zeichenverweis"});
+    c.push_back({"reference to a surrogate", "<Anlage>&#xD800;</Anlage>", Expect::Refused, "Zeichenverweis"});
+    c.push_back({"reference beyond Unicode", "<Anlage>&#1114112;</Anlage>", Expect::Refused, "Zeichenverweis"});
     // encodings
     c.push_back({"invalid UTF-8", "<Anlage t=\"\xC3\x28\xFF\"/>", Expect::Refused, "UTF-8"});
     c.push_back({"overlong UTF-8", "<Anlage t=\"\xC0\xAF\"/>", Expect::Refused, "UTF-8"});
