@@ -16,6 +16,8 @@ void CDictionary::Add(std::int32_t key, std::string_view value, bool regenerate)
 {
     if (Find(key) >= 0) throw TavrikError(err::DuplicateKey);
     auto [offset, length] = Store(value);
+    // a table filled without Size: room for the usual few attributes at once
+    if (slots_.capacity() == 0) slots_.reserve(4);
     slots_.push_back({key, offset, length, regenerate});
     if (index_) (*index_)[key] = static_cast<std::int32_t>(slots_.size()) - 1;
 }

@@ -585,7 +585,10 @@ namespace {
 // The encoding named in the XML declaration at the start of the text, if any.
 std::optional<std::string> DeclaredEncoding(std::string_view text)
 {
-    if (text.substr(0, 5) != "<?xml") return std::nullopt;
+    // as pugixml tells a declaration: "xml" in any case, then a blank
+    if (text.size() < 6 || text.substr(0, 2) != "<?" || !EqualsNoCase(text.substr(2, 3), "xml") ||
+        std::string_view(" \t\r\n").find(text[5]) == std::string_view::npos)
+        return std::nullopt;
     std::size_t end = text.find("?>");
     if (end == std::string_view::npos) return std::nullopt;
     std::string_view decl = text.substr(0, end);

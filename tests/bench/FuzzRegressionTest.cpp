@@ -35,6 +35,11 @@ const std::map<std::string, Finding>& Findings()
           "bytes that are no UTF-8 (or cut the text at a NUL), the save wrote them, and the saved file was "
           "refused as invalid UTF-8. Now such a reference is a parse error, as in a conforming parser.",
           false}},
+        {"declaration-in-capitals.anl3",
+         {"A declaration \"<?Xml ...?>\" naming an unsupported encoding: pugixml takes \"xml\" in any case "
+          "as the declaration, the encoding check took only \"<?xml\", so the file loaded as UTF-8 and was "
+          "saved with a declaration that refused it. Now both tell a declaration alike.",
+          false}},
     };
     return findings;
 }
