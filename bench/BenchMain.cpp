@@ -37,8 +37,10 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// the options of Tavrik's own parse
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_pi | pugi::parse_comments |
-                                   pugi::parse_declaration | pugi::parse_doctype;
+                                   pugi::parse_declaration | pugi::parse_doctype | pugi::parse_fragment |
+                                   pugi::parse_embed_pcdata;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 

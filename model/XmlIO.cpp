@@ -248,6 +248,10 @@ bool XmlReader::ParseXmlElement(Node& parent, pugi::xml_node_struct* domElement,
     node->SetAnlage(parent.Anlage());
     node->SetName(name);
     if (!node->ParseAttributes(in)) return false;
+    // a text that stands first in the element is kept in the element itself
+    // (parse_embed_pcdata: one DOM node less per text); it is the element's
+    // text as if a text node came first
+    if (const char* text = dom.value(); *text) node->SetText(text);
     try {
         bool ok = node->ParseSubnodes(*this, in);
         // the parent may take the node over and clear its reference; the
@@ -699,7 +703,8 @@ ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options option
     // as a fragment, so that text outside the document element reaches us
     // (pugixml would drop it silently) and can be refused below
     const unsigned parseOptions = pugi::parse_default | pugi::parse_pi | pugi::parse_comments |
-                                  pugi::parse_declaration | pugi::parse_doctype | pugi::parse_fragment;
+                                  pugi::parse_declaration | pugi::parse_doctype | pugi::parse_fragment |
+                                  pugi::parse_embed_pcdata;
     pugi::xml_parse_result parsed =
         dom.load_buffer_inplace(buffer.data(), buffer.size(), parseOptions, pugi::encoding_utf8);
     if (!parsed)
