@@ -152,6 +152,9 @@ bool HasDuplicateAttribute(pugi::xml_node n, std::string_view& duplicate)
     return false;
 }
 
+// The declaration's attributes as the text of an instruction. Their values
+// are escaped again (pugixml decoded them), so that a value with a quote, an
+// ampersand or a line break reads back the same.
 std::string DeclarationValue(pugi::xml_node decl)
 {
     std::string value;
@@ -159,7 +162,14 @@ std::string DeclarationValue(pugi::xml_node decl)
         if (!value.empty()) value += ' ';
         value += a.name();
         value += "=\"";
-        value += a.value();
+        for (const char* p = a.value(); *p; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c == '&') value += "&amp;";
+            else if (c == '<') value += "&lt;";
+            else if (c == '"') value += "&quot;";
+            else if (c < 0x20) value += "&#" + std::to_string(c) + ";";
+            else value += static_cast<char>(c);
+        }
         value += '"';
     }
     return value;

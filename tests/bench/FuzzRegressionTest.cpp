@@ -40,6 +40,12 @@ const std::map<std::string, Finding>& Findings()
           "as the declaration, the encoding check took only \"<?xml\", so the file loaded as UTF-8 and was "
           "saved with a declaration that refused it. Now both tell a declaration alike.",
           false}},
+        {"declaration-with-reference.anl3",
+         {"A declaration whose value held a character reference to a line break: the declaration was "
+          "written back from its decoded values, so the saved file held a raw line break, which the next "
+          "load read as a blank, and the second save differed from the first. Now the declaration's values "
+          "are escaped again when it is kept.",
+          true}},
     };
     return findings;
 }

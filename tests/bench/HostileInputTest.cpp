@@ -52,6 +52,8 @@ std::vector<Case> Cases()
 {
     std::vector<Case> c;
     c.push_back({"deep nesting", Nested(200000), Expect::Refused, "tiefer als"});
+    // just within the limit: loads, saves, and tears down without running out of stack
+    c.push_back({"nesting at the limit", Nested(999), Expect::Loads});
     c.push_back({"huge attribute", "<Anlage><X a=\"" + std::string(16 << 20, 'h') + "\"/></Anlage>", Expect::Loads});
     c.push_back({"huge text", "<Anlage><Beschreibung>" + std::string(8 << 20, 't') + "</Beschreibung></Anlage>", Expect::Loads});
     c.push_back({"many attributes", [] {
