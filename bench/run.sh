@@ -19,7 +19,7 @@ files=("$(gen gen10 10)" "$(gen gen100 100)" "$(gen gen100-utf8 100 --utf8 --see
 echo "| layout | size | pugixml read+parse | Tavrik load | load ratio | pugixml write | Tavrik save | save ratio | peak memory of load | memory ratio |"
 echo "|---|---|---|---|---|---|---|---|---|---|"
 for f in "${files[@]}"; do
-  out=$("$build/bench/tavrik-bench" "$f")
+  out=$("$build/bench/tavrik-bench" "$f" --runs 5)
   awk -v name="$(basename "$f")" '
     /^file /                { size = $(NF-1) " MB" }
     /^pugixml read \+ parse/ { parse = $(NF-1) " s" }
