@@ -78,6 +78,7 @@ constexpr int kCodeEmpty = 104;
 constexpr int kCodeMisplacedDeclaration = 105;
 constexpr int kCodeTextOutsideElement = 106;
 constexpr int kCodeBadCharacterReference = 107;
+constexpr int kCodeNulCharacter = 108;
 
 std::string ParserReason(pugi::xml_parse_status s)
 {
@@ -603,20 +604,25 @@ std::optional<std::string> DeclaredEncoding(std::string_view text)
     if (text.size() < 6 || text.substr(0, 2) != "<?" || !EqualsNoCase(text.substr(2, 3), "xml") ||
         std::string_view(" \t\r\n").find(text[5]) == std::string_view::npos)
         return std::nullopt;
-    std::size_t end = text.find("?>");
-    if (end == std::string_view::npos) return std::nullopt;
-    std::string_view decl = text.substr(0, end);
-    std::size_t p = decl.find("encoding");
-    if (p == std::string_view::npos) return std::nullopt;
-    p = decl.find('=', p);
-    if (p == std::string_view::npos) return std::nullopt;
-    ++p;
-    while (p < decl.size() && (decl[p] == ' ' || decl[p] == '\t' || decl[p] == '\r' || decl[p] == '\n')) ++p;
-    if (p >= decl.size() || (decl[p] != '"' && decl[p] != '\'')) return std::nullopt;
-    char q = decl[p];
-    std::size_t close = decl.find(q, p + 1);
-    if (close == std::string_view::npos) return std::nullopt;
-    return std::string(decl.substr(p + 1, close - p - 1));
+    // its pseudo-attributes one by one, up to the first thing that is none
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t p = 5;
+    while (p < text.size()) {
+        while (p < text.size() && isBlank(text[p])) ++p;
+        std::size_t nameStart = p;
+        while (p < text.size() && !isBlank(text[p]) && text[p] != '=' && text[p] != '?') ++p;
+        std::string_view name = text.substr(nameStart, p - nameStart);
+        while (p < text.size() && isBlank(text[p])) ++p;
+        if (name.empty() || p >= text.size() || text[p] != '=') return std::nullopt;
+        ++p;
+        while (p < text.size() && isBlank(text[p])) ++p;
+        if (p >= text.size() || (text[p] != '"' && text[p] != '\'')) return std::nullopt;
+        std::size_t close = text.find(text[p], p + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        if (name == "encoding") return std::string(text.substr(p + 1, close - p - 1));
+        p = close + 1;
+    }
+    return std::nullopt;
 }
 
 // The offset of the first character reference that names no character (0, a
@@ -705,6 +711,10 @@ ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options option
 
     doc.SetFileEncoding(encoding);
     doc.SetFileHadBom(bom);
+    // pugixml ends the document at a NUL: whatever follows would be lost
+    if (std::size_t nul = buffer.find('\0'); nul != std::string::npos)
+        return Refuse(CharPosition(buffer, static_cast<std::ptrdiff_t>(nul)), kCodeNulCharacter,
+                      "Die Datei enthält ein NUL-Zeichen.");
     if (auto bad = FindBadCharacterReference(buffer))
         return Refuse(CharPosition(buffer, static_cast<std::ptrdiff_t>(*bad)), kCodeBadCharacterReference,
                       "Ein Zeichenverweis (&#...;) bezeichnet kein gültiges Zeichen.");
@@ -733,6 +743,14 @@ ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options option
         if (n.type() == pugi::node_declaration && n.offset_debug() != 2)
             return Refuse(ElementPosition(buffer, n), kCodeMisplacedDeclaration,
                           "Die XML-Deklaration steht nicht am Anfang der Datei.");
+        // the encoding the bytes were decoded in must be the one the parsed
+        // declaration names, which is the one it is written back with
+        if (n.type() == pugi::node_declaration && !bom) {
+            pugi::xml_attribute declared = n.attribute("encoding");
+            std::optional<TextEncoding> named = declared ? EncodingFromName(declared.value()) : TextEncoding::Utf8;
+            if (named != encoding)
+                return Refuse(0, kCodeUnsupportedEncoding, "Die Zeichenkodierung der XML-Deklaration ist nicht zu lesen.");
+        }
         if (n.type() != pugi::node_element) continue;
         if (++elements == 2)
             return Refuse(ElementPosition(buffer, n), kCodeSecondRoot,

@@ -46,6 +46,13 @@ const std::map<std::string, Finding>& Findings()
           "load read as a blank, and the second save differed from the first. Now the declaration's values "
           "are escaped again when it is kept.",
           true}},
+        {"encoding-outside-declaration.anl3",
+         {"\"encoding\" was looked for anywhere up to the first \"?>\", so an attribute of an element after "
+          "a broken declaration chose ISO-8859-1, while the declaration pugixml parsed named none; the file "
+          "was saved in ISO-8859-1 without saying so and did not load again. Its NUL bytes also made pugixml "
+          "drop the rest of the file silently. Now the declaration's pseudo-attributes are read one by one, "
+          "the encoding must be the one the parsed declaration names, and NUL bytes are a parse error.",
+          false}},
     };
     return findings;
 }

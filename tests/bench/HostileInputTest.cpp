@@ -100,7 +100,10 @@ std::vector<Case> Cases()
                  Expect::Refused});
     c.push_back({"text outside the document element", "x<Anlage/>", Expect::Refused, "Text"});
     c.push_back({"declaration not at the start", "<Anlage/><?xml version=\"1.0\"?>", Expect::Refused, "Deklaration"});
-    c.push_back({"NUL bytes", std::string("<Anlage a=\"x\0y\"/>\0\0", 20), Expect::Either});
+    c.push_back({"NUL bytes", std::string("<Anlage a=\"x\0y\"/>\0\0", 20), Expect::Refused, "NUL"});
+    c.push_back({"content after a NUL", std::string("<Anlage/>\0<Mehr/>", 18), Expect::Refused, "NUL"});
+    c.push_back({"encoding named outside the declaration",
+                 "<?xml version=\"1.0\"?><Anlage xencoding=\"ISO-8859-1\" t=\"\xC3\xA4\"/>", Expect::Loads});
     bench::GeneratorOptions o;
     o.targetBytes = 64 << 10;
     const std::string layout = bench::GenerateLayout(o);
