@@ -2,43 +2,56 @@
 
 namespace tavrik {
 
-void CDictionary::Add(std::int32_t key, std::string value, bool regenerate)
+std::pair<std::uint32_t, std::uint32_t> CDictionary::Store(std::string_view value)
+{
+    // a table holds the attributes of one element; beyond 4 GB the offsets
+    // would wrap
+    if (text_.size() + value.size() > UINT32_MAX) throw TavrikError(err::Overflow);
+    auto offset = static_cast<std::uint32_t>(text_.size());
+    text_.append(value);
+    return {offset, static_cast<std::uint32_t>(value.size())};
+}
+
+void CDictionary::Add(std::int32_t key, std::string_view value, bool regenerate)
 {
     if (Find(key) >= 0) throw TavrikError(err::DuplicateKey);
-    entries_.push_back({key, regenerate, std::move(value)});
-    if (index_) (*index_)[key] = static_cast<std::int32_t>(entries_.size()) - 1;
+    auto [offset, length] = Store(value);
+    // a table filled without Size: room for the usual few attributes at once
+    if (slots_.capacity() == 0) slots_.reserve(4);
+    slots_.push_back({key, offset, length, regenerate});
+    if (index_) (*index_)[key] = static_cast<std::int32_t>(slots_.size()) - 1;
 }
 
 std::int32_t CDictionary::Key(std::int32_t index) const
 {
     if (index < 1 || index > Count()) return -1;
-    return entries_[static_cast<std::size_t>(index - 1)].key;
+    return slots_[static_cast<std::size_t>(index - 1)].key;
 }
 
 std::string CDictionary::Value(std::int32_t index) const
 {
     if (index < 1 || index > Count()) return {};
-    return entries_[static_cast<std::size_t>(index - 1)].value;
+    return std::string(EntryAt(static_cast<std::size_t>(index - 1)).value);
 }
 
 bool CDictionary::IsRegenerated(std::int32_t index) const
 {
     if (index < 1 || index > Count()) return false;
-    return entries_[static_cast<std::size_t>(index - 1)].regenerate;
+    return slots_[static_cast<std::size_t>(index - 1)].regenerate;
 }
 
 void CDictionary::Reindex() const
 {
     index_ = std::make_unique<std::unordered_map<std::int32_t, std::int32_t>>();
-    index_->reserve(entries_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i) (*index_)[entries_[i].key] = static_cast<std::int32_t>(i);
+    index_->reserve(slots_.size());
+    for (std::size_t i = 0; i < slots_.size(); ++i) (*index_)[slots_[i].key] = static_cast<std::int32_t>(i);
 }
 
 std::int32_t CDictionary::Find(std::int32_t key) const
 {
-    if (entries_.size() < kIndexFrom) {
-        for (std::size_t i = 0; i < entries_.size(); ++i)
-            if (entries_[i].key == key) return static_cast<std::int32_t>(i);
+    if (slots_.size() < kIndexFrom) {
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].key == key) return static_cast<std::int32_t>(i);
         return -1;
     }
     if (!index_) Reindex();
@@ -49,26 +62,51 @@ std::int32_t CDictionary::Find(std::int32_t key) const
 std::string CDictionary::Item(std::int32_t key) const
 {
     std::int32_t i = Find(key);
-    return i < 0 ? std::string() : entries_[static_cast<std::size_t>(i)].value;
+    return i < 0 ? std::string() : std::string(EntryAt(static_cast<std::size_t>(i)).value);
 }
 
-void CDictionary::SetValue(std::int32_t key, std::string value, bool regenerate)
+void CDictionary::SetValue(std::int32_t key, std::string_view value, bool regenerate)
 {
     std::int32_t i = Find(key);
     if (i < 0) {
-        Add(key, std::move(value), regenerate);
+        Add(key, value, regenerate);
         return;
     }
-    auto& e = entries_[static_cast<std::size_t>(i)];
-    e.value = std::move(value);
-    e.regenerate = regenerate;
+    Slot& s = slots_[static_cast<std::size_t>(i)];
+    s.regenerate = regenerate;
+    if (value.size() <= s.length) {
+        // in place (the value may be a part of the old one)
+        std::char_traits<char>::move(text_.data() + s.offset, value.data(), value.size());
+        unusedText_ += s.length - value.size();
+        s.length = static_cast<std::uint32_t>(value.size());
+        return;
+    }
+    // the value may point into the buffer that Store lets grow
+    std::string copy(value);
+    unusedText_ += s.length;
+    auto [offset, length] = Store(copy);
+    s.offset = offset;
+    s.length = length;
+    // a table whose values change again and again does not grow for ever
+    if (unusedText_ > text_.size() / 2 && unusedText_ > 256) {
+        std::string packed;
+        packed.reserve(text_.size() - unusedText_);
+        for (Slot& slot : slots_) {
+            auto at = static_cast<std::uint32_t>(packed.size());
+            packed.append(text_, slot.offset, slot.length);
+            slot.offset = at;
+        }
+        text_.swap(packed);
+        unusedText_ = 0;
+    }
 }
 
 std::int32_t CDictionary::Delete(std::int32_t key)
 {
     std::int32_t i = Find(key);
     if (i >= 0) {
-        entries_.erase(entries_.begin() + i);
+        unusedText_ += slots_[static_cast<std::size_t>(i)].length;
+        slots_.erase(slots_.begin() + i);
         index_.reset();
     }
     return 0;
@@ -76,8 +114,11 @@ std::int32_t CDictionary::Delete(std::int32_t key)
 
 void CDictionary::Clear()
 {
-    entries_.clear();
-    entries_.shrink_to_fit();
+    slots_.clear();
+    slots_.shrink_to_fit();
+    text_.clear();
+    text_.shrink_to_fit();
+    unusedText_ = 0;
     index_.reset();
 }
 

@@ -22,18 +22,69 @@ namespace tavrik {
 // An ordered table from a whole number (an attribute-name position) to a text.
 // Each entry also carries a flag: "regenerate this value from the owner's
 // fields when writing". Positions are 1-based.
+//
+// The texts of a table lie one after another in one buffer, so that an entry
+// costs 16 bytes and its text, without an allocation of its own: attribute
+// tables are most of a loaded layout.
 class CDictionary {
 public:
+    // One entry as the table hands it out; `value` stays valid until the
+    // table is changed.
     struct Entry {
         std::int32_t key;
         bool regenerate;
-        std::string value;
+        std::string_view value;
     };
 
-    void Size(std::int32_t initial, std::int32_t /*increment*/) { entries_.reserve(static_cast<std::size_t>(initial > 0 ? initial : 0)); }
+    class EntryIterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Entry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Entry;
+        EntryIterator() = default;
+        EntryIterator(const CDictionary* table, std::size_t index) : table_(table), index_(index) {}
+        Entry operator*() const { return table_->EntryAt(index_); }
+        EntryIterator& operator++()
+        {
+            ++index_;
+            return *this;
+        }
+        EntryIterator operator++(int)
+        {
+            auto t = *this;
+            ++index_;
+            return t;
+        }
+        bool operator==(const EntryIterator& o) const { return index_ == o.index_; }
+
+    private:
+        const CDictionary* table_ = nullptr;
+        std::size_t index_ = 0;
+    };
+
+    // The entries in order, for range-for loops.
+    class EntryRange {
+    public:
+        explicit EntryRange(const CDictionary* table) : table_(table) {}
+        EntryIterator begin() const { return EntryIterator(table_, 0); }
+        EntryIterator end() const { return EntryIterator(table_, table_->slots_.size()); }
+        std::size_t size() const { return table_->slots_.size(); }
+
+    private:
+        const CDictionary* table_;
+    };
+
+    // Room for `initial` entries (and, optionally, that many bytes of text).
+    void Size(std::int32_t initial, std::int32_t /*increment*/, std::size_t textBytes = 0)
+    {
+        slots_.reserve(static_cast<std::size_t>(initial > 0 ? initial : 0));
+        text_.reserve(textBytes);
+    }
     // Refuses a key that is already present with error 457; nothing is added.
-    void Add(std::int32_t key, std::string value, bool regenerate = false);
-    std::int32_t Count() const { return static_cast<std::int32_t>(entries_.size()); }
+    void Add(std::int32_t key, std::string_view value, bool regenerate = false);
+    std::int32_t Count() const { return static_cast<std::int32_t>(slots_.size()); }
     std::int32_t Key(std::int32_t index) const;       // -1 outside 1..Count
     std::string Value(std::int32_t index) const;      // "" outside 1..Count
     bool IsRegenerated(std::int32_t index) const;     // false outside 1..Count
@@ -41,16 +92,31 @@ public:
     std::string Item(std::int32_t key) const;         // "" when absent
     // 0-based index of the key's entry, -1 when absent
     std::int32_t Find(std::int32_t key) const;
-    void SetValue(std::int32_t key, std::string value, bool regenerate = false);
+    void SetValue(std::int32_t key, std::string_view value, bool regenerate = false);
     std::int32_t Delete(std::int32_t key);            // always 0
     void Clear();
 
-    const std::vector<Entry>& Entries() const { return entries_; }
+    EntryRange Entries() const { return EntryRange(this); }
 
 private:
+    struct Slot {
+        std::int32_t key;
+        std::uint32_t offset;  // of the text in text_
+        std::uint32_t length;
+        bool regenerate;
+    };
+    Entry EntryAt(std::size_t i) const
+    {
+        const Slot& s = slots_[i];
+        return {s.key, s.regenerate, std::string_view(text_).substr(s.offset, s.length)};
+    }
+    // Appends a text to the buffer; its offset and length.
+    std::pair<std::uint32_t, std::uint32_t> Store(std::string_view value);
     void Reindex() const;
     static constexpr std::size_t kIndexFrom = 12;  // below this a scan is faster
-    std::vector<Entry> entries_;
+    std::vector<Slot> slots_;
+    std::string text_;
+    std::size_t unusedText_ = 0;  // bytes of replaced or deleted values
     mutable std::unique_ptr<std::unordered_map<std::int32_t, std::int32_t>> index_;
 };
 

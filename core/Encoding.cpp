@@ -3,6 +3,7 @@
 #include "core/StringUtil.h"
 
 #include <array>
+#include <cstring>
 
 namespace tavrik {
 
@@ -26,6 +27,24 @@ std::size_t Utf8SequenceLength(unsigned char lead) noexcept
     return 1;
 }
 
+namespace {
+// The end of the run of ASCII bytes that starts at `i`, eight bytes at a time:
+// layout files are nearly all ASCII.
+std::size_t AsciiRunEnd(std::string_view s, std::size_t i) noexcept
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    const std::size_t n = s.size();
+    while (i + 8 <= n) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, sizeof word);
+        if (word & kHighBits) break;
+        i += 8;
+    }
+    while (i < n && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    return i;
+}
+}  // namespace
+
 std::size_t FindInvalidUtf8(std::string_view s) noexcept
 {
     std::size_t i = 0;
@@ -33,7 +52,7 @@ std::size_t FindInvalidUtf8(std::string_view s) noexcept
     while (i < n) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
-            ++i;
+            i = AsciiRunEnd(s, i);
             continue;
         }
         std::size_t len;
@@ -124,8 +143,7 @@ std::string SingleByteToUtf8(std::string_view bytes, Map map)
     std::size_t i = 0;
     const std::size_t n = bytes.size();
     while (i < n) {
-        std::size_t run = i;
-        while (run < n && static_cast<unsigned char>(bytes[run]) < 0x80) ++run;
+        std::size_t run = AsciiRunEnd(bytes, i);
         out.append(bytes.data() + i, run - i);
         if (run == n) break;
         AppendUtf8(out, map(static_cast<unsigned char>(bytes[run])));

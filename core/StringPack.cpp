@@ -2,15 +2,64 @@
 
 #include "core/Errors.h"
 
+#include <cstring>
+#include <functional>
+
 namespace tavrik {
+
+std::uint64_t CStringPack::Hash(std::string_view text) noexcept
+{
+    if (text.size() > 16) return std::hash<std::string_view>{}(text);
+    // up to 16 bytes: two words (overlapping for 9 to 15), mixed with the length
+    std::uint64_t a = 0, b = 0;
+    if (text.size() >= 8) {
+        std::memcpy(&a, text.data(), 8);
+        std::memcpy(&b, text.data() + text.size() - 8, 8);
+    } else {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            a |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+    }
+    std::uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull) ^ text.size()) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+    h *= 0x94D049BB133111EBull;
+    return h ^ (h >> 29);
+}
+
+std::size_t CStringPack::SlotOf(std::string_view text, std::uint64_t hash) const noexcept
+{
+    const std::size_t mask = slots_.size() - 1;
+    const auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+        std::int32_t pos = slots_[i];
+        if (pos == 0) return i;
+        if (slotHashes_[i] == tag && texts_[static_cast<std::size_t>(pos - 1)] == text) return i;
+    }
+}
+
+void CStringPack::Grow()
+{
+    std::size_t size = slots_.empty() ? 64 : slots_.size() * 2;
+    slots_.assign(size, 0);
+    slotHashes_.assign(size, 0);
+    for (std::size_t i = 0; i < texts_.size(); ++i) {
+        std::uint64_t h = Hash(texts_[i]);
+        std::size_t slot = SlotOf(texts_[i], h);
+        slots_[slot] = static_cast<std::int32_t>(i + 1);
+        slotHashes_[slot] = static_cast<std::uint32_t>(h >> 32);
+    }
+}
 
 std::int32_t CStringPack::PutString(std::string_view text)
 {
-    auto it = index_.find(text);
-    if (it != index_.end()) return it->second;
+    // at most half full, so that probes stay short
+    if ((texts_.size() + 1) * 2 > slots_.size()) Grow();
+    std::uint64_t h = Hash(text);
+    std::size_t slot = SlotOf(text, h);
+    if (slots_[slot] != 0) return slots_[slot];
     texts_.emplace_back(text);
-    std::int32_t pos = static_cast<std::int32_t>(texts_.size());
-    index_.emplace(texts_.back(), pos);
+    auto pos = static_cast<std::int32_t>(texts_.size());
+    slots_[slot] = pos;
+    slotHashes_[slot] = static_cast<std::uint32_t>(h >> 32);
     return pos;
 }
 
@@ -23,8 +72,8 @@ const std::string& CStringPack::GetString(std::int32_t index) const
 
 std::int32_t CStringPack::GetIndex(std::string_view text) const
 {
-    auto it = index_.find(text);
-    return it == index_.end() ? 0 : it->second;
+    if (slots_.empty()) return 0;
+    return slots_[SlotOf(text, Hash(text))];
 }
 
 std::int32_t CFilenamePack::PutString(std::string_view path)

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace tavrik {
@@ -26,8 +25,16 @@ public:
     std::int32_t Count() const { return static_cast<std::int32_t>(texts_.size()); }
 
 private:
+    // Open addressing over the positions (0 = free slot), with a hash that
+    // reads short names (nearly all of them) in two machine words: every
+    // element and attribute of a layout passes through here.
+    static std::uint64_t Hash(std::string_view text) noexcept;
+    std::size_t SlotOf(std::string_view text, std::uint64_t hash) const noexcept;
+    void Grow();
+
     std::vector<std::string> texts_;
-    std::unordered_map<std::string, std::int32_t, StringHash, std::equal_to<>> index_;
+    std::vector<std::int32_t> slots_;
+    std::vector<std::uint32_t> slotHashes_;  // the upper bits of each slot's hash, to skip most compares
 };
 
 // File paths packed into one whole number: folder position * 65536 + file-name

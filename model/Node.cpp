@@ -7,6 +7,9 @@
 #include "model/XmlDom.h"
 #include "model/XmlIO.h"
 
+#include <array>
+#include <vector>
+
 namespace tavrik {
 
 const std::string& Node::Name() const { return NodeNamePack().GetString(name_); }
@@ -20,21 +23,39 @@ bool Node::IsNamed(std::string_view name) const
 
 bool Node::ParseAttributes(const XmlIn& element)
 {
-    std::size_t count = element.AttributeCount();
-    if (count == 0) return true;
+    XmlAttrIn first = element.FirstAttribute();
+    if (!first) return true;
+    // names and values once, so that the table gets room for all of them
+    struct Read {
+        std::string_view name, value;
+    };
+    constexpr std::size_t kInline = 16;  // more only in timetables and the like
+    std::array<Read, kInline> first16;
+    std::vector<Read> more;
+    std::size_t count = 0, textBytes = 0;
+    for (XmlAttrIn a = first; a; a = a.Next(), ++count) {
+        Read r{a.Name(), a.Value()};
+        textBytes += r.value.size();
+        if (count < kInline)
+            first16[count] = r;
+        else
+            more.push_back(r);
+    }
     auto table = std::make_unique<CDictionary>();
-    table->Size(static_cast<std::int32_t>(count), 0);
+    table->Size(static_cast<std::int32_t>(count), 0, textBytes);
     // the table is in place while the attributes are read, so that a class
     // can look at what came before
     attributes_ = std::move(table);
     try {
-        for (XmlAttrIn a = element.FirstAttribute(); a; a = a.Next()) {
-            AttrResult r = CheckAttribute(a.Name(), a.Value());
-            std::int32_t key = AttrNamePack().PutString(a.Name());
+        CStringPack& names = AttrNamePack();
+        for (std::size_t i = 0; i < count; ++i) {
+            const Read& a = i < kInline ? first16[i] : more[i - kInline];
+            AttrResult r = CheckAttribute(a.name, a.value);
+            std::int32_t key = names.PutString(a.name);
             switch (r.kind()) {
-            case AttrResult::Kind::Keep: attributes_->Add(key, std::string(a.Value())); break;
-            case AttrResult::Kind::Regenerate: attributes_->Add(key, std::string(), true); break;
-            case AttrResult::Kind::Replace: attributes_->Add(key, std::move(r.text())); break;
+            case AttrResult::Kind::Keep: attributes_->Add(key, a.value); break;
+            case AttrResult::Kind::Regenerate: attributes_->Add(key, std::string_view(), true); break;
+            case AttrResult::Kind::Replace: attributes_->Add(key, r.text()); break;
             }
         }
     } catch (const std::exception& e) {
@@ -59,7 +80,8 @@ bool Node::AppendChild(NodePtr child)
     if (!subNodes_) {
         subNodes_ = std::make_shared<CArrayOfNodes>();
         // large sections get room for many children at once
-        if (IsNamed("Gleissystem") || IsNamed("Gebaeudesammlung"))
+        const std::string& name = Name();
+        if (name == "Gleissystem" || name == "Gebaeudesammlung")
             subNodes_->Size(500, 500);
         else
             subNodes_->Size(5, 10);
@@ -135,7 +157,7 @@ void Node::EnsureRegenerated(std::string_view key)
 {
     std::int32_t k = AttrNamePack().PutString(key);
     if (!attributes_) attributes_ = std::make_unique<CDictionary>();
-    if (!attributes_->Exists(k)) attributes_->Add(k, std::string(), true);
+    if (!attributes_->Exists(k)) attributes_->Add(k, std::string_view(), true);
 }
 
 bool Node::HasAttribute(std::string_view key) const

@@ -1,9 +1,11 @@
 #pragma once
-// The thin views of the XML DOM that the node hooks see. Only the XML reading
-// and writing code touches pugixml; nodes hold their own data and never keep a
-// DOM handle beyond the hook call.
+// The thin views of the XML that the node hooks see: the DOM being read, and
+// the document being written. Only the XML reading and writing code touches
+// pugixml; nodes hold their own data and never keep a handle beyond the hook
+// call.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,8 @@ struct xml_attribute_struct;
 }  // namespace pugi
 
 namespace tavrik {
+
+class XmlStreamWriter;
 
 // One attribute of an element being read.
 class XmlAttrIn {
@@ -42,23 +46,33 @@ private:
     pugi::xml_node_struct* n_;
 };
 
-// An element of the document being written.
+// An element of the document being written. The document is written as a
+// stream, in document order: an element's attributes come before its text and
+// children, and an element is finished when something is appended to one of
+// its ancestors (or the document ends). Appending an attribute after content,
+// or to an element that is already finished, is a programming error and fails
+// the save (std::logic_error).
 class XmlOut {
 public:
-    explicit XmlOut(pugi::xml_node_struct* n) : n_(n) {}
     // A new child element at the end of this element's children.
-    XmlOut AppendElement(const std::string& name);
-    // Removes a child that failed to write, with everything below it.
+    XmlOut AppendElement(std::string_view name);
+    // Removes a child that failed to write, with everything below it. Only
+    // the child appended last can be removed.
     void RemoveChild(XmlOut child);
     // Appends an attribute; the order of calls is the order in the file.
-    void AppendAttribute(const std::string& name, std::string_view value);
-    // Appends a text node at the current end of the children.
+    void AppendAttribute(std::string_view name, std::string_view value);
+    // Appends a text at the current end of the children.
     void AppendText(std::string_view text);
+    // The element's name; valid until the next element is appended.
     std::string_view Name() const;
-    pugi::xml_node_struct* Handle() const noexcept { return n_; }
 
 private:
-    pugi::xml_node_struct* n_;
+    friend class XmlStreamWriter;
+    XmlOut(XmlStreamWriter* writer, std::size_t depth, std::uint64_t serial)
+        : writer_(writer), depth_(depth), serial_(serial) {}
+    XmlStreamWriter* writer_;
+    std::size_t depth_;     // 0 is the document itself
+    std::uint64_t serial_;  // tells a finished element from a later one at the same depth
 };
 
 }  // namespace tavrik

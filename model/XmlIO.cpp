@@ -12,11 +12,15 @@
 
 #include <pugixml.hpp>
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <unordered_set>
+#include <vector>
 
 namespace tavrik {
 
@@ -40,22 +44,6 @@ std::size_t XmlIn::AttributeCount() const
 }
 XmlAttrIn XmlIn::FirstAttribute() const { return XmlAttrIn(pugi::xml_node(n_).first_attribute().internal_object()); }
 bool XmlIn::HasChildNodes() const { return pugi::xml_node(n_).first_child(); }
-
-XmlOut XmlOut::AppendElement(const std::string& name)
-{
-    return XmlOut(pugi::xml_node(n_).append_child(name.c_str()).internal_object());
-}
-void XmlOut::RemoveChild(XmlOut child) { pugi::xml_node(n_).remove_child(pugi::xml_node(child.n_)); }
-void XmlOut::AppendAttribute(const std::string& name, std::string_view value)
-{
-    pugi::xml_node(n_).append_attribute(name.c_str()).set_value(value.data(), value.size());
-}
-void XmlOut::AppendText(std::string_view text)
-{
-    pugi::xml_node_struct* n = pugi::xml_node(n_).append_child(pugi::node_pcdata).internal_object();
-    pugi::xml_node(n).set_value(text.data(), text.size());
-}
-std::string_view XmlOut::Name() const { return pugi::xml_node(n_).name(); }
 
 // --- reading ---------------------------------------------------------------------
 
@@ -87,6 +75,10 @@ constexpr int kCodeInvalidUtf8 = 101;
 constexpr int kCodeSecondRoot = 102;
 constexpr int kCodeDuplicateAttribute = 103;
 constexpr int kCodeEmpty = 104;
+constexpr int kCodeMisplacedDeclaration = 105;
+constexpr int kCodeTextOutsideElement = 106;
+constexpr int kCodeBadCharacterReference = 107;
+constexpr int kCodeNulCharacter = 108;
 
 std::string ParserReason(pugi::xml_parse_status s)
 {
@@ -136,22 +128,24 @@ thread_local std::string_view tParseBuffer;
 
 bool HasDuplicateAttribute(pugi::xml_node n, std::string_view& duplicate)
 {
-    pugi::xml_attribute first = n.first_attribute();
-    if (!first || !first.next_attribute()) return false;
+    // the usual handful of attributes: pairwise (a length differs first);
+    // beyond that a hash set
+    constexpr std::size_t kSmall = 16;
+    std::array<std::string_view, kSmall> names;
     std::size_t count = 0;
-    for (pugi::xml_attribute a = first; a; a = a.next_attribute()) ++count;
-    if (count <= 16) {
-        for (pugi::xml_attribute a = first; a; a = a.next_attribute())
-            for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
-                if (std::string_view(a.name()) == b.name()) {
-                    duplicate = a.name();
-                    return true;
-                }
-        return false;
+    pugi::xml_attribute a = n.first_attribute();
+    for (; a && count < kSmall; a = a.next_attribute()) {
+        std::string_view name = a.name();
+        for (std::size_t i = 0; i < count; ++i)
+            if (names[i] == name) {
+                duplicate = name;
+                return true;
+            }
+        names[count++] = name;
     }
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(count);
-    for (pugi::xml_attribute a = first; a; a = a.next_attribute())
+    if (!a) return false;
+    std::unordered_set<std::string_view> seen(names.begin(), names.end());
+    for (; a; a = a.next_attribute())
         if (!seen.insert(a.name()).second) {
             duplicate = a.name();
             return true;
@@ -159,6 +153,9 @@ bool HasDuplicateAttribute(pugi::xml_node n, std::string_view& duplicate)
     return false;
 }
 
+// The declaration's attributes as the text of an instruction. Their values
+// are escaped again (pugixml decoded them), so that a value with a quote, an
+// ampersand or a line break reads back the same.
 std::string DeclarationValue(pugi::xml_node decl)
 {
     std::string value;
@@ -166,7 +163,14 @@ std::string DeclarationValue(pugi::xml_node decl)
         if (!value.empty()) value += ' ';
         value += a.name();
         value += "=\"";
-        value += a.value();
+        for (const char* p = a.value(); *p; ++p) {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c == '&') value += "&amp;";
+            else if (c == '<') value += "&lt;";
+            else if (c == '"') value += "&quot;";
+            else if (c < 0x20) value += "&#" + std::to_string(c) + ";";
+            else value += static_cast<char>(c);
+        }
         value += '"';
     }
     return value;
@@ -191,10 +195,12 @@ void XmlReader::MaybeYield()
 bool XmlReader::ParseXmlChildren(Node& parent, pugi::xml_node_struct* domParent)
 {
     pugi::xml_node dp(domParent);
+    // the factory sees the name of the DOM parent ("" for the document)
+    const std::string_view parentName = dp.type() == pugi::node_element ? std::string_view(dp.name()) : std::string_view();
     bool result = false;
     for (pugi::xml_node child = dp.first_child(); child;) {
         pugi::xml_node next = child.next_sibling();
-        result = ParseXmlNode(parent, child.internal_object());
+        result = ParseXmlNode(parent, child.internal_object(), parentName);
         if (!result) return false;
         // the converted node leaves the DOM at once, so the DOM shrinks while
         // the tree grows
@@ -204,13 +210,13 @@ bool XmlReader::ParseXmlChildren(Node& parent, pugi::xml_node_struct* domParent)
     return result;
 }
 
-bool XmlReader::ParseXmlNode(Node& parent, pugi::xml_node_struct* domNode)
+bool XmlReader::ParseXmlNode(Node& parent, pugi::xml_node_struct* domNode, std::string_view parentName)
 {
     MaybeYield();
     if (LoadAborted()) return false;
     pugi::xml_node n(domNode);
     switch (n.type()) {
-    case pugi::node_element: return ParseXmlElement(parent, domNode);
+    case pugi::node_element: return ParseXmlElement(parent, domNode, parentName);
     case pugi::node_pcdata: parent.SetText(n.value()); return true;
     case pugi::node_pi:
         if (CAnlage* doc = parent.Anlage()) doc->XmlProcInstructions().push_back({n.name(), n.value()});
@@ -231,7 +237,7 @@ bool XmlReader::ReportUnexpectedNode(std::string_view typeName, std::string_view
     return false;
 }
 
-bool XmlReader::ParseXmlElement(Node& parent, pugi::xml_node_struct* domElement)
+bool XmlReader::ParseXmlElement(Node& parent, pugi::xml_node_struct* domElement, std::string_view parentName)
 {
     DepthGuard guard(depth_);
     pugi::xml_node dom(domElement);
@@ -247,11 +253,16 @@ bool XmlReader::ParseXmlElement(Node& parent, pugi::xml_node_struct* domElement)
                             FormatMsg("Das Attribut '%1' steht mehrfach im Element '%2'.", {duplicate, dom.name()})}};
 
     XmlIn in(domElement);
-    NodePtr node = ElementFactory::CreateNode(in.Name(), in.ParentName());
+    const std::string_view name = dom.name();
+    NodePtr node = ElementFactory::CreateNode(name, parentName);
     node->SetParent(&parent);
     node->SetAnlage(parent.Anlage());
-    node->SetName(in.Name());
+    node->SetName(name);
     if (!node->ParseAttributes(in)) return false;
+    // a text that stands first in the element is kept in the element itself
+    // (parse_embed_pcdata: one DOM node less per text); it is the element's
+    // text as if a text node came first
+    if (const char* text = dom.value(); *text) node->SetText(text);
     try {
         bool ok = node->ParseSubnodes(*this, in);
         // the parent may take the node over and clear its reference; the
@@ -264,12 +275,269 @@ bool XmlReader::ParseXmlElement(Node& parent, pugi::xml_node_struct* domElement)
         throw;
     } catch (const std::exception& e) {
         LogError(FormatMsg("Das Element '%1' kann nicht verarbeitet werden.%nFehler %2: %3",
-                           {in.Name(), ErrorNumberOf(e), ErrorDescriptionOf(e)}));
+                           {name, ErrorNumberOf(e), ErrorDescriptionOf(e)}));
         return false;
     }
 }
 
 // --- writing -----------------------------------------------------------------------
+//
+// The document is written as a stream straight into the bytes of the file, in
+// the file's encoding, instead of building a DOM and saving it: the bytes are
+// the same as pugixml's raw output (no indentation, attribute values in double
+// quotes, its escapes), re-encoded as before, at a fraction of the time and
+// memory. An element that fails to write is cut off the stream again, so the
+// failure semantics of the DOM stay: it leaves nothing behind.
+
+class XmlStreamWriter {
+public:
+    XmlStreamWriter(std::string& out, TextEncoding encoding) : out_(out), encoding_(encoding)
+    {
+        open_.push_back({});  // the document itself: no tags of its own
+    }
+
+    XmlOut Document() { return XmlOut(this, 0, 0); }
+
+    void ProcessingInstruction(std::string_view name, std::string_view value)
+    {
+        out_ += "<?";
+        PutName(name);
+        value = UpToNul(value);
+        if (!value.empty()) {
+            out_ += ' ';
+            // "?>" would end the instruction early; pugixml writes "? >"
+            for (std::size_t at = value.find("?>"); at != std::string_view::npos; at = value.find("?>")) {
+                PutRaw(value.substr(0, at + 1), "einer Verarbeitungsanweisung");
+                out_ += " >";
+                value.remove_prefix(at + 2);
+            }
+            PutRaw(value, "einer Verarbeitungsanweisung");
+        }
+        out_ += "?>";
+    }
+
+    XmlOut AppendElement(const XmlOut& parent, std::string_view name)
+    {
+        Enter(parent);
+        Element e;
+        e.start = out_.size();
+        e.parentWasOpen = open_.back().startOpen;
+        CloseStartTag();
+        out_ += '<';
+        e.nameAt = out_.size();
+        PutName(name);
+        e.nameLength = out_.size() - e.nameAt;
+        e.utf8NameAt = names_.size();
+        names_ += name;
+        e.startOpen = true;
+        e.serial = ++serial_;
+        open_.push_back(e);
+        return XmlOut(this, open_.size() - 1, e.serial);
+    }
+
+    void AppendAttribute(const XmlOut& element, std::string_view name, std::string_view value)
+    {
+        Check(element);
+        if (element.depth_ + 1 != open_.size() || !open_.back().startOpen)
+            throw std::logic_error("XML attribute written after the element's content");
+        out_ += ' ';
+        PutName(name);
+        out_ += "=\"";
+        PutEscaped(value, false);
+        out_ += '"';
+    }
+
+    void AppendText(const XmlOut& element, std::string_view text)
+    {
+        Enter(element);
+        // even an empty text is content: the element gets an end tag
+        CloseStartTag();
+        PutEscaped(text, true);
+    }
+
+    void RemoveChild(const XmlOut& parent, const XmlOut& child)
+    {
+        Check(parent);
+        Check(child);
+        if (child.depth_ != parent.depth_ + 1)
+            throw std::logic_error("XML element removed from another element");
+        const Element& e = open_[child.depth_];
+        out_.resize(e.start);
+        names_.resize(e.utf8NameAt);
+        bool parentWasOpen = e.parentWasOpen;
+        open_.resize(child.depth_);
+        open_.back().startOpen = parentWasOpen;
+    }
+
+    std::string_view Name(const XmlOut& element) const
+    {
+        Check(element);
+        const Element& e = open_[element.depth_];
+        std::size_t end = element.depth_ + 1 < open_.size() ? open_[element.depth_ + 1].utf8NameAt : names_.size();
+        return std::string_view(names_).substr(e.utf8NameAt, end - e.utf8NameAt);
+    }
+
+    // Ends every open element.
+    void Finish() { CloseAbove(0); }
+
+    // The first name or instruction that the encoding cannot hold.
+    const std::optional<std::string>& Failure() const noexcept { return failure_; }
+
+private:
+    struct Element {
+        std::size_t start = 0;        // offset of its "<"
+        std::size_t nameAt = 0;       // offset and length of the name as written
+        std::size_t nameLength = 0;
+        std::size_t utf8NameAt = 0;   // offset of the name in names_
+        bool startOpen = false;       // the start tag still takes attributes
+        bool parentWasOpen = false;   // restored when the element is removed
+        std::uint64_t serial = 0;
+    };
+
+    void Check(const XmlOut& element) const
+    {
+        if (element.writer_ != this || element.depth_ >= open_.size() || open_[element.depth_].serial != element.serial_)
+            throw std::logic_error("XML element written after it was finished");
+    }
+
+    // Makes `element` the innermost open element: its later children are done.
+    void Enter(const XmlOut& element)
+    {
+        Check(element);
+        CloseAbove(element.depth_);
+    }
+
+    void CloseStartTag()
+    {
+        Element& e = open_.back();
+        if (!e.startOpen) return;
+        out_ += '>';
+        e.startOpen = false;
+    }
+
+    void CloseAbove(std::size_t depth)
+    {
+        while (open_.size() > depth + 1) {
+            const Element& e = open_.back();
+            if (e.startOpen) {
+                out_ += "/>";
+            } else {
+                out_ += "</";
+                out_.append(out_, e.nameAt, e.nameLength);
+                out_ += '>';
+            }
+            names_.resize(e.utf8NameAt);
+            open_.pop_back();
+        }
+    }
+
+    static std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0')); }
+
+    // A name: written as it is; pugixml writes a missing name as ":anonymous".
+    void PutName(std::string_view name)
+    {
+        name = UpToNul(name);
+        PutRaw(name.empty() ? std::string_view(":anonymous") : name, "einem Namen");
+    }
+
+    // Markup that has no escapes: a character the encoding cannot hold fails.
+    void PutRaw(std::string_view text, const char* where)
+    {
+        if (encoding_ == TextEncoding::Utf8) {
+            out_ += text;
+            return;
+        }
+        std::size_t pos = 0;
+        while (pos < text.size()) {
+            std::size_t run = AsciiRun(text, pos);
+            out_.append(text, pos, run - pos);
+            pos = run;
+            if (pos == text.size()) break;
+            std::size_t start = pos;
+            char32_t cp = NextCodePoint(text, pos);
+            if (auto b = EncodeSingleByte(cp, encoding_)) {
+                out_ += static_cast<char>(*b);
+            } else if (!failure_) {
+                failure_ = FormatMsg("Das Zeichen \"%1\" in %2 kann in der Kodierung der Datei nicht geschrieben werden.",
+                                     {std::string(text.substr(start, pos - start)), where});
+            }
+        }
+    }
+
+    // Text or an attribute value, escaped as pugixml escapes them: & < > in
+    // text, & < " in values, control characters as "&#NN;" (tab, line feed
+    // and carriage return only in values); a NUL ends the text. A character
+    // that the encoding cannot hold becomes a character reference.
+    void PutEscaped(std::string_view text, bool isText)
+    {
+        const bool utf8 = encoding_ == TextEncoding::Utf8;
+        std::size_t pos = 0;
+        const std::size_t n = text.size();
+        while (pos < n) {
+            std::size_t run = pos;
+            while (run < n && IsPlain(static_cast<unsigned char>(text[run]), isText, utf8)) ++run;
+            out_.append(text, pos, run - pos);
+            pos = run;
+            if (pos == n) break;
+            unsigned char c = static_cast<unsigned char>(text[pos]);
+            if (c == 0) break;
+            if (c >= 0x80) {
+                char32_t cp = NextCodePoint(text, pos);
+                if (auto b = EncodeSingleByte(cp, encoding_)) {
+                    out_ += static_cast<char>(*b);
+                } else {
+                    char buf[16];
+                    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<std::uint32_t>(cp));
+                    out_ += "&#";
+                    out_.append(buf, r.ptr);
+                    out_ += ';';
+                }
+                continue;
+            }
+            ++pos;
+            switch (c) {
+            case '&': out_ += "&amp;"; break;
+            case '<': out_ += "&lt;"; break;
+            case '>': out_ += "&gt;"; break;
+            case '"': out_ += "&quot;"; break;
+            default:
+                out_ += "&#";
+                out_ += static_cast<char>('0' + c / 10);
+                out_ += static_cast<char>('0' + c % 10);
+                out_ += ';';
+            }
+        }
+    }
+
+    static bool IsPlain(unsigned char c, bool isText, bool utf8)
+    {
+        if (c >= 0x80) return utf8;
+        if (c < 0x20) return isText && (c == '\t' || c == '\n' || c == '\r');
+        if (c == '&' || c == '<') return false;
+        return isText ? c != '>' : c != '"';
+    }
+
+    // The end of the run of ASCII characters from `pos`.
+    static std::size_t AsciiRun(std::string_view text, std::size_t pos)
+    {
+        while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+        return pos;
+    }
+
+    std::string& out_;
+    TextEncoding encoding_;
+    std::vector<Element> open_;
+    std::string names_;  // the open elements' names, for Name()
+    std::uint64_t serial_ = 0;
+    std::optional<std::string> failure_;
+};
+
+XmlOut XmlOut::AppendElement(std::string_view name) { return writer_->AppendElement(*this, name); }
+void XmlOut::RemoveChild(XmlOut child) { writer_->RemoveChild(*this, child); }
+void XmlOut::AppendAttribute(std::string_view name, std::string_view value) { writer_->AppendAttribute(*this, name, value); }
+void XmlOut::AppendText(std::string_view text) { writer_->AppendText(*this, text); }
+std::string_view XmlOut::Name() const { return writer_->Name(*this); }
+
 
 bool WriteNode(XmlOut& parent, Node& node)
 {
@@ -332,21 +600,61 @@ namespace {
 // The encoding named in the XML declaration at the start of the text, if any.
 std::optional<std::string> DeclaredEncoding(std::string_view text)
 {
-    if (text.substr(0, 5) != "<?xml") return std::nullopt;
-    std::size_t end = text.find("?>");
-    if (end == std::string_view::npos) return std::nullopt;
-    std::string_view decl = text.substr(0, end);
-    std::size_t p = decl.find("encoding");
-    if (p == std::string_view::npos) return std::nullopt;
-    p = decl.find('=', p);
-    if (p == std::string_view::npos) return std::nullopt;
-    ++p;
-    while (p < decl.size() && (decl[p] == ' ' || decl[p] == '\t' || decl[p] == '\r' || decl[p] == '\n')) ++p;
-    if (p >= decl.size() || (decl[p] != '"' && decl[p] != '\'')) return std::nullopt;
-    char q = decl[p];
-    std::size_t close = decl.find(q, p + 1);
-    if (close == std::string_view::npos) return std::nullopt;
-    return std::string(decl.substr(p + 1, close - p - 1));
+    // as pugixml tells a declaration: "xml" in any case, then a blank
+    if (text.size() < 6 || text.substr(0, 2) != "<?" || !EqualsNoCase(text.substr(2, 3), "xml") ||
+        std::string_view(" \t\r\n").find(text[5]) == std::string_view::npos)
+        return std::nullopt;
+    // its pseudo-attributes one by one, up to the first thing that is none
+    auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t p = 5;
+    while (p < text.size()) {
+        while (p < text.size() && isBlank(text[p])) ++p;
+        std::size_t nameStart = p;
+        while (p < text.size() && !isBlank(text[p]) && text[p] != '=' && text[p] != '?') ++p;
+        std::string_view name = text.substr(nameStart, p - nameStart);
+        while (p < text.size() && isBlank(text[p])) ++p;
+        if (name.empty() || p >= text.size() || text[p] != '=') return std::nullopt;
+        ++p;
+        while (p < text.size() && isBlank(text[p])) ++p;
+        if (p >= text.size() || (text[p] != '"' && text[p] != '\'')) return std::nullopt;
+        std::size_t close = text.find(text[p], p + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        if (name == "encoding") return std::string(text.substr(p + 1, close - p - 1));
+        p = close + 1;
+    }
+    return std::nullopt;
+}
+
+// The offset of the first character reference that names no character (0, a
+// surrogate, beyond U+10FFFF): pugixml would turn it into bytes that are no
+// UTF-8 or cut the text at a NUL, as no conforming parser does.
+std::optional<std::size_t> FindBadCharacterReference(std::string_view text)
+{
+    for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
+        std::size_t p = at + 2;
+        const bool hex = p < text.size() && text[p] == 'x';
+        if (hex) ++p;
+        const std::size_t digitsFrom = p;
+        std::uint32_t cp = 0;
+        bool tooLarge = false;
+        for (; p < text.size(); ++p) {
+            char c = text[p];
+            int digit = c >= '0' && c <= '9'                 ? c - '0'
+                        : hex && c >= 'a' && c <= 'f'        ? c - 'a' + 10
+                        : hex && c >= 'A' && c <= 'F'        ? c - 'A' + 10
+                                                             : -1;
+            if (digit < 0) break;
+            cp = cp * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+            if (cp > 0x10FFFF) {
+                tooLarge = true;
+                cp = 0x110000;  // no overflow however many digits follow
+            }
+        }
+        // only a complete reference is decoded
+        if (p == digitsFrom || p >= text.size() || text[p] != ';') continue;
+        if (tooLarge || cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) return at;
+    }
+    return std::nullopt;
 }
 
 ReadResult Refuse(std::size_t position, int code, std::string reason)
@@ -403,19 +711,46 @@ ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options option
 
     doc.SetFileEncoding(encoding);
     doc.SetFileHadBom(bom);
+    // pugixml ends the document at a NUL: whatever follows would be lost
+    if (std::size_t nul = buffer.find('\0'); nul != std::string::npos)
+        return Refuse(CharPosition(buffer, static_cast<std::ptrdiff_t>(nul)), kCodeNulCharacter,
+                      "Die Datei enthält ein NUL-Zeichen.");
+    if (auto bad = FindBadCharacterReference(buffer))
+        return Refuse(CharPosition(buffer, static_cast<std::ptrdiff_t>(*bad)), kCodeBadCharacterReference,
+                      "Ein Zeichenverweis (&#...;) bezeichnet kein gültiges Zeichen.");
 
     pugi::xml_document dom;
+    // as a fragment, so that text outside the document element reaches us
+    // (pugixml would drop it silently) and can be refused below
     const unsigned parseOptions = pugi::parse_default | pugi::parse_pi | pugi::parse_comments |
-                                  pugi::parse_declaration | pugi::parse_doctype;
+                                  pugi::parse_declaration | pugi::parse_doctype | pugi::parse_fragment |
+                                  pugi::parse_embed_pcdata;
     pugi::xml_parse_result parsed =
         dom.load_buffer_inplace(buffer.data(), buffer.size(), parseOptions, pugi::encoding_utf8);
     if (!parsed)
         return Refuse(CharPosition(buffer, parsed.offset), static_cast<int>(parsed.status),
                       ParserReason(parsed.status));
 
-    // one document element only, as every conforming parser demands
+    // one document element only, no text beside it, the declaration first:
+    // as every conforming parser demands
     int elements = 0;
     for (pugi::xml_node n = dom.first_child(); n; n = n.next_sibling()) {
+        if (n.type() == pugi::node_pcdata)
+            return Refuse(CharPosition(buffer, n.offset_debug()), kCodeTextOutsideElement,
+                          "Außerhalb des Dokumentelements steht Text.");
+        // a declaration later in the file would be written back first and
+        // then decide the encoding of the saved file
+        if (n.type() == pugi::node_declaration && n.offset_debug() != 2)
+            return Refuse(ElementPosition(buffer, n), kCodeMisplacedDeclaration,
+                          "Die XML-Deklaration steht nicht am Anfang der Datei.");
+        // the encoding the bytes were decoded in must be the one the parsed
+        // declaration names, which is the one it is written back with
+        if (n.type() == pugi::node_declaration && !bom) {
+            pugi::xml_attribute declared = n.attribute("encoding");
+            std::optional<TextEncoding> named = declared ? EncodingFromName(declared.value()) : TextEncoding::Utf8;
+            if (named != encoding)
+                return Refuse(0, kCodeUnsupportedEncoding, "Die Zeichenkodierung der XML-Deklaration ist nicht zu lesen.");
+        }
         if (n.type() != pugi::node_element) continue;
         if (++elements == 2)
             return Refuse(ElementPosition(buffer, n), kCodeSecondRoot,
@@ -448,70 +783,6 @@ ReadResult ReadAnlageFile(CAnlage& doc, const std::filesystem::path& file, XmlRe
     return ReadAnlage(doc, std::move(bytes), std::move(options));
 }
 
-namespace {
-struct StringWriter final : pugi::xml_writer {
-    std::string out;
-    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
-};
-
-// Re-encodes the writer's UTF-8 output. A character the encoding cannot hold
-// becomes a character reference in text and attribute values; in a name or a
-// processing instruction it cannot be written at all.
-bool Encode(std::string_view utf8, TextEncoding enc, std::string& out, std::string* why)
-{
-    if (enc == TextEncoding::Utf8) {
-        out.assign(utf8);
-        return true;
-    }
-    enum class State { Text, Tag, Value, Instruction } state = State::Text;
-    char quote = '"';
-    out.clear();
-    out.reserve(utf8.size());
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        unsigned char c = static_cast<unsigned char>(utf8[pos]);
-        if (c < 0x80) {
-            switch (state) {
-            case State::Text:
-                if (c == '<') state = (pos + 1 < utf8.size() && utf8[pos + 1] == '?') ? State::Instruction : State::Tag;
-                break;
-            case State::Tag:
-                if (c == '"' || c == '\'') {
-                    state = State::Value;
-                    quote = static_cast<char>(c);
-                } else if (c == '>') {
-                    state = State::Text;
-                }
-                break;
-            case State::Value:
-                if (c == static_cast<unsigned char>(quote)) state = State::Tag;
-                break;
-            case State::Instruction:
-                if (c == '>' && pos > 0 && utf8[pos - 1] == '?') state = State::Text;
-                break;
-            }
-            out += static_cast<char>(c);
-            ++pos;
-            continue;
-        }
-        std::size_t start = pos;
-        char32_t cp = NextCodePoint(utf8, pos);
-        if (auto b = EncodeSingleByte(cp, enc)) {
-            out += static_cast<char>(*b);
-        } else if (state == State::Text || state == State::Value) {
-            out += "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ";";
-        } else {
-            if (why)
-                *why = FormatMsg("Das Zeichen \"%1\" in einem Namen kann in der Kodierung der Datei nicht "
-                                 "geschrieben werden.",
-                                 {std::string(utf8.substr(start, pos - start))});
-            return false;
-        }
-    }
-    return true;
-}
-}  // namespace
-
 bool WriteAnlage(const CAnlage& doc, std::string& bytes, std::string* why)
 {
     NodePtr element = doc.DocumentElement();
@@ -519,14 +790,13 @@ bool WriteAnlage(const CAnlage& doc, std::string& bytes, std::string* why)
         if (why) *why = "Die Anlage enthält kein Dokumentelement.";
         return false;
     }
-    pugi::xml_document out;
-    for (const CXmlProcInstr& pi : doc.XmlProcInstructions()) {
-        pugi::xml_node n = out.append_child(pugi::node_pi);
-        n.set_name(pi.NodeName.c_str());
-        n.set_value(pi.NodeValue.c_str());
-    }
-    XmlOut root(out.internal_object());
+    // written aside, so that a failure leaves the caller's bytes alone
+    std::string out;
+    if (doc.FileHadBom()) out = "\xEF\xBB\xBF";
+    XmlStreamWriter writer(out, doc.FileEncoding());
+    for (const CXmlProcInstr& pi : doc.XmlProcInstructions()) writer.ProcessingInstruction(pi.NodeName, pi.NodeValue);
     try {
+        XmlOut root = writer.Document();
         if (!WriteNode(root, *element)) {
             if (why) *why = "Ein Element der Anlage konnte nicht geschrieben werden.";
             return false;
@@ -536,13 +806,12 @@ bool WriteAnlage(const CAnlage& doc, std::string& bytes, std::string* why)
         if (why) *why = ErrorDescriptionOf(e);
         return false;
     }
-    StringWriter writer;
-    out.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    std::string encoded;
-    if (!Encode(writer.out, doc.FileEncoding(), encoded, why)) return false;
-    bytes.clear();
-    if (doc.FileHadBom()) bytes = "\xEF\xBB\xBF";
-    bytes += encoded;
+    writer.Finish();
+    if (writer.Failure()) {
+        if (why) *why = *writer.Failure();
+        return false;
+    }
+    bytes.swap(out);
     return true;
 }
 

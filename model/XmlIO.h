@@ -8,9 +8,12 @@
 // Text goes to the enclosing node, processing instructions to the document;
 // comments, CDATA sections and document types are refused.
 //
-// Writing: a fresh DOM is built (the kept processing instructions, then the
-// document element, each node writing its element through its hooks) and
-// encoded in the encoding that the file declared.
+// Writing: the document is written as a stream straight into the file's bytes
+// (the kept processing instructions, then the document element, each node
+// writing its element through its hooks), encoded as the file declared. The
+// bytes are those that saving a DOM with pugixml would give; an element whose
+// writing fails is cut off again, so it leaves nothing behind, and a failed
+// save leaves the caller's bytes alone.
 
 #include "core/Encoding.h"
 #include "model/Node.h"
@@ -63,8 +66,8 @@ public:
     bool ParseXmlChildren(Node& parent, pugi::xml_node_struct* domParent);
 
 private:
-    bool ParseXmlNode(Node& parent, pugi::xml_node_struct* domNode);
-    bool ParseXmlElement(Node& parent, pugi::xml_node_struct* domElement);
+    bool ParseXmlNode(Node& parent, pugi::xml_node_struct* domNode, std::string_view parentName);
+    bool ParseXmlElement(Node& parent, pugi::xml_node_struct* domElement, std::string_view parentName);
     bool ReportUnexpectedNode(std::string_view typeName, std::string_view value);
     void MaybeYield();
 
@@ -75,7 +78,8 @@ private:
 
 // --- writing ------------------------------------------------------------------
 // Writes one node as a new element below `parent`; an element whose writing
-// failed is removed again, so it leaves nothing behind.
+// failed is removed again, so it leaves nothing behind. Hooks write in
+// document order: attributes, then text and children (see XmlOut).
 bool WriteNode(XmlOut& parent, Node& node);
 // WriteNode for every non-empty entry; stops at the first failure.
 bool WriteChildren(XmlOut& parent, const NodeArrayPtr& array);

@@ -1,0 +1,233 @@
+// tavrik-bench FILE [--save-to OUT] [--runs N]
+//
+// Measures one layout file: reading and parsing it with pugixml alone and
+// writing that DOM back (the baselines), Tavrik's load (read, decode, parse,
+// build the tree, the checks after loading) and save (write the tree, encode,
+// write the file), and the peak resident memory of a load, taken in a child
+// process of its own so that the baselines do not count. The last line is
+//   load_ratio=L save_ratio=S memory_ratio=M
+// Times are the best of N runs (default 3); tearing down the DOM or the tree
+// afterwards is not counted.
+#include "bench/BenchElements.h"
+#include "bench/LayoutSession.h"
+#include "core/Encoding.h"
+#include "core/Files.h"
+
+#include <pugixml.hpp>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace tavrik;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// the options of Tavrik's own parse
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_pi | pugi::parse_comments |
+                                   pugi::parse_declaration | pugi::parse_doctype | pugi::parse_fragment |
+                                   pugi::parse_embed_pcdata;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The best of `runs` calls; each answers the seconds it measured itself (so
+// that tearing down what it built does not count), or nothing on a failure.
+std::optional<double> Best(int runs, const std::function<std::optional<double>()>& run)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        std::optional<double> seconds = run();
+        if (!seconds) return std::nullopt;
+        best = std::min(best, *seconds);
+    }
+    return best;
+}
+
+// The seconds that `step` took, or nothing when it failed.
+template <typename Step>
+std::optional<double> Timed(Step step)
+{
+    auto start = Clock::now();
+    if (!step()) return std::nullopt;
+    return Seconds(Clock::now() - start);
+}
+
+bool ReadBytes(const fs::path& file, std::string& bytes)
+{
+    std::error_code ec;
+    return ReadFileBytes(file, bytes, ec);
+}
+
+bool WriteBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+struct StringWriter final : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
+};
+
+// The child: one load, nothing else; the parent reads its peak memory. It
+// leaves without tearing the tree down (the system takes the memory back).
+[[noreturn]] void LoadOnly(const fs::path& file)
+{
+    bench::RegisterAllElementsForBench();
+    auto* session = new bench::LayoutSession;
+    _exit(session->LoadFile(file) ? 0 : 1);
+}
+
+// Peak resident memory of a load in a fresh process, in bytes.
+std::optional<long long> PeakMemoryOfLoad(const fs::path& file)
+{
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    pid_t pid = fork();
+    if (pid < 0) return std::nullopt;
+    if (pid == 0) {
+        execl(self.c_str(), self.c_str(), "--load-only", file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return static_cast<long long>(usage.ru_maxrss) * 1024;  // kilobytes on Linux
+}
+
+void Row(const char* what, double seconds, std::optional<double> base)
+{
+    std::printf("%-34s %9.3f s", what, seconds);
+    if (base) std::printf("   %6.2f x", seconds / *base);
+    std::printf("\n");
+}
+
+int Usage()
+{
+    std::cerr << "Aufruf: tavrik-bench DATEI [--save-to AUSGABE] [--runs N]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "--load-only") LoadOnly(args[1]);
+
+    std::optional<fs::path> file, saveTo;
+    int runs = 3;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--save-to" && i + 1 < args.size()) {
+            saveTo = args[++i];
+        } else if (args[i] == "--runs" && i + 1 < args.size()) {
+            const std::string& n = args[++i];
+            if (std::from_chars(n.data(), n.data() + n.size(), runs).ec != std::errc() || runs < 1) return Usage();
+        } else if (!file && args[i].rfind("--", 0) != 0) {
+            file = args[i];
+        } else {
+            return Usage();
+        }
+    }
+    if (!file) return Usage();
+    std::error_code ec;
+    const auto fileSize = fs::file_size(*file, ec);
+    if (ec) {
+        std::cerr << "Die Datei " << file->string() << " kann nicht gelesen werden.\n";
+        return 1;
+    }
+    bench::RegisterAllElementsForBench();
+
+    // Tavrik's load first, once, so that a layout that does not load stops
+    // everything with its load log
+    {
+        bench::LayoutSession session;
+        if (!session.LoadFile(*file)) {
+            std::cerr << "Die Anlage lädt nicht:\n";
+            for (const auto& line : session.Problems()) std::cerr << line << '\n';
+            return 1;
+        }
+    }
+    std::optional<long long> peak = PeakMemoryOfLoad(*file);
+    if (!peak) {
+        std::cerr << "Die Messung des Speichers ist fehlgeschlagen.\n";
+        return 1;
+    }
+
+    const fs::path scratch = saveTo ? *saveTo : fs::temp_directory_path() / ("tavrik-bench-" + std::to_string(getpid()) + ".anl3");
+
+    // baselines: pugixml alone
+    pugi::xml_encoding encoding = pugi::encoding_utf8;
+    auto parse = Best(runs, [&] {
+        std::string bytes;
+        pugi::xml_document dom;
+        return Timed([&] {
+            if (!ReadBytes(*file, bytes)) return false;
+            pugi::xml_parse_result r = dom.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+            encoding = r.encoding;
+            return static_cast<bool>(r);
+        });
+    });
+    if (!parse) {
+        std::cerr << "pugixml kann die Datei nicht lesen.\n";
+        return 1;
+    }
+    std::optional<double> write;
+    {
+        std::string bytes;
+        ReadBytes(*file, bytes);
+        pugi::xml_document dom;
+        dom.load_buffer_inplace(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+        write = Best(runs, [&] {
+            StringWriter out;
+            return Timed([&] {
+                dom.save(out, "", pugi::format_raw | pugi::format_no_declaration, encoding);
+                return WriteBytes(scratch, out.out);
+            });
+        });
+    }
+
+    // Tavrik
+    auto load = Best(runs, [&] {
+        bench::LayoutSession session;
+        return Timed([&] { return session.LoadFile(*file); });
+    });
+    std::optional<double> save;
+    {
+        bench::LayoutSession session;
+        if (!session.LoadFile(*file)) return 1;
+        save = Best(runs, [&] { return Timed([&] { return session.SaveFile(scratch); }); });
+        if (!save) {
+            std::cerr << "Die Anlage lässt sich nicht speichern:\n";
+            for (const auto& line : session.Problems()) std::cerr << line << '\n';
+            return 1;
+        }
+    }
+    if (!saveTo) fs::remove(scratch, ec);
+
+    const double mb = static_cast<double>(fileSize) / (1024.0 * 1024.0);
+    std::printf("file %s: %.1f MB\n", file->string().c_str(), mb);
+    Row("pugixml read + parse", *parse, std::nullopt);
+    Row("pugixml write", *write, std::nullopt);
+    Row("Tavrik load", *load, parse);
+    Row("Tavrik save", *save, write);
+    const double memoryRatio = static_cast<double>(*peak) / static_cast<double>(fileSize);
+    std::printf("%-34s %9.1f MB   %6.2f x\n", "Tavrik load, peak resident memory", static_cast<double>(*peak) / (1024.0 * 1024.0),
+                memoryRatio);
+    std::printf("load_ratio=%.2f save_ratio=%.2f memory_ratio=%.2f\n", *load / *parse, *save / *write, memoryRatio);
+    return 0;
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the benchmark in Release (build-bench/), generates layouts of 10 and
+# 100 MB there (never in the source tree) and prints the table of bench/README.md.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-bench
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVRIK_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$jobs" --target tavrik-bench tavrik-genlayout >/dev/null
+layouts="$build/layouts"
+mkdir -p "$layouts"
+gen() {  # name size-MB extra-args...
+  local file="$layouts/$1.anl3"
+  [ -f "$file" ] || "$build/bench/tavrik-genlayout" "$2" "$file" "${@:3}" >/dev/null
+  echo "$file"
+}
+files=("$(gen gen10 10)" "$(gen gen100 100)" "$(gen gen100-utf8 100 --utf8 --seed 2)")
+
+echo "| layout | size | pugixml read+parse | Tavrik load | load ratio | pugixml write | Tavrik save | save ratio | peak memory of load | memory ratio |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
+for f in "${files[@]}"; do
+  out=$("$build/bench/tavrik-bench" "$f" --runs 5)
+  awk -v name="$(basename "$f")" '
+    /^file /                { size = $(NF-1) " MB" }
+    /^pugixml read \+ parse/ { parse = $(NF-1) " s" }
+    /^pugixml write/         { write = $(NF-1) " s" }
+    /^Tavrik load  /         { load = $3 " s" }
+    /^Tavrik save/           { save = $3 " s" }
+    /^Tavrik load, peak/     { mem = $(NF-3) " MB" }
+    /^load_ratio=/ {
+      split($1, l, "="); split($2, s, "="); split($3, m, "=")
+      printf "| %s | %s | %s | %s | **%s** | %s | %s | **%s** | %s | **%s** |\n", name, size, parse, load, l[2], write, save, s[2], mem, m[2]
+    }' <<<"$out"
+done
