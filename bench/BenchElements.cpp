@@ -1,15 +1,9 @@
 #include "bench/BenchElements.h"
 
-#include "track/TrackElements.h"
+#include "scenery/SceneryElements.h"
 
 namespace tavrik::bench {
 
-void RegisterAllElementsForBench()
-{
-    RegisterTrackElements();
-    // Every further layer of element classes registers here as it arrives
-    // (scenery: RegisterSceneryElements() from "scenery/SceneryElements.h",
-    // and link tavrik_scenery in bench/CMakeLists.txt).
-}
+void RegisterAllElementsForBench() { RegisterElementClasses(); }
 
 }  // namespace tavrik::bench

@@ -93,6 +93,12 @@ public:
     // 0-based index of the key's entry, -1 when absent
     std::int32_t Find(std::int32_t key) const;
     void SetValue(std::int32_t key, std::string_view value, bool regenerate = false);
+    // The entry at a 0-based index (as Find gives it); the index must exist.
+    Entry EntryAt(std::size_t i) const
+    {
+        const Slot& s = slots_[i];
+        return {s.key, s.regenerate, std::string_view(text_).substr(s.offset, s.length)};
+    }
     std::int32_t Delete(std::int32_t key);            // always 0
     void Clear();
 
@@ -105,11 +111,6 @@ private:
         std::uint32_t length;
         bool regenerate;
     };
-    Entry EntryAt(std::size_t i) const
-    {
-        const Slot& s = slots_[i];
-        return {s.key, s.regenerate, std::string_view(text_).substr(s.offset, s.length)};
-    }
     // Appends a text to the buffer; its offset and length.
     std::pair<std::uint32_t, std::uint32_t> Store(std::string_view value);
     void Reindex() const;

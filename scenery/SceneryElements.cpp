@@ -1,5 +1,7 @@
 #include "scenery/SceneryElements.h"
 
+#include "track/TrackElements.h"
+
 #include "model/ElementFactory.h"
 #include "scenery/Goods.h"
 #include "scenery/Immobilie.h"
@@ -51,6 +53,12 @@ void RegisterSceneryElements()
     ElementFactory::Register("Options", Make<CNodeOptions>());
     ElementFactory::Register("Weather", Make<CNodeWeather>());
     ElementFactory::Register("Local", Make<CNodeWeatherLocal>());
+}
+
+void RegisterElementClasses()
+{
+    RegisterTrackElements();
+    RegisterSceneryElements();
 }
 
 }  // namespace tavrik

@@ -3,4 +3,7 @@
 // with the element factory.
 namespace tavrik {
 void RegisterSceneryElements();
+// Every element class of a layout file: track network and scenery. The
+// program calls it once at start-up, before any layout is read.
+void RegisterElementClasses();
 }

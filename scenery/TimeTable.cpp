@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <limits>
 #include <unordered_set>
 
@@ -54,13 +55,14 @@ class AttrReader {
 public:
     explicit AttrReader(const Node& node) : table_(node.Attributes()) {}
 
-    const std::string* Find(const std::string& key) const
+    std::optional<std::string_view> Find(const std::string& key) const
     {
-        if (!table_) return nullptr;
+        if (!table_) return std::nullopt;
         std::int32_t k = AttrNamePack().GetIndex(key);
-        if (k == 0) return nullptr;
+        if (k == 0) return std::nullopt;
         std::int32_t i = table_->Find(k);
-        return i < 0 ? nullptr : &table_->Entries()[static_cast<std::size_t>(i)].value;
+        if (i < 0) return std::nullopt;
+        return table_->EntryAt(static_cast<std::size_t>(i)).value;
     }
 
     // A whole number: blanks around it are allowed, a fraction is not (a
@@ -87,14 +89,14 @@ public:
 
     std::string Text(const std::string& key) const
     {
-        const std::string* t = Find(key);
-        return t ? *t : std::string();
+        auto t = Find(key);
+        return t ? std::string(*t) : std::string();
     }
 
 private:
     std::int64_t Number(const std::string& key) const
     {
-        const std::string* text = Find(key);
+        auto text = Find(key);
         if (!text)
             throw TavrikError(err::TypeMismatch, FormatMsg("Im Fahrplan fehlt das Attribut \"%1\".", {key}));
         std::string_view t = Trim(*text);
