@@ -12,6 +12,8 @@
 #include "bench/LayoutSession.h"
 #include "core/Encoding.h"
 #include "core/Files.h"
+#include "model/PlanSurface.h"
+#include "track/GleisPaint.h"
 
 #include <pugixml.hpp>
 
@@ -107,6 +109,63 @@ std::optional<long long> PeakMemoryOfLoad(const fs::path& file)
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return static_cast<long long>(usage.ru_maxrss) * 1024;  // kilobytes on Linux
+}
+
+// A drawing surface that only counts what it is given: the time of a draw is
+// the model's own (geometry, visibility, point lists), not a rasteriser's.
+class CountingSurface final : public IPlanSurface {
+public:
+    CountingSurface(std::int32_t w, std::int32_t h) : IPlanSurface(w, h) {}
+    long long primitives = 0, points = 0;
+
+protected:
+    void RenderLine(double, double, double, double) override { ++primitives, points += 2; }
+    void RenderPolyline(std::span<const float> xs, std::span<const float>) override
+    {
+        ++primitives;
+        points += static_cast<long long>(xs.size());
+    }
+    void RenderBox(double, double, double, double, bool) override { ++primitives; }
+    void RenderPoint(double, double) override { ++primitives; }
+    void RenderCircle(double, double, double) override { ++primitives; }
+    void RenderText(double, double, std::string_view) override { ++primitives; }
+    double TextPixelWidth(std::string_view text) const override { return 6.0 * static_cast<double>(text.size()); }
+    double TextPixelHeight(std::string_view) const override { return 10.0; }
+    void ClearTo(PackedColor) override {}
+    void RenderPicture(const RgbImage&, double, double, double, double) override {}
+};
+
+struct DrawResult {
+    double seconds = 0;
+    std::int32_t tracks = 0;
+    long long primitives = 0, points = 0;
+};
+
+// Every track of the layout drawn onto a 1920 x 1080 plan, the whole layout
+// in view (zoom 1) or a tenth of it around the centre (zoom 10).
+std::optional<DrawResult> DrawTracks(bench::LayoutSession& session, int runs, double zoom)
+{
+    IFormAnlage& form = session.Form();
+    if (!(form.Dichte() > 0)) return std::nullopt;
+    const double width = form.extX() / form.Dichte(), height = form.extY() / form.Dichte();
+    const double cx = form.PosX() + width / 2, cy = form.PosY() + height / 2;
+    // keep the plan's aspect: the larger extent fills the surface
+    double viewW = std::max(width, height * 1920.0 / 1080.0) / zoom;
+    double viewH = viewW * 1080.0 / 1920.0;
+    DrawResult result;
+    auto best = Best(runs, [&] {
+        CountingSurface pic(1920, 1080);
+        pic.SetScale(cx - viewW / 2, cy + viewH / 2, viewW, -viewH);
+        return Timed([&] {
+            result.tracks = PaintAllGleisSysteme(form, pic);
+            result.primitives = pic.primitives;
+            result.points = pic.points;
+            return true;
+        });
+    });
+    if (!best) return std::nullopt;
+    result.seconds = *best;
+    return result;
 }
 
 void Row(const char* what, double seconds, std::optional<double> base)
@@ -207,9 +266,12 @@ int main(int argc, char** argv)
         return Timed([&] { return session.LoadFile(*file); });
     });
     std::optional<double> save;
+    std::optional<DrawResult> drawWhole, drawZoomed;
     {
         bench::LayoutSession session;
         if (!session.LoadFile(*file)) return 1;
+        drawWhole = DrawTracks(session, runs, 1.0);
+        drawZoomed = DrawTracks(session, runs, 10.0);
         save = Best(runs, [&] { return Timed([&] { return session.SaveFile(scratch); }); });
         if (!save) {
             std::cerr << "Die Anlage lässt sich nicht speichern:\n";
@@ -225,6 +287,10 @@ int main(int argc, char** argv)
     Row("pugixml write", *write, std::nullopt);
     Row("Tavrik load", *load, parse);
     Row("Tavrik save", *save, write);
+    for (auto [name, draw] : {std::pair{"Tavrik draw tracks, zoom 1", drawWhole}, std::pair{"Tavrik draw tracks, zoom 10", drawZoomed}})
+        if (draw)
+            std::printf("%-34s %9.3f s   (1920x1080, %d tracks drawn, %lld primitives, %lld points)\n", name,
+                        draw->seconds, draw->tracks, draw->primitives, draw->points);
     const double memoryRatio = static_cast<double>(*peak) / static_cast<double>(fileSize);
     std::printf("%-34s %9.1f MB   %6.2f x\n", "Tavrik load, peak resident memory", static_cast<double>(*peak) / (1024.0 * 1024.0),
                 memoryRatio);

@@ -305,6 +305,9 @@ private:
             x += std::cos(angle) * t.length;
             y += std::sin(angle) * t.length;
             if (t.id % 20 == 0) angle = rnd_.Uniform(0, 6.28);
+            // the line stays on the layout's area: near its edge it heads back
+            // towards the middle
+            if (std::fabs(x) > 180000 || std::fabs(y) > 130000) angle = std::atan2(-y, -x);
         }
         if (sys == 1) Unknown(1);
         // connections in the order in which the program writes them: by track,

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace tavrik {
@@ -25,8 +26,38 @@ std::string FormatDouble(double value, int significant, char sep)
     return s;
 }
 
+namespace {
+// The common case: a number written plainly ("-12.5", "1.E-02"), without
+// blanks inside and without the old "D" exponent. Answers nothing when the
+// text needs the general reading below.
+std::optional<double> PlainLeadingNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    const char* first = text.data() + i;
+    const char* last = text.data() + text.size();
+    // a digit, or a point followed by a digit, must come first (from_chars
+    // would also take "inf" and "nan")
+    if (first == last) return std::nullopt;
+    bool digitFirst = *first >= '0' && *first <= '9';
+    if (!digitFirst && !(*first == '.' && first + 1 < last && first[1] >= '0' && first[1] <= '9')) return std::nullopt;
+    double value = 0.0;
+    auto res = std::from_chars(first, last, value);
+    if (res.ec != std::errc()) return std::nullopt;
+    // stop where the general reading would not: blanks inside the number or
+    // a "D" exponent
+    if (res.ptr != last) {
+        char c = *res.ptr;
+        if (c == ' ' || c == '\t' || c == '\n' || c == 'D' || c == 'd' || c == 'E' || c == 'e' || c == '.')
+            return std::nullopt;
+    }
+    return text[0] == '-' ? -value : value;
+}
+}  // namespace
+
 double ParseLeadingNumber(std::string_view text)
 {
+    if (auto plain = PlainLeadingNumber(text)) return *plain;
     std::string num;
     num.reserve(text.size());
     bool sawDigit = false, sawPoint = false;

@@ -11,6 +11,9 @@ namespace tavrik {
 
 bool CNodeVektor::ParseAttributes(const XmlIn& element)
 {
+    // Below a frame element the vector is copied into the frame and dropped;
+    // only a vector that stands elsewhere keeps its attributes as read.
+    const bool keepAttributes = !dynamic_cast<const CNodeDreibein*>(Parent());
     bool result = true;
     try {
         for (XmlAttrIn a = element.FirstAttribute(); a; a = a.Next()) {
@@ -22,9 +25,10 @@ bool CNodeVektor::ParseAttributes(const XmlIn& element)
                 continue;
             }
             *target = ParseLeadingNumber(a.Value());
+            if (!keepAttributes) continue;
             // kept as read: a vector that no frame takes over goes back unchanged
             if (!Attributes()) SetAttributes(std::make_unique<CDictionary>());
-            Attributes()->Add(AttrNamePack().PutString(name), std::string(a.Value()));
+            Attributes()->Add(AttrNamePack().PutString(name), a.Value());
         }
     } catch (const std::exception& e) {
         ReportError("CNodeVector.INode_ParseAttributes", e);
