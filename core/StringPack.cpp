@@ -127,7 +127,9 @@ void RegisterGleisKinds()
 
 void CreatePools()
 {
+    static std::uint64_t generation = 0;
     PoolsHolder() = std::make_unique<Pools>();
+    PoolsHolder()->Generation = ++generation;
     RegisterGleisKinds();
 }
 

@@ -54,6 +54,9 @@ private:
 // The four process-wide pools. They exist from CreatePools() to ReleasePools()
 // (the main window's lifetime; test fixtures make their own).
 struct Pools {
+    // Differs for every set of pools made in the run, so that caches keyed by
+    // pool positions can tell that the pools were made anew.
+    std::uint64_t Generation = 0;
     CFilenamePack FilePack;
     CStringPack ClsidPack;
     CStringPack NodeNamePack;

@@ -24,6 +24,9 @@ public:
     // A new, empty node of the class registered for the name; CNodeUnknown
     // when there is none or the creator declines (returns null).
     static NodePtr CreateNode(std::string_view elementName, std::string_view parentName);
+    // The same for a name already in the element-name pool at `nameIndex`;
+    // the class of each name is looked up once per set of pools.
+    static NodePtr CreateNode(std::int32_t nameIndex, std::string_view elementName, std::string_view parentName);
 };
 
 }  // namespace tavrik

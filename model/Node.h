@@ -87,6 +87,9 @@ public:
     const std::string& Name() const;            // "? ? ?" when never set
     void SetName(std::string_view name);
     std::int32_t NameIndex() const noexcept { return name_; }
+    // A position of the element-name pool (the reading descent interns the
+    // name once and hands the position on).
+    void SetNameIndex(std::int32_t index) noexcept { name_ = index; }
     bool IsNamed(std::string_view name) const;
     const std::string& Text() const noexcept { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }

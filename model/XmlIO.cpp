@@ -6,6 +6,7 @@
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
+#include "core/StringPack.h"
 #include "core/StringUtil.h"
 #include "model/Anlage.h"
 #include "model/ElementFactory.h"
@@ -254,10 +255,11 @@ bool XmlReader::ParseXmlElement(Node& parent, pugi::xml_node_struct* domElement,
 
     XmlIn in(domElement);
     const std::string_view name = dom.name();
-    NodePtr node = ElementFactory::CreateNode(name, parentName);
+    const std::int32_t nameIndex = NodeNamePack().PutString(name);
+    NodePtr node = ElementFactory::CreateNode(nameIndex, name, parentName);
     node->SetParent(&parent);
     node->SetAnlage(parent.Anlage());
-    node->SetName(name);
+    node->SetNameIndex(nameIndex);
     if (!node->ParseAttributes(in)) return false;
     // a text that stands first in the element is kept in the element itself
     // (parse_embed_pcdata: one DOM node less per text); it is the element's
