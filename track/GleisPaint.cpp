@@ -307,9 +307,11 @@ CVector CNodeGleis::Endpunkt() const
 
 void CNodeGleis::PrintId(IPlanSurface& pic) const
 {
-    char buf[16];
-    const auto res = std::to_chars(buf, buf + sizeof buf, ID());
-    const std::string text = " " + std::string(buf, res.ptr) + " ";
+    // the id between two blanks
+    char buf[16] = {' '};
+    auto res = std::to_chars(buf + 1, buf + sizeof buf - 1, ID());
+    *res.ptr++ = ' ';
+    const std::string text(buf, res.ptr);
     ScratchPoints points;
     GetGleisPoints(PlanShape(), 3, *points);
     const double w = pic.TextWidth(text), h = pic.TextHeight(text);
