@@ -129,10 +129,10 @@ AttrResult CNodeZugverband::CheckAttribute(std::string_view key, std::string_vie
 bool CNodeZugverband::AddChild(NodePtr& child)
 {
     auto ort = std::dynamic_pointer_cast<CNodeGleisOrt>(child);
-    if (!ort) return Node::AddChild(child);
-    // With two positions the later one counts; the earlier element is not
-    // dropped but kept among the ordinary children.
-    if (gleisort_) Node::AppendChild(std::move(gleisort_));
+    // With two positions the first one counts and a later one stays an
+    // ordinary child in its place: written back, it stands after the first
+    // again, so that a saved file gives the same position when it is read.
+    if (!ort || gleisort_) return Node::AddChild(child);
     grabGleisort(*ort);
     gleisort_ = std::move(ort);
     child.reset();

@@ -53,6 +53,12 @@ const std::map<std::string, Finding>& Findings()
           "drop the rest of the file silently. Now the declaration's pseudo-attributes are read one by one, "
           "the encoding must be the one the parsed declaration names, and NUL bytes are a parse error.",
           false}},
+        {"two-track-positions.anl3",
+         {"A train with two track positions: the later one counted and the earlier one was appended to the "
+          "ordinary children, so every save swapped the two and the next load took the other position; the "
+          "second save differed from the first. Now the first position counts and a later one stays in its "
+          "place.",
+          true}},
     };
     return findings;
 }

@@ -116,9 +116,11 @@ TEST_F(Traffic, TheTrackPositionIsTakenOverAndWrittenFirst)
         {"numbers regenerated in their places, the rest kept",
          R"(<Zugverband><Gleisort ausrichtung="0" frei="x" gleisID="007" parameter="0.02">Text</Gleisort></Zugverband>)",
          R"(<Zugverband><Gleisort ausrichtung="0" frei="x" gleisID="7" parameter="2.E-02">Text</Gleisort></Zugverband>)"},
-        {"two positions: the later counts, the earlier is kept",
-         R"(<Zugverband><Gleisort gleisID="1"/><K/><Gleisort gleisID="2"/></Zugverband>)",
-         R"(<Zugverband><Gleisort gleisID="2"/><K/><Gleisort gleisID="1"/></Zugverband>)"},
+        // (found by fuzzing: with the later one counting, every save swapped
+        // the two and the position changed from one save to the next)
+        {"two positions: the first counts, the later one stays in its place",
+         R"(<Zugverband><K/><Gleisort gleisID="1"/><L/><Gleisort gleisID="2"/></Zugverband>)",
+         R"(<Zugverband><Gleisort gleisID="1"/><K/><L/><Gleisort gleisID="2"/></Zugverband>)"},
     };
     for (const Case& c : cases) {
         LayoutFixture g;
