@@ -51,8 +51,7 @@ TEST_F(Cameras, TheWindowWorksOnTheCollectionsArrayAndCntIsRegenerated)
     auto collection = node_cast<CNodeKameras>(f.doc->DocumentElement()->SubNodes()->Item(0));
     EXPECT_EQ(f.form.Kameras(), collection->SubNodes());
     EXPECT_EQ(collection->CountAsRead(), 5);
-    for (std::string s = f.form.Chapters().NextMissing(); !s.empty(); s = f.form.Chapters().NextMissing())
-        EXPECT_NE(s, "Der Abschnitt mit den Kameras fehlt.");
+    for (const std::string& s : f.MissingSections()) EXPECT_NE(s, "Der Abschnitt mit den Kameras fehlt.");
 
     Swap(0, 1);
     Camera(1)->MovePos(100, -50);

@@ -31,13 +31,7 @@ protected:
     {
         return node_cast<CNodeKollektor>(f.form.Kollektors().Item(std::to_string(id)))->DreiBein().Pos();
     }
-    std::vector<std::string> MissingSections()
-    {
-        std::vector<std::string> out;
-        for (std::string s = f.form.Chapters().NextMissing(); !s.empty(); s = f.form.Chapters().NextMissing())
-            out.push_back(s);
-        return out;
-    }
+    std::vector<std::string> MissingSections() { return f.MissingSections(); }
     LayoutFixture f;
 };
 

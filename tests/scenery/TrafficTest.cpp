@@ -20,13 +20,7 @@ class Traffic : public tavrik::test::SceneryTest {
 protected:
 
     NodePtr First() { return f.doc->DocumentElement()->SubNodes()->Item(0); }
-    std::vector<std::string> MissingSections()
-    {
-        std::vector<std::string> out;
-        for (std::string s = f.form.Chapters().NextMissing(); !s.empty(); s = f.form.Chapters().NextMissing())
-            out.push_back(s);
-        return out;
-    }
+    std::vector<std::string> MissingSections() { return f.MissingSections(); }
     LayoutFixture f;
 };
 

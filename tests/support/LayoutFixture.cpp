@@ -1,6 +1,7 @@
 #include "tests/support/LayoutFixture.h"
 
 #include "core/StringPack.h"
+#include "model/Chapters.h"
 
 namespace tavrik::test {
 
@@ -39,6 +40,13 @@ std::string LayoutFixture::Save()
     std::string bytes;
     if (!doc || !WriteAnlage(*doc, bytes)) return "<FAILED>";
     return bytes;
+}
+
+std::vector<std::string> LayoutFixture::MissingSections()
+{
+    std::vector<std::string> out;
+    for (std::string s = form.Chapters().NextMissing(); !s.empty(); s = form.Chapters().NextMissing()) out.push_back(s);
+    return out;
 }
 
 }  // namespace tavrik::test

@@ -41,6 +41,8 @@ public:
     bool Load(const std::string& xml, XmlReader::Options options = {});
     // The written document as text; "<FAILED>" when writing failed.
     std::string Save();
+    // The notes of the sections that the loaded layout lacks, in order.
+    std::vector<std::string> MissingSections();
 
     TestPlatform platform;
     FakeFormAnlage form;

@@ -54,9 +54,7 @@ TEST_F(GleisSys, RegistersWithTheWindowReportsProgressAndItsSection)
     // without an id: key "0", no progress note
     EXPECT_TRUE(GleisSystem(f, 0));
     EXPECT_EQ(f.form.notes, (std::vector<std::string>{"Gleise Straßenbahn"}));
-    std::vector<std::string> missing;
-    for (std::string m = f.form.Chapters().NextMissing(); !m.empty(); m = f.form.Chapters().NextMissing())
-        missing.push_back(m);
+    const std::vector<std::string> missing = f.MissingSections();
     EXPECT_EQ(std::count(missing.begin(), missing.end(), "Der Abschnitt \"Gleise Straßenbahn\" fehlt vollständig"), 0);
     EXPECT_EQ(std::count(missing.begin(), missing.end(), "Der Abschnitt \"Gleise Eisenbahn\" fehlt vollständig"), 1);
     // no frame is invented
