@@ -17,15 +17,8 @@ using namespace tavrik;
 using tavrik::test::LayoutFixture;
 
 namespace {
-std::string V(const char* name, const char* x, const char* y, const char* z)
-{
-    return std::string("<Vektor x=\"") + x + "\" y=\"" + y + "\" z=\"" + z + "\">" + name + "</Vektor>";
-}
-std::string Frame(const char* x, const char* y, const char* z)
-{
-    return "<Dreibein>" + V("Pos", x, y, z) + V("Dir", "1", "0", "0") + V("Nor", "0", "1", "0") +
-           V("Bin", "0", "0", "1") + "</Dreibein>";
-}
+using tavrik::test::Frame;
+const auto& V = tavrik::test::Vektor;
 const std::string kZeroRest = V("Dir", "0", "0", "0") + V("Nor", "0", "0", "0") + V("Bin", "0", "0", "0");
 
 class Cameras : public tavrik::test::SceneryTest {

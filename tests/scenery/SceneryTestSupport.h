@@ -4,6 +4,7 @@
 #include "model/ElementFactory.h"
 #include "scenery/SceneryElements.h"
 #include "tests/support/LayoutFixture.h"
+#include "tests/support/XmlSnippets.h"
 #include "track/TrackElements.h"
 
 #include <gtest/gtest.h>
@@ -23,11 +24,6 @@ protected:
     }
     void TearDown() override { ElementFactory::Reset(); }
 };
-
-inline std::string Vektor(const std::string& name, const std::string& x, const std::string& y, const std::string& z)
-{
-    return "<Vektor x=\"" + x + "\" y=\"" + y + "\" z=\"" + z + "\">" + name + "</Vektor>";
-}
 
 // A frame element as the program writes it: position (x, y, z), direction
 // east, normal north, binormal up.

@@ -3,6 +3,7 @@
 // invented.
 #include "model/ElementFactory.h"
 #include "tests/support/LayoutFixture.h"
+#include "tests/support/XmlSnippets.h"
 #include "track/Frames.h"
 #include "track/TrackElements.h"
 
@@ -38,10 +39,7 @@ protected:
     LayoutFixture f;
 };
 
-std::string V(const char* name, const char* x, const char* y, const char* z)
-{
-    return std::string("<Vektor x=\"") + x + "\" y=\"" + y + "\" z=\"" + z + "\">" + name + "</Vektor>";
-}
+const auto& V = tavrik::test::Vektor;
 }  // namespace
 
 TEST_F(Frames, VectorsAreReadByNameAndWrittenInFixedOrder)
