@@ -1,7 +1,5 @@
 #include "tests/layoutcore/BmpFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -149,7 +147,7 @@ Snapshot Snap(const fs::path& folder)
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        const std::string rel = fs::relative(it->path(), folder).string();
+        const std::string rel = it->path().lexically_relative(folder).string();
         if (it->is_symlink()) snap[rel] = "-> " + fs::read_symlink(it->path()).string();
         else if (it->is_regular_file()) snap[rel] = ReadFile(it->path());
     }
