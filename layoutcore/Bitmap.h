@@ -86,7 +86,8 @@ public:
     // anything is written; when one fails, this call's copies are deleted and
     // every kind keeps its current file. On success the files replaced are
     // kept until AcceptGrow (deletes them) or UndoGrow (goes back to them);
-    // a grow not yet accepted is accepted by the next Grow, Save or Terminate.
+    // a grow not yet accepted is accepted by the next Grow or Save, and
+    // Terminate deletes both copies.
     bool Grow(std::int32_t west, std::int32_t north, std::int32_t east, std::int32_t south,
               std::int32_t heightCm, PackedColor colour);
     void AcceptGrow();
