@@ -358,3 +358,27 @@ TEST(SelectionWithoutLayout, ANodeThatDoesNotDrawIsNoSelectableObject)
     }
     EXPECT_FALSE(good->Selected());
 }
+
+TEST(SelectionWithoutLayout, AHundredThousandObjectsKeepTheirOrderThroughRemovals)
+{
+    // Adding and removing are hashed: with a linear search per object this
+    // test would run for minutes.
+    constexpr int kCount = 100000;
+    std::vector<std::shared_ptr<CNodeGood>> goods;
+    goods.reserve(kCount);
+    for (int i = 0; i < kCount; ++i) goods.push_back(std::make_shared<CNodeGood>());
+    CSelection sel;
+    for (const auto& g : goods) sel.Add(g);
+    for (int i = 0; i < kCount; i += 2) sel.Remove(goods[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(sel.Count(), kCount / 2);
+    EXPECT_EQ(sel.CountGoods(), kCount / 2);
+    int expected = 1;
+    bool inOrder = true;
+    for (const auto& p : sel) {
+        inOrder = inOrder && p == goods[static_cast<std::size_t>(expected)];
+        expected += 2;
+    }
+    EXPECT_TRUE(inOrder);
+    sel.Clear();
+    EXPECT_FALSE(goods[1]->Selected());
+}
