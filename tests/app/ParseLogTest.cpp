@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QTextBlock>
 #include <QTimer>
 
@@ -42,11 +41,10 @@ void EnsureApp()
 
 const std::string kRule(30, '=');
 
-void PressEscape(QWidget* w)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-}
+// What Esc does to a dialog (QDialog turns the key into reject()). Called
+// directly: a synthetic key event leaves an input device behind that a
+// QApplication destroyed at exit trips over.
+void PressEscape(QDialog* d) { d->reject(); }
 
 void ShowNow(QWidget* w)
 {
