@@ -96,9 +96,6 @@ FMain::FMain(QWidget* parent) : QMainWindow(parent)
     resize(1024, 720);
     CreateMenus();
     connect(mdi_, &QMdiArea::subWindowActivated, this, &FMain::ShowMenusOf);
-    // the session ends: the desktop closes us, not the user, so the geometry
-    // stays as it was stored last
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { sessionEnding_ = true; });
 
     LoadGeometry();
     CreatePools();
@@ -229,7 +226,9 @@ void FMain::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!sessionEnding_) StoreGeometry();
+    // When the desktop session ends, the desktop closes us, not the user: the
+    // geometry stays as it was stored last.
+    if (!qApp->isSavingSession()) StoreGeometry();
     // A window that loads or closes runs the event loop on its tree: ending
     // now would free the tree under it.
     if (Busy()) {

@@ -97,7 +97,6 @@ private:
     MruMenuEntries mru_;
     std::vector<IAnlageWindow*> anlagen_;
     int opening_ = 0;
-    bool sessionEnding_ = false;
     bool unloaded_ = false;
 };
 
