@@ -3,6 +3,7 @@
 #include "app/FMain.h"
 #include "app/GleisStilDuplDialog.h"
 #include "core/FormatMsg.h"
+#include "core/Messages.h"
 #include "core/Services.h"
 #include "core/Settings.h"
 #include "model/ObjectTexte.h"
@@ -54,7 +55,7 @@ bool InitEnvironment()
     ReadStartupEnvironment();
     bool ok = true;
     if (Startup().gbNoResBase) {
-        ok = Services().messages->Question(
+        ok = AskYesNo(
             FormatMsg("Kann das Vantrel Resourcen-Verzeichnis nicht finden!%m"
                       "(Evtl. alle Vantrel-Versionen im Vantrel-Launcher deaktiviert?)%m"
                       "Einige Funktionen vom Tavrik können daher nicht ausgeführt werden!%m"

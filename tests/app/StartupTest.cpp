@@ -5,6 +5,7 @@
 #include "core/StringPack.h"
 #include "tests/app/AppTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -57,6 +58,12 @@ TEST_F(StartupTest, AResourceFolderWithoutTrackStylesAsksNothing)
     EXPECT_FALSE(Startup().gbNoResBase);
     EXPECT_TRUE(Startup().gbNoGleisstile);
     main->close();
+}
+
+TEST(GermanTranslator, QtsOwnDialogsSpeakGerman)
+{
+    ASSERT_TRUE(InstallGermanTranslator(App())) << "qt6-translations-l10n is not installed";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 }
 
 TEST(SingleInstance, ASecondCopyIsToldAndAStaleLockIsTakenOver)
