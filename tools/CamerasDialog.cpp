@@ -82,6 +82,8 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
     txtCamCount_ = Named(new QPlainTextEdit(this), "txtCamCount");
     txtCamCount_->setReadOnly(true);
     txtCamCount_->setFocusPolicy(Qt::NoFocus);
+    txtCamCount_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtCamCount_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtCamCount_->setFixedHeight(txtCamCount_->fontMetrics().lineSpacing() * 3 + 12);
 
     lblHinweis1_ = Named(new QLabel(QStringLiteral("Mit den Pfeil-Buttons ändern Sie die Reihenfolge der Kameras"), this),
@@ -154,7 +156,8 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
     nameRow->addWidget(txtCam_, 1);
     nameRow->addWidget(cmdSettext_);
     auto* doneRow = new QHBoxLayout;
-    doneRow->addWidget(lblWarning_, 1);
+    doneRow->addWidget(lblWarning_);
+    doneRow->addStretch(1);
     doneRow->addWidget(cmdDone_);
     auto* main = new QVBoxLayout(this);
     main->addWidget(txtAnlage_);

@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -60,6 +61,9 @@ FFahrplan::FFahrplan(IFormAnlage& form, const CAnlage& doc, const std::string& f
     txFahrplan_->setReadOnly(true);
     txFahrplan_->setLineWrapMode(QPlainTextEdit::NoWrap);
     txFahrplan_->setFont(font);
+    // the column titles stand over the columns of the listing
+    const int textLeft = txFahrplan_->frameWidth() + static_cast<int>(txFahrplan_->document()->documentMargin());
+    for (QLabel* l : lblTitle_) l->setContentsMargins(textLeft, 0, 0, 0);
 
     auto* fraButtons = new QWidget(this);
     fraButtons->setObjectName(QStringLiteral("fraButtons"));
