@@ -134,9 +134,10 @@ CCameraEditor::MoveResult CCameraEditor::SwapCams(std::int32_t i, std::int32_t j
     // camera numbers are positions + 1; a contact byte holds up to 255
     for (auto [from, to] : {std::pair{p, q}, std::pair{q, p}}) {
         if (to + 1 > kMaxContactCamera && NamedByContact(order_[slot(from)])) {
-            refusal_ = FormatMsg("Die Kamera \"%1\" wird von einem Kamera-Kontakt angesprochen und kann nicht "
-                                 "Kamera Nr. %2 werden.%mEin Kamera-Kontakt kann nur die Kameras 1 bis %3 ansprechen.",
-                                 {node_cast<CNodeKamera>(*cams_->Item(from)).CamName(), to + 1, kMaxContactCamera});
+            refusal_ = FormatMsg(
+                "Die Kamera \"%1\" wird von einem Kamera-Kontakt angesprochen und kann nicht "
+                "Kamera Nr. %2 werden.%mEin Kamera-Kontakt kann nur die Kameras 1 bis %3 ansprechen.",
+                {node_cast<CNodeKamera>(*cams_->Item(from)).CamName(), to + 1, kMaxContactCamera});
             return MoveResult::NumberTooLarge;
         }
     }
@@ -169,8 +170,9 @@ bool CCameraEditor::HasForbiddenCharacters(std::string_view utf8) noexcept
 
 std::string CCameraEditor::ForbiddenCharactersText()
 {
-    return FormatMsg("Der Kameratext enthält Steuerzeichen.%mEine Anlagendatei kann sie nicht aufnehmen; "
-                     "bitte korrigieren Sie Ihre Eingabe.");
+    return FormatMsg(
+        "Der Kameratext enthält Steuerzeichen.%mEine Anlagendatei kann sie nicht aufnehmen; "
+        "bitte korrigieren Sie Ihre Eingabe.");
 }
 
 bool CCameraEditor::NameWarning(std::string_view utf8) const noexcept
@@ -212,7 +214,8 @@ std::optional<std::int32_t> CCameraEditor::HeightCm(std::string_view text)
     for (std::size_t k = 0; k < 2; ++k) cm += (k < fraction.size() ? fraction[k] - '0' : 0) * (k == 0 ? 10 : 1);
     if (fraction.size() > 2) {
         const std::string_view rest = fraction.substr(2);
-        const bool aboveHalf = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string_view::npos);
+        const bool aboveHalf =
+            rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string_view::npos);
         const bool half = rest[0] == '5' && !aboveHalf;
         if (aboveHalf || (half && cm % 2 != 0)) ++cm;
     }
@@ -253,10 +256,7 @@ void CCameraEditor::SetHeights(const std::vector<std::int32_t>& entries, std::in
 
 // --- texts ----------------------------------------------------------------------------------
 
-std::string CCameraEditor::OrderCountText(std::int32_t entries)
-{
-    return FormatMsg("%n%1 Kameras", {entries});
-}
+std::string CCameraEditor::OrderCountText(std::int32_t entries) { return FormatMsg("%n%1 Kameras", {entries}); }
 
 std::string CCameraEditor::HeightCountText(std::int32_t entries, std::int32_t ticked)
 {

@@ -36,8 +36,8 @@ public:
     enum class Range { Whole, Static, Dynamic };
     enum class MoveResult {
         Moved,
-        NotPossible,       // no such entry, or the first or last one
-        NumberTooLarge,    // a camera named by a camera contact would get a number above 255
+        NotPossible,     // no such entry, or the first or last one
+        NumberTooLarge,  // a camera named by a camera contact would get a number above 255
     };
     // A camera contact holds a camera's number in one byte.
     static constexpr std::int32_t kMaxContactCamera = 255;

@@ -9,7 +9,8 @@ void CProcKontaktKamera::Init(const std::vector<std::int32_t>& order)
     map_.assign(order.size() + 1, 0);
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::int32_t old = order[k];
-        if (old >= 1 && static_cast<std::size_t>(old) < map_.size()) map_[static_cast<std::size_t>(old)] = static_cast<std::int32_t>(k + 1);
+        if (old >= 1 && static_cast<std::size_t>(old) < map_.size())
+            map_[static_cast<std::size_t>(old)] = static_cast<std::int32_t>(k + 1);
     }
 }
 

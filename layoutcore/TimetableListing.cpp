@@ -76,8 +76,7 @@ std::vector<std::size_t> CharacterEnds(std::string_view s)
 std::string FormatFpTime(std::int64_t seconds)
 {
     if (seconds < 0) return "-" + FormatFpTime(-seconds);
-    return ZeroPadded(seconds / 3600, 2) + ":" + ZeroPadded(seconds % 3600 / 60, 2) + ":" +
-           ZeroPadded(seconds % 60, 2);
+    return ZeroPadded(seconds / 3600, 2) + ":" + ZeroPadded(seconds % 3600 / 60, 2) + ":" + ZeroPadded(seconds % 60, 2);
 }
 
 std::string FormatSignalNo(std::int32_t signal) { return signal >= 1 ? ZeroPadded(signal, 4) : std::string(); }

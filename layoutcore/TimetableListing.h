@@ -45,7 +45,7 @@ public:
     };
 
     // Positions of the printed listing, in twips.
-    static constexpr double kLeft = 567;       // lines that are not columns; the first line's top
+    static constexpr double kLeft = 567;  // lines that are not columns; the first line's top
     static constexpr double kTrainX = 1134;
     static constexpr double kTimeX = 1701;
     static constexpr double kSignalRight = 3402;
@@ -55,8 +55,7 @@ public:
     static constexpr double kTitlePoints = 11;
 
     // Train names are taken from the window's vehicle pools once, here.
-    CTimetableListing(const CNodeTimeTable& timetable, const CNodeOptions* routes, IFormAnlage& form,
-                      Heading heading);
+    CTimetableListing(const CNodeTimeTable& timetable, const CNodeOptions* routes, IFormAnlage& form, Heading heading);
 
     // Box or clipboard: the lines, without line ends, appended to `lines`.
     void BuildListing(Mode mode, std::vector<std::string>& lines);

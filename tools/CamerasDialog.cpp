@@ -86,10 +86,12 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
     txtCamCount_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtCamCount_->setFixedHeight(txtCamCount_->fontMetrics().lineSpacing() * 3 + 12);
 
-    lblHinweis1_ = Named(new QLabel(QStringLiteral("Mit den Pfeil-Buttons ändern Sie die Reihenfolge der Kameras"), this),
-                         "lblHinweis1");
-    lblHinweis2_ = Named(new QLabel(QStringLiteral("Wählen Sie die Kameras aus, deren Höhe Sie verändern wollen."), this),
-                         "lblHinweis2");
+    lblHinweis1_ =
+        Named(new QLabel(QStringLiteral("Mit den Pfeil-Buttons ändern Sie die Reihenfolge der Kameras"), this),
+              "lblHinweis1");
+    lblHinweis2_ =
+        Named(new QLabel(QStringLiteral("Wählen Sie die Kameras aus, deren Höhe Sie verändern wollen."), this),
+              "lblHinweis2");
     for (QLabel* l : {lblHinweis1_, lblHinweis2_}) l->setWordWrap(true);
 
     fraUpDown_ = Named(new QGroupBox(this), "fraUpDown");
@@ -179,7 +181,8 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
     connect(rbDynamic_, &QRadioButton::toggled, this, [this](bool on) {
         if (on) Guarded("FAnlCams.rbDynamic_Click", [this] { ShowRange(CCameraEditor::Range::Dynamic); });
     });
-    connect(tabMain_, &QTabBar::currentChanged, this, [this](int index) { Guarded("FAnlCams.tabMain_Click", [this, index] { TabClicked(index); }); });
+    connect(tabMain_, &QTabBar::currentChanged, this,
+            [this](int index) { Guarded("FAnlCams.tabMain_Click", [this, index] { TabClicked(index); }); });
     for (QListWidget* list : {lbCams_, lbCheckCams_}) {
         connect(list, &QListWidget::currentRowChanged, this, [this, list](int row) {
             Guarded("FAnlCams.lbCams_Click", [this, list, row] { EntryClicked(list, row); });
@@ -188,21 +191,27 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
             Guarded("FAnlCams.lbCams_Click", [this, list, item] { EntryClicked(list, list->row(item)); });
         });
     }
-    connect(lbCheckCams_, &QListWidget::itemChanged, this, [this] { Guarded("FAnlCams.UpdateDisplay", [this] { UpdateDisplay(); }); });
+    connect(lbCheckCams_, &QListWidget::itemChanged, this,
+            [this] { Guarded("FAnlCams.UpdateDisplay", [this] { UpdateDisplay(); }); });
     connect(txtCam_, &QLineEdit::textChanged, this, &FAnlCams::CamTextChanged);
     connect(txtCam_, &QLineEdit::returnPressed, this, [this] {
         if (cmdSettext_->isEnabled()) cmdSettext_->click();
     });
-    connect(cmdSettext_, &QPushButton::clicked, this, [this] { Guarded("FAnlCams.cmdSettext_Click", [this] { SetText(); }); });
+    connect(cmdSettext_, &QPushButton::clicked, this,
+            [this] { Guarded("FAnlCams.cmdSettext_Click", [this] { SetText(); }); });
     connect(cmdUp_, &QPushButton::clicked, this, [this] { Guarded("FAnlCams.cmdUp_Click", [this] { Move(-1); }); });
     connect(cmdDown_, &QPushButton::clicked, this, [this] { Guarded("FAnlCams.cmdDown_Click", [this] { Move(+1); }); });
-    connect(txtHeight_, &QLineEdit::textChanged, this, [this] { Guarded("FAnlCams.UpdateDisplay", [this] { UpdateDisplay(); }); });
+    connect(txtHeight_, &QLineEdit::textChanged, this,
+            [this] { Guarded("FAnlCams.UpdateDisplay", [this] { UpdateDisplay(); }); });
     connect(txtHeight_, &QLineEdit::returnPressed, this, [this] {
         if (cmdHeight_->isEnabled()) cmdHeight_->click();
     });
-    connect(cmdHeight_, &QPushButton::clicked, this, [this] { Guarded("FAnlCams.cmdHeight_Click", [this] { SetHeights(); }); });
-    connect(cmdSelAll_, &QPushButton::clicked, this, [this] { Guarded("FAnlCams.cmdSelAll_Click", [this] { SelectAll(true); }); });
-    connect(cmdSelNone_, &QPushButton::clicked, this, [this] { Guarded("FAnlCams.cmdSelNone_Click", [this] { SelectAll(false); }); });
+    connect(cmdHeight_, &QPushButton::clicked, this,
+            [this] { Guarded("FAnlCams.cmdHeight_Click", [this] { SetHeights(); }); });
+    connect(cmdSelAll_, &QPushButton::clicked, this,
+            [this] { Guarded("FAnlCams.cmdSelAll_Click", [this] { SelectAll(true); }); });
+    connect(cmdSelNone_, &QPushButton::clicked, this,
+            [this] { Guarded("FAnlCams.cmdSelNone_Click", [this] { SelectAll(false); }); });
     connect(cmdDone_, &QPushButton::clicked, this, &QDialog::accept);
 
     resize(520, 460);

@@ -30,8 +30,8 @@ class FAnlCams final : public QDialog {
 
 public:
     // `changed` marks the layout window as changed.
-    FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::string& filename,
-             std::function<void()> changed, QWidget* owner = nullptr);
+    FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::string& filename, std::function<void()> changed,
+             QWidget* owner = nullptr);
 
     CCameraEditor& Editor() noexcept { return editor_; }
     // 1 order, 2 heights.

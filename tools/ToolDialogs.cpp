@@ -62,8 +62,7 @@ void SelectAllItems(QListWidget& list, bool flag)
             if (item->isSelected() != flag) item->setSelected(flag);
         }
     }
-    if (current >= 0 && list.currentRow() != current)
-        list.setCurrentRow(current, QItemSelectionModel::NoUpdate);
+    if (current >= 0 && list.currentRow() != current) list.setCurrentRow(current, QItemSelectionModel::NoUpdate);
     if (list.verticalScrollBar()) list.verticalScrollBar()->setValue(firstVisible);
 }
 

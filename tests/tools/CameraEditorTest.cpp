@@ -13,7 +13,10 @@ namespace {
 
 class CameraEditorTest : public ToolsTest {
 protected:
-    CCameraEditor Editor() { return CCameraEditor(f.form, f.doc->Version(), [this] { ++changes; }); }
+    CCameraEditor Editor()
+    {
+        return CCameraEditor(f.form, f.doc->Version(), [this] { ++changes; });
+    }
     int changes = 0;
 };
 
@@ -75,7 +78,8 @@ TEST_F(CameraEditorTest, ContactsFollowTheNewOrderOnlyFromVersionFiveAndOnlyWhen
         if (c.moveBack)
             EXPECT_EQ(f.Save(), before);
         else
-            EXPECT_EQ(f.Save(), CameraLayout(c.version, movedCams, c.renumbered ? movedContacts : contacts)) << c.version;
+            EXPECT_EQ(f.Save(), CameraLayout(c.version, movedCams, c.renumbered ? movedContacts : contacts))
+                << c.version;
     }
 }
 
@@ -138,15 +142,29 @@ TEST_F(CameraEditorTest, HeightsAreTypedInMetresAndRoundedOnTheDigitsAsTyped)
         std::optional<std::int32_t> cm;
     };
     const Case cases[] = {
-        {"1,5", 150},          {"-2", -200},          {"0,005", 0},          {"0,015", 2},
-        {"0,025", 2},          {"1,005", 100},        {"1,0051", 101},       {"-0,015", -2},
-        {"12,", 1200},         {"007,10", 710},       {"21474836,47", 2147483647},
+        {"1,5", 150},
+        {"-2", -200},
+        {"0,005", 0},
+        {"0,015", 2},
+        {"0,025", 2},
+        {"1,005", 100},
+        {"1,0051", 101},
+        {"-0,015", -2},
+        {"12,", 1200},
+        {"007,10", 710},
+        {"21474836,47", 2147483647},
         {"-21474836,48", std::numeric_limits<std::int32_t>::min()},
-        {"21474836,48", std::nullopt}, {"99999999999", std::nullopt}, {"", std::nullopt},
-        {"abc", std::nullopt}, {"-", std::nullopt},   {"1.5", std::nullopt}, {"1,5,0", std::nullopt},
+        {"21474836,48", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"-", std::nullopt},
+        {"1.5", std::nullopt},
+        {"1,5,0", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(CCameraEditor::HeightCm(c.text), c.cm) << c.text;
-    EXPECT_EQ(CCameraEditor::InvalidNumberText("abc"), "Ungültige Zahl >abc< !\r\n\r\nBitte korrigieren Sie Ihre Eingabe.");
+    EXPECT_EQ(CCameraEditor::InvalidNumberText("abc"),
+              "Ungültige Zahl >abc< !\r\n\r\nBitte korrigieren Sie Ihre Eingabe.");
 }
 
 TEST_F(CameraEditorTest, HeightsAreSetOrShiftedAndOnlyChangedCamerasGetAFrame)
@@ -185,7 +203,7 @@ TEST_F(CameraEditorTest, NamesAreSetAndCheckedForCharactersAFileCannotHold)
     ASSERT_TRUE(editor.SetName(0, "Bahnhof Süd"));
     EXPECT_EQ(changes, 1);
 
-    for (const char* bad : {"a\x01" "b", "\t", "x\x7F", "\xC2\x85", "\xEF\xBF\xBF"})
+    for (const char* bad : {"a\001b", "\t", "x\x7F", "\xC2\x85", "\xEF\xBF\xBF"})
         EXPECT_FALSE(editor.SetName(0, bad)) << bad;
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(editor.Camera(0).CamName(), "Bahnhof Süd");
@@ -205,8 +223,11 @@ TEST_F(CameraEditorTest, TheNameWarningCountsCharactersAndNeedsCameraSystems)
         const std::string& name;
         bool warning;
     };
-    const Case cases[] = {{"3", umlauts25, false}, {"3", umlauts26, true}, {"5", std::string(26, 'a'), true},
-                          {"2.4x", umlauts26, false}, {"???", std::string(40, 'a'), false}};
+    const Case cases[] = {{"3", umlauts25, false},
+                          {"3", umlauts26, true},
+                          {"5", std::string(26, 'a'), true},
+                          {"2.4x", umlauts26, false},
+                          {"???", std::string(40, 'a'), false}};
     for (const Case& c : cases) {
         ASSERT_TRUE(f.Load(CameraLayout(c.version, Kameras(2))));
         EXPECT_EQ(Editor().NameWarning(c.name), c.warning) << c.version << " " << c.name;

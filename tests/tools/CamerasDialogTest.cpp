@@ -124,7 +124,8 @@ TEST_F(CamerasDialogTest, ContactsFollowTheMovedCameraWhicheverWayTheDialogClose
         const char* version;
         Way way;
     };
-    for (const Case c : {Case{"5", Way::Done}, Case{"5", Way::Escape}, Case{"5", Way::CloseBox}, Case{"4", Way::Done}}) {
+    for (const Case c :
+         {Case{"5", Way::Done}, Case{"5", Way::Escape}, Case{"5", Way::CloseBox}, Case{"4", Way::Done}}) {
         SCOPED_TRACE(std::string(c.version) + " closed by " + std::to_string(static_cast<int>(c.way)));
         ASSERT_TRUE(f.Load(CameraLayout(c.version, cams, contacts)));
         changes = 0;
@@ -250,8 +251,13 @@ TEST_F(CamerasDialogTest, TheHeightBoxTakesOnlyTheKeysOfADecimalNumber)
     Child<QTabBar>(*d, "tabMain")->setCurrentIndex(1);
     auto* txtHeight = Child<QLineEdit>(*d, "txtHeight");
     txtHeight->clear();
-    for (auto [key, text] : {std::pair{Qt::Key_Minus, "-"}, {Qt::Key_1, "1"}, {Qt::Key_A, "a"}, {Qt::Key_Comma, ","},
-                             {Qt::Key_Period, "."}, {Qt::Key_5, "5"}, {Qt::Key_Adiaeresis, "ä"}})
+    for (auto [key, text] : {std::pair{Qt::Key_Minus, "-"},
+                             {Qt::Key_1, "1"},
+                             {Qt::Key_A, "a"},
+                             {Qt::Key_Comma, ","},
+                             {Qt::Key_Period, "."},
+                             {Qt::Key_5, "5"},
+                             {Qt::Key_Adiaeresis, "ä"}})
         Key(txtHeight, key, QString::fromUtf8(text));
     EXPECT_EQ(txtHeight->text(), QStringLiteral("-1,5"));
     EXPECT_EQ(f.platform.messages.beeps, 3);

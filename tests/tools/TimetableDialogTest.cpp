@@ -32,7 +32,8 @@ T* Child(QWidget& parent, const char* name)
 std::string Layout(int entries)
 {
     std::string tt = R"(<TimeTable TimeTableItems="1" VehicleItems="1" VehicleId_0="7" TableId_0="1" TTId_0="1" )"
-                     R"(TTName_0="Früh" TTCount_0=")" + std::to_string(entries) + "\"";
+                     R"(TTName_0="Früh" TTCount_0=")" +
+                     std::to_string(entries) + "\"";
     for (int j = 0; j < entries; ++j) {
         const std::string k = "_0_" + std::to_string(j) + "=\"";
         tt += " TTTime" + k + std::to_string(60 * (entries - j)) + "\" TTSignal" + k + "12\" TTEffect" + k +
@@ -61,8 +62,9 @@ TEST_F(TimetableDialogTest, ListsTheTimetablesSortedByTime)
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Fahrpläne"));
     EXPECT_EQ(Child<QLineEdit>(*d, "txtAnlage")->text(), QStringLiteral("/Anlagen/Test.anl3"));
     EXPECT_EQ(Child<QLabel>(*d, "lblTitle2")->text(), QStringLiteral("       Uhrzeit   Signal Effekt      Route"));
-    EXPECT_EQ(Child<QPlainTextEdit>(*d, "txFahrplan")->toPlainText(),
-              QStringLiteral("Früh\n   Eilzug\n       00:01:00   0012  Fahrt       \n       00:02:00   0012  Fahrt       "));
+    EXPECT_EQ(
+        Child<QPlainTextEdit>(*d, "txFahrplan")->toPlainText(),
+        QStringLiteral("Früh\n   Eilzug\n       00:01:00   0012  Fahrt       \n       00:02:00   0012  Fahrt       "));
     EXPECT_TRUE(Child<QPushButton>(*d, "cmdClipB")->isEnabled());
     EXPECT_EQ(Child<QPushButton>(*d, "cmdPrint")->isEnabled(), FFahrplan::PrinterInstalled());
     EXPECT_TRUE(f.platform.messages.shown.empty());
@@ -75,7 +77,7 @@ TEST_F(TimetableDialogTest, WithoutTimetablesNothingCanBeCopiedOrPrinted)
 {
     const std::string noTimetable = "\n\n\t\tFür diese Anlage ist bisher\n\n\t\tkein Fahrplan erstellt.";
     for (const std::string& xml : {std::string(R"(<Anlage><TimeTable TimeTableItems="0" VehicleItems="0"/></Anlage>)"),
-                                  std::string("<Anlage/>")}) {
+                                   std::string("<Anlage/>")}) {
         auto d = Open(xml);
         EXPECT_EQ(Child<QPlainTextEdit>(*d, "txFahrplan")->toPlainText(), QString::fromUtf8(noTimetable)) << xml;
         EXPECT_FALSE(Child<QPushButton>(*d, "cmdClipB")->isEnabled());
@@ -102,15 +104,17 @@ TEST_F(TimetableDialogTest, CopiesTheListingToTheClipboard)
     QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
     Child<QPushButton>(*d, "cmdClipB")->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              QStringLiteral("Fahrpläne der Anlage 'Test'\r\n\r\n/Anlagen/Test.anl3\r\n01.02.2025\t12:34:56\r\n\r\n"
-                             "\tZug\tUhrzeit\tSignal\tEffekt\tRoute\r\n\r\nFrüh\r\n\tEilzug\r\n\t\t00:01:00\t0012\tFahrt\t\r\n"));
+              QStringLiteral(
+                  "Fahrpläne der Anlage 'Test'\r\n\r\n/Anlagen/Test.anl3\r\n01.02.2025\t12:34:56\r\n\r\n"
+                  "\tZug\tUhrzeit\tSignal\tEffekt\tRoute\r\n\r\nFrüh\r\n\tEilzug\r\n\t\t00:01:00\t0012\tFahrt\t\r\n"));
     EXPECT_TRUE(f.platform.messages.shown.empty());
 }
 
 TEST_F(TimetableDialogTest, PrintsALongListingIntoAPdfFileOnSeveralPages)
 {
     auto d = Open(Layout(150));
-    const QString file = QDir::temp().filePath(QStringLiteral("tavrik-fahrplan-%1.pdf").arg(QCoreApplication::applicationPid()));
+    const QString file =
+        QDir::temp().filePath(QStringLiteral("tavrik-fahrplan-%1.pdf").arg(QCoreApplication::applicationPid()));
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);

@@ -85,15 +85,16 @@ public:
 struct Entry {
     std::int32_t time, signal, effect, route;
 };
-std::string Timetable(const std::vector<Entry>& entries, const std::string& vehicles = R"(VehicleItems="1" VehicleId_0="7" TableId_0="1")")
+std::string Timetable(const std::vector<Entry>& entries,
+                      const std::string& vehicles = R"(VehicleItems="1" VehicleId_0="7" TableId_0="1")")
 {
     std::string s = R"(<TimeTable TimeTableItems="1" )" + vehicles + R"( TTId_0="1" TTName_0="T" TTCount_0=")" +
                     std::to_string(entries.size()) + "\"";
     for (std::size_t j = 0; j < entries.size(); ++j) {
         const std::string k = "_0_" + std::to_string(j) + "=\"";
         s += " TTTime" + k + std::to_string(entries[j].time) + "\" TTSignal" + k + std::to_string(entries[j].signal) +
-             "\" TTEffect" + k + std::to_string(entries[j].effect) + "\" TTRoute" + k + std::to_string(entries[j].route) +
-             "\"";
+             "\" TTEffect" + k + std::to_string(entries[j].effect) + "\" TTRoute" + k +
+             std::to_string(entries[j].route) + "\"";
     }
     return s + "/>";
 }
@@ -126,13 +127,15 @@ protected:
 TEST(TimetableFormats, TimesAndSignalNumbers)
 {
     const std::pair<std::int64_t, const char*> times[] = {
-        {59, "00:00:59"},        {3600, "01:00:00"},     {90000, "25:00:00"},  {360000, "100:00:00"},
-        {0, "00:00:00"},         {-5, "-00:00:05"},      {-3661, "-01:01:01"},
-        {std::numeric_limits<std::int32_t>::min(), "-596523:14:08"},
+        {59, "00:00:59"},     {3600, "01:00:00"},
+        {90000, "25:00:00"},  {360000, "100:00:00"},
+        {0, "00:00:00"},      {-5, "-00:00:05"},
+        {-3661, "-01:01:01"}, {std::numeric_limits<std::int32_t>::min(), "-596523:14:08"},
     };
     for (auto [seconds, text] : times) EXPECT_EQ(FormatFpTime(seconds), text) << seconds;
 
-    const std::pair<std::int32_t, const char*> signals[] = {{7, "0007"}, {12345, "12345"}, {0, ""}, {-3, ""}, {1, "0001"}};
+    const std::pair<std::int32_t, const char*> signals[] = {
+        {7, "0007"}, {12345, "12345"}, {0, ""}, {-3, ""}, {1, "0001"}};
     for (auto [signal, text] : signals) EXPECT_EQ(FormatSignalNo(signal), text) << signal;
 
     EXPECT_EQ(CTimetableListing::LayoutName("C:\\Anlagen\\Test.anl3"), "Test");
@@ -167,7 +170,12 @@ TEST_F(TimetableListingTest, TheBoxListsTrainsAndEntriesInColumns)
         "   Z",
         "   ",
         // no signal: six blanks; no effect: ten; no route: nothing after the gap
-        "       00:00:59" " " "      " "  " "          " "  ",
+        "       00:00:59"
+        " "
+        "      "
+        "  "
+        "          "
+        "  ",
         "       01:00:00   0007  Fahrt       Nord",
         "       02:00:00  12345  Umschalten  Nord",
         "       100:00:00 1234567  Effekt 7    Unbekannte Route (ID=9)",
@@ -229,7 +237,8 @@ TEST_F(TimetableListingTest, PrintsTheColumnsAtTheirPositions)
 
     const auto entry = printer.LineOf("01:00:00");
     ASSERT_EQ(entry.size(), 4u);
-    const std::pair<double, const char*> columns[] = {{1701, "01:00:00"}, {3402 - 400, "0005"}, {3685.5, "Halt"}, {4932.9, "Nord"}};
+    const std::pair<double, const char*> columns[] = {
+        {1701, "01:00:00"}, {3402 - 400, "0005"}, {3685.5, "Halt"}, {4932.9, "Nord"}};
     for (std::size_t k = 0; k < 4; ++k) {
         EXPECT_EQ(entry[k].x, columns[k].first) << k;
         EXPECT_EQ(entry[k].text, columns[k].second) << k;

@@ -46,8 +46,8 @@ inline std::string Kamera(const std::string& name, const std::string& z = "0")
 {
     std::string frame;
     if (!z.empty())
-        frame = "<Dreibein>" + Vektor("Pos", "1", "2", z) + Vektor("Dir", "1", "0", "0") + Vektor("Nor", "0", "1", "0") +
-                Vektor("Bin", "0", "0", "1") + "</Dreibein>";
+        frame = "<Dreibein>" + Vektor("Pos", "1", "2", z) + Vektor("Dir", "1", "0", "0") +
+                Vektor("Nor", "0", "1", "0") + Vektor("Bin", "0", "0", "1") + "</Dreibein>";
     if (frame.empty()) return "<Kammera name=\"" + name + "\"/>";
     return "<Kammera name=\"" + name + "\">" + frame + "</Kammera>";
 }
@@ -81,8 +81,7 @@ inline std::string CameraLayout(const std::string& version, const std::string& c
     return "<Anlage>" + VersionMark(version) +
            R"(<Gleissystem GleissystemID="1"><Gleis GleisID="1"><Charakteristik Kruemmung="0" Torsion="0" )"
            R"(Fuehrungsverdrehung="0" Laenge="100"/>)" +
-           contacts + "</Gleis></Gleissystem><Kammerasammlung>" + cameras +
-           "</Kammerasammlung></Anlage>";
+           contacts + "</Gleis></Gleissystem><Kammerasammlung>" + cameras + "</Kammerasammlung></Anlage>";
 }
 
 }  // namespace tavrik::test
