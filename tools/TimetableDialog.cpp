@@ -1,6 +1,7 @@
 #include "tools/TimetableDialog.h"
 
 #include "core/Messages.h"
+#include "layoutcore/FormAnlageCore.h"
 #include "scenery/LayoutSettings.h"
 #include "scenery/TimeTable.h"
 #include "tools/PrinterSurface.h"
@@ -233,6 +234,11 @@ void ShowTimetableDialog(QWidget* owner, IFormAnlage& form, const CAnlage& doc, 
         ReportError("FAnlage.mnuAnlTimetable_Click", e);
     }
     delete dialog;
+}
+
+void ShowTimetableDialog(QWidget* owner, FormAnlageCore& core, const std::function<void(bool)>& pleaseWait)
+{
+    if (const CAnlage* doc = core.AnlageDoc()) ShowTimetableDialog(owner, core, *doc, core.Filename(), pleaseWait);
 }
 
 }  // namespace tavrik
