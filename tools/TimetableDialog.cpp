@@ -1,5 +1,6 @@
 #include "tools/TimetableDialog.h"
 
+#include "app/ShellServices.h"
 #include "core/Messages.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "scenery/LayoutSettings.h"
@@ -238,7 +239,12 @@ void ShowTimetableDialog(QWidget* owner, IFormAnlage& form, const CAnlage& doc, 
 
 void ShowTimetableDialog(QWidget* owner, FormAnlageCore& core, const std::function<void(bool)>& pleaseWait)
 {
-    if (const CAnlage* doc = core.AnlageDoc()) ShowTimetableDialog(owner, core, *doc, core.Filename(), pleaseWait);
+    const CAnlage* doc = core.AnlageDoc();
+    if (!doc) return;
+    if (pleaseWait)
+        ShowTimetableDialog(owner, core, *doc, core.Filename(), pleaseWait);
+    else
+        ShowTimetableDialog(owner, core, *doc, core.Filename(), [](bool show) { PleaseWait(show); });
 }
 
 }  // namespace tavrik
