@@ -12,8 +12,8 @@
 //   3. The window's reference to the open dialog (FormGleisStil, ...) is set,
 //      and Load() raises the count signal, which the window answers by filling
 //      the dialog's counters from the selected tracks.
-//   4. A tool that found nothing to work on may refuse now: an information
-//      message and no dialog.
+//   4. A tool that found nothing to work on refuses now: the dialog is
+//      released, then an information message.
 //   5. Init with the layout's path, the modal show; the reference is cleared
 //      and the dialog released whichever way it ends.
 // Each action of a dialog raises a change signal that the window carries out
@@ -57,25 +57,35 @@ private:
 
 // Runs the protocol above for a dialog class D with a constructor D(QWidget*
 // owner), Load() and Init(const std::string&). `connect(D&)` wires the
-// dialog's signals to the window; `refuse(D&)`, asked after Load(), answers
-// True when the tool has nothing to do (it shows its own message). Answers
-// the dialog's result, QDialog::Rejected when the tool refused.
-template <typename D, typename Connect, typename Refuse>
+// dialog's signals to the window. `nothingToDo(D&)`, asked after Load(),
+// answers the information message of a tool that found nothing to work on
+// ("" when there is work); the dialog is then released and the message shown.
+// Answers the dialog's result, QDialog::Rejected when the tool refused.
+template <typename D, typename Connect, typename NothingToDo>
 int RunCountingDialog(QWidget* owner, QPointer<D>& form, const std::string& filename, bool needsResourceFolder,
-                      Connect&& connect, Refuse&& refuse)
+                      Connect&& connect, NothingToDo&& nothingToDo)
 {
     if (needsResourceFolder && !ResourceFolderOrRefuse()) return QDialog::Rejected;
-    // owned here; the pointer follows the dialog should its owner take it down
-    struct Owned {
-        QPointer<D> dialog;
-        ~Owned() { delete dialog.data(); }
-    } owned{new D(owner)};
-    std::forward<Connect>(connect)(*owned.dialog);
-    FormReference<D> reference(form, owned.dialog.data());
-    owned.dialog->Load();
-    if (!owned.dialog || std::forward<Refuse>(refuse)(*owned.dialog)) return QDialog::Rejected;
-    owned.dialog->Init(filename);
-    return owned.dialog->exec();
+    std::string refusal;
+    int result = QDialog::Rejected;
+    {
+        // owned here; the pointer follows the dialog should its owner take it down
+        struct Owned {
+            QPointer<D> dialog;
+            ~Owned() { delete dialog.data(); }
+        } owned{new D(owner)};
+        std::forward<Connect>(connect)(*owned.dialog);
+        FormReference<D> reference(form, owned.dialog.data());
+        owned.dialog->Load();
+        if (!owned.dialog) return QDialog::Rejected;
+        refusal = std::forward<NothingToDo>(nothingToDo)(*owned.dialog);
+        if (refusal.empty()) {
+            owned.dialog->Init(filename);
+            result = owned.dialog->exec();
+        }
+    }
+    if (!refusal.empty()) MsgInfo(refusal);
+    return result;
 }
 
 template <typename D, typename Connect>
@@ -83,7 +93,7 @@ int RunCountingDialog(QWidget* owner, QPointer<D>& form, const std::string& file
                       Connect&& connect)
 {
     return RunCountingDialog(owner, form, filename, needsResourceFolder, std::forward<Connect>(connect),
-                             [](D&) { return false; });
+                             [](D&) { return std::string(); });
 }
 
 // Runs an action of a dialog; a failure is reported under `procName`

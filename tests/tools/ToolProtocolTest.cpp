@@ -21,13 +21,18 @@ using namespace tavrik::test;
 namespace {
 
 std::vector<std::string> gEvents;
+// the messages shown so far, noted when the dialog is released
+const RecordingMessages* gMessages = nullptr;
 
 // A tool dialog that records the protocol's steps; `count` stands for its
 // count signal, connected by the window.
 class FakeToolDialog final : public QDialog {
 public:
     explicit FakeToolDialog(QWidget* owner) : QDialog(owner) { gEvents.push_back("created"); }
-    ~FakeToolDialog() override { gEvents.push_back("released"); }
+    ~FakeToolDialog() override
+    {
+        gEvents.push_back(gMessages && !gMessages->shown.empty() ? "released after a message" : "released");
+    }
     void Load()
     {
         gEvents.push_back("load");
@@ -49,10 +54,15 @@ protected:
     void SetUp() override
     {
         gEvents.clear();
+        gMessages = &platform.messages;
         saved_ = Startup();
         Startup().gbNoResBase = false;
     }
-    void TearDown() override { Startup() = saved_; }
+    void TearDown() override
+    {
+        Startup() = saved_;
+        gMessages = nullptr;
+    }
 
     // Runs the protocol; the count notes whether the window holds the dialog.
     int Run(bool needsResources, int found)
@@ -66,10 +76,9 @@ protected:
                     d.found = found;
                 };
             },
-            [](FakeToolDialog& d) {
-                if (d.found > 0) return false;
-                MsgInfo("nichts");
-                return true;
+            [this](FakeToolDialog& d) {
+                gEvents.push_back("asked, held: " + std::string(form ? "yes" : "no"));
+                return std::string(d.found > 0 ? "" : "nichts");
             });
     }
 
@@ -83,12 +92,13 @@ private:
 TEST_F(ToolProtocolTest, TheDialogIsConnectedAndHeldBeforeItCountsAndReleasedAfterItClosed)
 {
     Run(true, 2);
-    EXPECT_EQ(gEvents, (std::vector<std::string>{"created", "connected", "load", "count, held", "init /x/Anlage.anl3",
-                                                 "shown", "released"}));
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"created", "connected", "load", "count, held", "asked, held: yes",
+                                                 "init /x/Anlage.anl3", "shown", "released"}));
     EXPECT_TRUE(form.isNull());
     EXPECT_TRUE(platform.messages.shown.empty());
 }
 
+// Refusing for nothing counted releases the dialog before the message.
 TEST_F(ToolProtocolTest, AToolRefusesWithoutResourceFolderOrWithNothingCounted)
 {
     struct Case {
@@ -99,12 +109,20 @@ TEST_F(ToolProtocolTest, AToolRefusesWithoutResourceFolderOrWithNothingCounted)
     };
     const std::string noResDir =
         "Da Tavrik das Vantrel Resourcen-Verzeichnist nicht finden konnte,\r\nwird diese Funktion nicht ausgeführt!";
-    const std::vector<std::string> counted{"created", "connected", "load", "count, held"};
+    const std::vector<std::string> counted{"created", "connected", "load", "count, held", "asked, held: yes"};
+    const auto then = [&](std::vector<std::string> more) {
+        std::vector<std::string> all = counted;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
     const Case cases[] = {
+        // no resource folder: refused before anything is created
         {true, true, 2, {}, {noResDir}},
-        {true, false, 2, {"created", "connected", "load", "count, held", "init /x/Anlage.anl3", "shown", "released"}, {}},
-        {false, true, 0, {"created", "connected", "load", "count, held", "released"}, {"nichts"}},
-        {true, false, 0, {"created", "connected", "load", "count, held", "released"}, {"nichts"}},
+        // a tool that works without it
+        {true, false, 2, then({"init /x/Anlage.anl3", "shown", "released"}), {}},
+        // nothing counted
+        {false, true, 0, then({"released"}), {"nichts"}},
+        {true, false, 0, then({"released"}), {"nichts"}},
     };
     for (const Case& c : cases) {
         gEvents.clear();
