@@ -1,7 +1,8 @@
 #pragma once
 // Names of trains by train id, as the layout window's vehicle pools hold
 // them: the first train with the id, searching the pools in the window's
-// order and each pool's trains in child order.
+// order and each pool's trains in child order (the rule of
+// FormAnlageCore::ZugverbandName, for one train).
 
 #include "model/FormAnlage.h"
 
@@ -11,11 +12,8 @@
 
 namespace tavrik {
 
-// The name of the first train with that id; "" when no pool holds one.
-std::string ZugverbandName(IFormAnlage& form, std::int32_t zugId);
-
 // Every train id with the name that ZugverbandName gives for it, in one walk
-// (for listings that name many trains).
+// (for listings that name many trains; an id no pool holds is absent).
 std::unordered_map<std::int32_t, std::string> ZugverbandNames(IFormAnlage& form);
 
 }  // namespace tavrik

@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "core/InputChecker.h"
 #include "core/Services.h"
+#include "layoutcore/FormAnlageCore.h"
 #include "tools/ToolDialogs.h"
 
 #include <QApplication>
@@ -452,6 +453,12 @@ void ShowCamerasDialog(QWidget* owner, IFormAnlage& form, const CAnlage& doc, co
         dialog->FinishClose();
         delete dialog;
     }
+}
+
+void ShowCamerasDialog(QWidget* owner, FormAnlageCore& core)
+{
+    if (const CAnlage* doc = core.AnlageDoc())
+        ShowCamerasDialog(owner, core, *doc, core.Filename(), [&core] { core.Changed(true); });
 }
 
 }  // namespace tavrik

@@ -23,6 +23,7 @@ class QTabBar;
 
 namespace tavrik {
 
+class FormAnlageCore;
 class TxtAnlage;
 
 class FAnlCams final : public QDialog {
@@ -98,5 +99,8 @@ private:
 // renumbered where needed.
 void ShowCamerasDialog(QWidget* owner, IFormAnlage& form, const CAnlage& doc, const std::string& filename,
                        std::function<void()> changed);
+// The same for the layout window's core: its document, its path, and its
+// changed mark set by every change. Nothing without a document.
+void ShowCamerasDialog(QWidget* owner, FormAnlageCore& core);
 
 }  // namespace tavrik

@@ -1,6 +1,8 @@
 #include "tools/TimetableDialog.h"
 
+#include "app/ShellServices.h"
 #include "core/Messages.h"
+#include "layoutcore/FormAnlageCore.h"
 #include "scenery/LayoutSettings.h"
 #include "scenery/TimeTable.h"
 #include "tools/PrinterSurface.h"
@@ -233,6 +235,16 @@ void ShowTimetableDialog(QWidget* owner, IFormAnlage& form, const CAnlage& doc, 
         ReportError("FAnlage.mnuAnlTimetable_Click", e);
     }
     delete dialog;
+}
+
+void ShowTimetableDialog(QWidget* owner, FormAnlageCore& core, const std::function<void(bool)>& pleaseWait)
+{
+    const CAnlage* doc = core.AnlageDoc();
+    if (!doc) return;
+    if (pleaseWait)
+        ShowTimetableDialog(owner, core, *doc, core.Filename(), pleaseWait);
+    else
+        ShowTimetableDialog(owner, core, *doc, core.Filename(), [](bool show) { PleaseWait(show); });
 }
 
 }  // namespace tavrik

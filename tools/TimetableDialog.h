@@ -22,6 +22,7 @@ class QPushButton;
 namespace tavrik {
 
 class CNodeTimeTable;
+class FormAnlageCore;
 class TxtAnlage;
 
 class FFahrplan final : public QDialog {
@@ -74,5 +75,8 @@ private:
 // dialog modally over `owner`.
 void ShowTimetableDialog(QWidget* owner, IFormAnlage& form, const CAnlage& doc, const std::string& filename,
                          const std::function<void(bool)>& pleaseWait = {});
+// The same for the layout window's core, with the shell's wait window unless
+// another is given. Nothing without a document.
+void ShowTimetableDialog(QWidget* owner, FormAnlageCore& core, const std::function<void(bool)>& pleaseWait = {});
 
 }  // namespace tavrik

@@ -1,5 +1,6 @@
 // The camera dialog as the user works it: the ranges shown, moving a camera
 // and closing in each way, heights and names typed into its boxes.
+#include "layoutcore/FormAnlageCore.h"
 #include "tests/tools/ToolsTestSupport.h"
 #include "tools/CamerasDialog.h"
 
@@ -165,21 +166,25 @@ TEST_F(CamerasDialogTest, AMoveAndItsReverseLeaveTheFileAsItWas)
     EXPECT_EQ(f.Save(), before);
 }
 
-TEST_F(CamerasDialogTest, TheProgramClosingTheDialogAlsoRenumbersTheContacts)
+TEST_F(CamerasDialogTest, TheProgramClosingTheDialogOfAWindowAlsoRenumbersTheContacts)
 {
-    ASSERT_TRUE(f.Load(CameraLayout("5", Kameras(2), Kontakt(512, 1))));
+    FormAnlageCore core;
+    ASSERT_TRUE(core.ReadLayout(CameraLayout("5", Kameras(2), Kontakt(512, 1))).ok);
+    core.SetFilename("/Anlagen/Zwei.anl3");
     QTimer::singleShot(0, [] {
         auto* d = qobject_cast<FAnlCams*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
+        EXPECT_EQ(Child<QLineEdit>(*d, "txtAnlage")->text(), QStringLiteral("/Anlagen/Zwei.anl3"));
         Child<QRadioButton>(*d, "rbDynamic")->setChecked(true);
         d->Editor().ShowRange(CCameraEditor::Range::Whole);
         ASSERT_EQ(d->Editor().SwapCams(0, 1), CCameraEditor::MoveResult::Moved);
         QApplication::closeAllWindows();
     });
-    int changed = 0;
-    ShowCamerasDialog(nullptr, f.form, *f.doc, "x.anl3", [&] { ++changed; });
-    EXPECT_EQ(changed, 1);
-    EXPECT_NE(f.Save().find(Kontakt(512, 2)), std::string::npos) << f.Save();
+    ShowCamerasDialog(nullptr, core);
+    EXPECT_TRUE(core.IsChanged());
+    std::string saved;
+    ASSERT_TRUE(WriteAnlage(*core.AnlageDoc(), saved));
+    EXPECT_NE(saved.find(Kontakt(512, 2)), std::string::npos) << saved;
 }
 
 TEST_F(CamerasDialogTest, HeightsOfTheTickedCamerasAreShownSetAndShifted)

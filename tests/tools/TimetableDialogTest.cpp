@@ -1,5 +1,6 @@
 // The timetable dialog: what it shows, what it enables, the clipboard, and a
 // printout into a PDF file (there is no printer on the build machines).
+#include "layoutcore/FormAnlageCore.h"
 #include "scenery/TimeTable.h"
 #include "tests/tools/ToolsTestSupport.h"
 #include "tools/TimetableDialog.h"
@@ -132,18 +133,23 @@ TEST_F(TimetableDialogTest, PrintsALongListingIntoAPdfFileOnSeveralPages)
     EXPECT_TRUE(f.platform.messages.shown.empty());
 }
 
-TEST_F(TimetableDialogTest, TheMenuShowsTheWaitWindowWhileTheListingIsBuilt)
+TEST_F(TimetableDialogTest, TheMenuOfAWindowShowsTheWaitWindowWhileTheListingIsBuilt)
 {
-    ASSERT_TRUE(f.Load(Layout(3)));
+    FormAnlageCore core;
+    ASSERT_TRUE(core.ReadLayout(Layout(3)).ok);
+    core.SetFilename("/Anlagen/Drei.anl3");
     std::vector<bool> wait;
-    QString listed;
+    QString listed, path;
     QTimer::singleShot(0, [&] {
         auto* d = qobject_cast<FFahrplan*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         listed = Child<QPlainTextEdit>(*d, "txFahrplan")->toPlainText();
+        path = Child<QLineEdit>(*d, "txtAnlage")->text();
         Child<QPushButton>(*d, "cmdOk")->click();
     });
-    ShowTimetableDialog(nullptr, f.form, *f.doc, "/a.anl3", [&](bool show) { wait.push_back(show); });
+    ShowTimetableDialog(nullptr, core, [&](bool show) { wait.push_back(show); });
     EXPECT_EQ(wait, (std::vector<bool>{true, false}));
-    EXPECT_TRUE(listed.startsWith(QStringLiteral("Früh\n   Eilzug\n")));
+    EXPECT_TRUE(listed.startsWith(QStringLiteral("Früh\n   Eilzug\n"))) << listed.toStdString();
+    EXPECT_EQ(path, QStringLiteral("/Anlagen/Drei.anl3"));
+    EXPECT_FALSE(core.IsChanged());
 }

@@ -190,12 +190,10 @@ TEST_F(TimetableListingTest, TrainNamesComeFromTheFirstPoolThatHoldsTheTrain)
                        R"(<Zugverband ZugID="5" name="Zweiter"/></Fuhrpark>)"
                        R"(<Fuhrpark FuhrparkID="1"><Zugverband ZugID="5" name="Dritter"/>)"
                        R"(<Zugverband ZugID="6" name="Sechs"/></Fuhrpark></Anlage>)"));
-    EXPECT_EQ(ZugverbandName(f.form, 5), "Erster");
-    EXPECT_EQ(ZugverbandName(f.form, 6), "Sechs");
-    EXPECT_EQ(ZugverbandName(f.form, 7), "");
     const auto names = ZugverbandNames(f.form);
     EXPECT_EQ(names.size(), 2u);
     EXPECT_EQ(names.at(5), "Erster");
+    EXPECT_EQ(names.at(6), "Sechs");
 }
 
 TEST_F(TimetableListingTest, AListingThatFailsKeepsWhatWasListed)
