@@ -1,5 +1,6 @@
 #include "tools/GleisStilDialog.h"
 
+#include "app/Pictures.h"
 #include "core/FormatMsg.h"
 #include "core/Settings.h"
 #include "layoutcore/FormAnlageCore.h"

@@ -4,7 +4,6 @@
 
 #include <QCollator>
 #include <QListWidget>
-#include <QPainter>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -72,23 +71,6 @@ bool ChooseByData(QListWidget& list, int data)
     }
     list.clearSelection();
     return false;
-}
-
-QPixmap NoWayPicture(int size)
-{
-    QPixmap picture(size, size);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc(0.5, 0.5, size - 1.0, size - 1.0);
-    p.setPen(QPen(QColor(128, 0, 0), 1.0));
-    p.setBrush(QColor(220, 0, 0));
-    p.drawEllipse(disc);
-    const double barHeight = size * 0.2;
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(size * 0.18, (size - barHeight) / 2.0, size * 0.64, barHeight));
-    return picture;
 }
 
 }  // namespace tavrik

@@ -22,7 +22,6 @@
 #include "core/Messages.h"
 
 #include <QDialog>
-#include <QPixmap>
 #include <QPointer>
 #include <QString>
 
@@ -137,11 +136,5 @@ QString ChosenText(const QListWidget& list);
 // nothing chosen, when no entry has it. A list refilled after a change is
 // chosen again this way, never by position: sorting may have moved the entry.
 bool ChooseByData(QListWidget& list, int data);
-
-// --- pictures ---------------------------------------------------------------------------------
-
-// The "no way" sign of the track-style tool (a white bar on a red disc),
-// `size` pixels square.
-QPixmap NoWayPicture(int size = 32);
 
 }  // namespace tavrik

@@ -112,6 +112,7 @@ TEST_F(GleisStilDialogTest, TheControlsFollowTheChosenPairAndTheTwoSystems)
         EXPECT_EQ(!Child<QLabel>(*d, "lblDanger1").isHidden(), c.danger1) << c.what;
         EXPECT_EQ(!Child<QLabel>(*d, "imgNoWay").isHidden(), c.noWay) << c.what;
         if (c.noWay && c.stilNew) {
+            EXPECT_EQ(Child<QLabel>(*d, "imgNoWay").pixmap().size(), QSize(32, 32)) << "the program's sign";
             d->show();
             Grab(*d, QStringLiteral("gleisstil-noway"));
         }
