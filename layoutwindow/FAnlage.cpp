@@ -130,6 +130,8 @@ void FAnlage::CreateControls()
     connect(paintTimer_, &QTimer::timeout, this, &FAnlage::PaintTimer_Timer);
 }
 
+QSize FAnlage::sizeHint() const { return {Twips(12000), Twips(9000)}; }
+
 int FAnlage::Twips(int twips) const
 {
     const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
