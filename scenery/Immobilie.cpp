@@ -19,15 +19,6 @@ namespace tavrik {
 namespace {
 constexpr std::string_view kKollektorID = "kollektorID";
 constexpr float kImmoMargin = 300;  // cm: the radius of the mark
-
-// The source of a copy, which must be of the copying class (error 13).
-template <typename T>
-const T& SourceAs(const Node& source)
-{
-    const auto* typed = dynamic_cast<const T*>(&source);
-    if (!typed) throw TavrikError(err::TypeMismatch);
-    return *typed;
-}
 }  // namespace
 
 // --- moving part -----------------------------------------------------------------------
@@ -45,12 +36,7 @@ XmlValue CNodeBewegTeil::XmlAttr(std::string_view key)
     return std::monostate{};
 }
 
-NodePtr CNodeBewegTeil::Clone() const
-{
-    auto copy = std::make_shared<CNodeBewegTeil>();
-    copy->Copy(*this);
-    return copy;
-}
+NodePtr CNodeBewegTeil::Clone() const { return CloneOf(*this); }
 
 void CNodeBewegTeil::Copy(const Node& source)
 {
@@ -195,12 +181,7 @@ void CNodeImmobilie::Clear()
     CPlacedObject::Clear();
 }
 
-NodePtr CNodeImmobilie::Clone() const
-{
-    auto copy = std::make_shared<CNodeImmobilie>();
-    copy->Copy(*this);
-    return copy;
-}
+NodePtr CNodeImmobilie::Clone() const { return CloneOf(*this); }
 
 void CNodeImmobilie::Copy(const Node& source)
 {
@@ -277,12 +258,7 @@ void CNodeImmoSammlung::Clear()
     Node::Clear();
 }
 
-NodePtr CNodeImmoSammlung::Clone() const
-{
-    auto copy = std::make_shared<CNodeImmoSammlung>();
-    copy->Copy(*this);
-    return copy;
-}
+NodePtr CNodeImmoSammlung::Clone() const { return CloneOf(*this); }
 
 void CNodeImmoSammlung::Copy(const Node& source)
 {

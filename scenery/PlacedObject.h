@@ -37,11 +37,11 @@ public:
     const C3Bein& DreiBein() const noexcept { return frame_.DreiBein(); }
     // The frame for changing: from now on it is written, also when the file
     // had none.
-    C3Bein& ChangeableDreiBein() noexcept { return frame_.Changeable(); }
+    C3Bein& ChangeableDreiBein() noexcept { return frame_.ChangeableDreiBein(); }
     // Whether the frame will be written.
     bool HasDreiBein() const noexcept { return frame_.Present(); }
     // Moves the position by (dx, dy, 0) when the layout grows or shrinks.
-    void MovePos(double dx, double dy) { frame_.Changeable().Move(dx, dy, 0); }
+    void MovePos(double dx, double dy) { frame_.ChangeableDreiBein().Move(dx, dy, 0); }
 
     // FilePack position of the model path; 0 without one.
     std::int32_t GsbNameId() const noexcept { return gsbNameId_; }
@@ -52,8 +52,8 @@ public:
     bool Paint(IPlanSurface& pic) override;
     // The stored position (without the drag offset), edges included.
     bool inRect(const CRect& rect) override;
-    void Move(double dx, double dy, double dz) override { frame_.Changeable().Move(dx, dy, dz); }
-    void Rotate(double degrees, double rotX, double rotY) override { frame_.Changeable().Rotate(degrees, rotX, rotY); }
+    void Move(double dx, double dy, double dz) override { frame_.ChangeableDreiBein().Move(dx, dy, dz); }
+    void Rotate(double degrees, double rotX, double rotY) override { frame_.ChangeableDreiBein().Rotate(degrees, rotX, rotY); }
     bool isDeleteable() override { return Selected(); }
 
     // --- node ----------------------------------------------------------------------

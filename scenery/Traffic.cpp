@@ -162,12 +162,7 @@ void CNodeZugverband::Clear()
 
 // --- waiting trains ------------------------------------------------------------------
 
-NodePtr CNodeSignal::Clone() const
-{
-    auto copy = std::make_shared<CNodeSignal>();
-    copy->Copy(*this);
-    return copy;
-}
+NodePtr CNodeSignal::Clone() const { return CloneOf(*this); }
 
 void CNodeSignal::Copy(const Node& source) { CopyFrom(source); }
 

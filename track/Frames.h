@@ -66,7 +66,7 @@ public:
     const C3Bein& DreiBein() const noexcept { return frame_; }
     // The frame, for changing: from now on it is written back even when the
     // file had none.
-    C3Bein& Changeable() noexcept
+    C3Bein& ChangeableDreiBein() noexcept
     {
         changed_ = true;
         if (node_) node_->MarkChanged();

@@ -254,17 +254,11 @@ void CNodeGleis::Clear()
 
 // --- copying -----------------------------------------------------------------------
 
-NodePtr CNodeGleis::Clone() const
-{
-    auto copy = std::make_shared<CNodeGleis>();
-    copy->Copy(*this);
-    return copy;
-}
+NodePtr CNodeGleis::Clone() const { return CloneOf(*this); }
 
 void CNodeGleis::Copy(const Node& source)
 {
-    const auto* src = dynamic_cast<const CNodeGleis*>(&source);
-    if (!src) throw TavrikError(err::TypeMismatch);
+    const auto* src = &SourceAs<CNodeGleis>(source);
     CopyFrom(*src);
     frame_.CopyFrom(src->frame_);
     anfFuehrVerdrehung_.CopyFrom(src->anfFuehrVerdrehung_);

@@ -10,7 +10,6 @@
 #include "model/Options.h"
 #include "track/Gleis.h"
 #include "track/Gleisverbindung.h"
-#include "track/KeptChild.h"
 
 namespace tavrik {
 
@@ -172,17 +171,11 @@ void CNodeGleisSys::Clear()
 
 // --- copying -----------------------------------------------------------------------
 
-NodePtr CNodeGleisSys::Clone() const
-{
-    auto copy = std::make_shared<CNodeGleisSys>();
-    copy->Copy(*this);
-    return copy;
-}
+NodePtr CNodeGleisSys::Clone() const { return CloneOf(*this); }
 
 void CNodeGleisSys::Copy(const Node& source)
 {
-    const auto* src = dynamic_cast<const CNodeGleisSys*>(&source);
-    if (!src) throw TavrikError(err::TypeMismatch);
+    const auto* src = &SourceAs<CNodeGleisSys>(source);
     CopyFrom(*src);
     id_ = src->id_;
     frame_.CopyFrom(src->frame_);

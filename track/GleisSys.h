@@ -32,7 +32,7 @@ public:
     // The frame; four zero vectors when the file had none.
     const C3Bein& DreiBein() const noexcept { return frame_.DreiBein(); }
     // The frame for changing; from now on it is written.
-    C3Bein& ChangeableDreiBein() noexcept { return frame_.Changeable(); }
+    C3Bein& ChangeableDreiBein() noexcept { return frame_.ChangeableDreiBein(); }
     // The category, attribute "GleissystemID".
     std::int16_t ID() const noexcept { return id_; }
     // The track of that id, or null.

@@ -9,13 +9,6 @@
 
 namespace tavrik {
 
-std::string DecimalText(std::int64_t n)
-{
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, n);
-    return std::string(buf, r.ptr);
-}
-
 bool CKontaktZielChild::Absorb(const Node& owner, NodePtr& child, const std::string& where)
 {
     if (kept_) return false;

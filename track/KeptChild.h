@@ -12,6 +12,7 @@
 // regenerates. When an operation changes the value of an attribute the file
 // did not have, the attribute is added at the end so that the change is saved.
 
+#include "core/NumberText.h"
 #include "model/Node.h"
 #include "model/XmlDom.h"
 #include "model/XmlIO.h"
@@ -92,9 +93,6 @@ void SetRegenerated(Node& node, std::string_view key, F& field, F value)
     field = value;
     node.EnsureRegenerated(key);
 }
-
-// Whole numbers as the file writes them.
-std::string DecimalText(std::int64_t n);
 
 // The contact target that a switch track or a signal entry publishes through
 // a child element "KontaktZiel" whose text is the id; -1 when it has none.

@@ -5,7 +5,7 @@
 #include "core/NumberText.h"
 #include "core/StringPack.h"
 #include "model/FormAnlage.h"
-#include "track/KeptChild.h"
+#include "model/XmlDom.h"
 
 #include <optional>
 

@@ -43,7 +43,7 @@ private:
 class CNodeKollektor final : public Node {
 public:
     // Moves the frame horizontally (growing or shrinking the layout).
-    void MovePos(double dx, double dy) { frame_.Changeable().Move(dx, dy, 0); }
+    void MovePos(double dx, double dy) { frame_.ChangeableDreiBein().Move(dx, dy, 0); }
     std::int32_t ID() const noexcept { return id_; }
     // The tracks in read order.
     std::vector<CKollektorGleis>& Gleise() noexcept { return gleise_; }
@@ -54,8 +54,8 @@ public:
     void SetImmo(const NodePtr& immo) { immo_ = immo; }
     // With the immovable: only the frame moves; the tracks are moved as
     // selected objects of their own.
-    void Move(double dx, double dy, double dz) { frame_.Changeable().Move(dx, dy, dz); }
-    void Rotate(double degrees, double rotX, double rotY) { frame_.Changeable().Rotate(degrees, rotX, rotY); }
+    void Move(double dx, double dy, double dz) { frame_.ChangeableDreiBein().Move(dx, dy, dz); }
+    void Rotate(double degrees, double rotX, double rotY) { frame_.ChangeableDreiBein().Rotate(degrees, rotX, rotY); }
     // The frame; four zero vectors when the file had none.
     const C3Bein& DreiBein() const noexcept { return frame_.DreiBein(); }
 

@@ -84,17 +84,11 @@ void CNodeMeldung::Clear()
     Node::Clear();
 }
 
-NodePtr CNodeMeldung::Clone() const
-{
-    auto copy = std::make_shared<CNodeMeldung>();
-    copy->Copy(*this);
-    return copy;
-}
+NodePtr CNodeMeldung::Clone() const { return CloneOf(*this); }
 
 void CNodeMeldung::Copy(const Node& source)
 {
-    const auto* src = dynamic_cast<const CNodeMeldung*>(&source);
-    if (!src) throw TavrikError(err::TypeMismatch);
+    const auto* src = &SourceAs<CNodeMeldung>(source);
     CopyFrom(*src);
     clsIdIndex_ = src->clsIdIndex_;
     signalName_ = src->signalName_;

@@ -97,6 +97,6 @@ TEST_F(Cameras, NamesAndFramesAreWrittenAsTheProgramSetThem)
                             Frame("1", "2", "3") + "<K/></Kammera><Kammera><Dreibein>" + V("Pos", "5", "6", "0") +
                             kZeroRest + "</Dreibein></Kammera></Kammerasammlung></A>");
 
-    Camera(1)->ChangeDreiBein().Pos().Z = 1250;
+    Camera(1)->ChangeableDreiBein().Pos().Z = 1250;
     EXPECT_NE(f.Save().find(Frame("1", "2", "1250")), std::string::npos);
 }
