@@ -88,6 +88,7 @@ void CNodeImmobilie::ClearKollektors()
         if (std::int32_t key = AttrNamePack().GetIndex(kKollektorID)) attrs->Delete(key);
     for (NodePtr& part : *bewegTeile_) KillNode(part);
     bewegTeile_->RemoveAll();
+    bewegPlaces_.clear();
 }
 
 void CNodeImmobilie::ForEachKollektor(const std::function<void(CNodeKollektor&)>& f) const
@@ -146,6 +147,7 @@ AttrResult CNodeImmobilie::CheckAttribute(std::string_view key, std::string_view
 bool CNodeImmobilie::AddChild(NodePtr& child)
 {
     if (std::dynamic_pointer_cast<CNodeBewegTeil>(child)) {
+        bewegPlaces_.push_back(kept_.Take(*this));
         bewegTeile_->Add(std::move(child));
         return true;
     }
@@ -169,7 +171,18 @@ XmlValue CNodeImmobilie::XmlAttr(std::string_view key)
 
 bool CNodeImmobilie::XmlChildren(XmlOut& element)
 {
-    return WriteChildren(element, bewegTeile_) && WriteFrame(element) && CPlacedObject::XmlChildren(element);
+    std::vector<KeptWrite> kept;
+    kept.reserve(static_cast<std::size_t>(bewegTeile_->Count()) + 1);
+    std::size_t i = 0;
+    for (const NodePtr& part : *bewegTeile_) {
+        // a part the program added has no place in the file
+        KeptPlace place = i < bewegPlaces_.size() ? bewegPlaces_[i] : KeptPlace{};
+        ++i;
+        if (!part) continue;
+        kept.push_back(KeptNode(place, *part));
+    }
+    kept.push_back(FrameWriter());
+    return WriteInFileOrder(element, SubNodes(), kept);
 }
 
 void CNodeImmobilie::Clear()
@@ -192,6 +205,7 @@ void CNodeImmobilie::Copy(const Node& source)
     immoIdx_ = 0;
     isGleisObjekt_ = false;
     bewegTeile_ = std::make_shared<CArrayOfNodes>();
+    bewegPlaces_.clear();
     for (const NodePtr& n : *other.bewegTeile_) {
         const auto* part = dynamic_cast<const ICopy*>(n.get());
         if (!part) continue;

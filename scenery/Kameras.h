@@ -73,6 +73,7 @@ public:
 
 private:
     std::string camName_;
+    KeptOrder kept_;
     CAbsorbedFrame frame_;
 };
 

@@ -105,12 +105,13 @@ bool WriteDreibein(XmlOut& parent, const C3Bein& frame)
     return false;
 }
 
-bool CAbsorbedFrame::Absorb(NodePtr& child)
+bool CAbsorbedFrame::Absorb(NodePtr& child, KeptPlace place)
 {
     if (node_) return false;
     auto frame = std::dynamic_pointer_cast<CNodeDreibein>(child);
     if (!frame) return false;
     node_ = std::move(frame);
+    place_ = place;
     // keep the values of a frame that the program set before (a copy)
     if (changed_) {
         node_->DreiBein().Copy(frame_);

@@ -119,8 +119,9 @@ public:
     bool CheckNode() override;
     XmlValue XmlAttr(std::string_view key) override;
     bool XmlChildren(XmlOut& element) override;
-    // Also disconnects the track: every neighbour forgets its ends that point
-    // here, and the track keeps no connection.
+    // Also disconnects the track: its system drops every connection that
+    // names it, every neighbour forgets its ends that point here, and the
+    // track keeps no connection.
     void Clear() override;
 
     // --- plan geometry and drawing (GleisPaint.cpp) ------------------------------
@@ -159,6 +160,7 @@ public:
 private:
     void CorrectPositions();
 
+    KeptOrder kept_;
     CAbsorbedFrame frame_;
     CKeptChild<CNodeAnfFuehrVerdrehung> anfFuehrVerdrehung_;
     CKeptChild<CNodeCharakteristik> charakteristik_;

@@ -7,8 +7,8 @@
 // id; the immovables find it there.
 //
 // Problems in the file are load-log errors (the layout is then not opened
-// for editing): a collector without "id", a second collector with an id
-// already registered, and a pair without a whole-number "gleisID" and
+// for editing): a second collector with an id already registered (one without
+// "id" registers under 0), and a pair without a whole-number "gleisID" and
 // "gleissystemID" (such a "Gleis" stays an ordinary child and is written back
 // as read).
 
@@ -71,9 +71,11 @@ private:
     bool AbsorbGleis(NodePtr& child);
 
     std::int32_t id_ = 0;
-    bool hasId_ = false;
+    KeptOrder kept_;
     CAbsorbedFrame frame_;
     std::vector<CKollektorGleis> gleise_;
+    // where the pairs stood in the file, as far as they were read
+    std::vector<KeptPlace> gleisPlaces_;
     std::weak_ptr<Node> immo_;
 };
 

@@ -62,7 +62,7 @@ XmlValue CNodeMeldung::XmlAttr(std::string_view key)
 
 bool CNodeMeldung::AddChild(NodePtr& child)
 {
-    if (child->IsNamed("KontaktZiel") && kontaktZiel_.Absorb(*this, child, "einer Meldung")) return true;
+    if (child->IsNamed("KontaktZiel") && kontaktZiel_.Absorb(*this, child, "einer Meldung", kept_.Take(*this))) return true;
     return Node::AddChild(child);
 }
 
@@ -76,7 +76,11 @@ bool CNodeMeldung::CheckNode()
     return ok;
 }
 
-bool CNodeMeldung::XmlChildren(XmlOut& element) { return kontaktZiel_.Write(element) && Node::XmlChildren(element); }
+bool CNodeMeldung::XmlChildren(XmlOut& element)
+{
+    const KeptWrite kept[] = {kontaktZiel_.Writer()};
+    return WriteInFileOrder(element, SubNodes(), kept);
+}
 
 void CNodeMeldung::Clear()
 {

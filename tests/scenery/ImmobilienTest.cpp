@@ -40,7 +40,7 @@ std::vector<std::int32_t> Ids(const CArrayOfLong& a) { return {a.begin(), a.end(
 std::string Wrap(const std::string& immos) { return "<A><Gebaeudesammlung GebaudesammlungID=\"4\">" + immos + "</Gebaeudesammlung></A>"; }
 }  // namespace
 
-TEST_F(Immobilien, AttributesStayInPlaceAndMovingPartsAreWrittenFirst)
+TEST_F(Immobilien, AttributesAndChildrenStayInPlace)
 {
     const std::string part1 = R"(<BeweglichesTeil kollektorID="12" x="1">)" + Frame("5", "6") + "</BeweglichesTeil>";
     const std::string part2 = R"(<BeweglichesTeil b="2" kollektorID="0"/>)";
@@ -58,7 +58,7 @@ TEST_F(Immobilien, AttributesStayInPlaceAndMovingPartsAreWrittenFirst)
     EXPECT_EQ(immo->SubNodes()->Item(0)->Name(), "Sonst");
     EXPECT_EQ(immo->DreiBein().Pos().Z, 30);
     EXPECT_EQ(f.Save(), Wrap(R"(<Immobile gsbname="Immo\Haus\Bahnhof.gsb" fremd="f" ImmoIdx="3" kollektorID="7">)" +
-                             part1 + part2 + Frame("100", "200", "30") + "<Sonst a=\"1\"/></Immobile>"));
+                             Frame("100", "200", "30") + part1 + "<Sonst a=\"1\"/>" + part2 + "</Immobile>"));
 }
 
 TEST_F(Immobilien, WhatTheFileDidNotHaveIsNotWritten)
