@@ -84,6 +84,12 @@ public:
         Enter(element);
         // even an empty text is content: the element gets an end tag
         CloseStartTag();
+        // A reader drops a text of whitespace only, and turns a raw carriage
+        // return into a line feed; as references they read back the same.
+        if (!text.empty() && text.find_first_not_of(" \t\n\r") == std::string_view::npos) {
+            for (char c : text) PutReference(static_cast<unsigned char>(c));
+            return;
+        }
         PutEscaped(text, true);
     }
 
@@ -197,8 +203,8 @@ private:
     }
 
     // Text or an attribute value, escaped as pugixml escapes them: & < > in
-    // text, & < " in values, control characters as "&#NN;" (tab, line feed
-    // and carriage return only in values); a NUL ends the text. A character
+    // text, & < " in values, control characters as "&#NN;" (tab and line feed
+    // only in values; a carriage return always); a NUL ends the text. A character
     // that the encoding cannot hold becomes a character reference.
     void PutEscaped(std::string_view text, bool isText)
     {
@@ -232,19 +238,24 @@ private:
             case '<': out_ += "&lt;"; break;
             case '>': out_ += "&gt;"; break;
             case '"': out_ += "&quot;"; break;
-            default:
-                out_ += "&#";
-                out_ += static_cast<char>('0' + c / 10);
-                out_ += static_cast<char>('0' + c % 10);
-                out_ += ';';
+            default: PutReference(c);
             }
         }
+    }
+
+    // "&#NN;" with two digits at least, as pugixml writes control characters.
+    void PutReference(unsigned char c)
+    {
+        out_ += "&#";
+        out_ += static_cast<char>('0' + c / 10);
+        out_ += static_cast<char>('0' + c % 10);
+        out_ += ';';
     }
 
     static bool IsPlain(unsigned char c, bool isText, bool utf8)
     {
         if (c >= 0x80) return utf8;
-        if (c < 0x20) return isText && (c == '\t' || c == '\n' || c == '\r');
+        if (c < 0x20) return isText && (c == '\t' || c == '\n');
         if (c == '&' || c == '<') return false;
         return isText ? c != '>' : c != '"';
     }

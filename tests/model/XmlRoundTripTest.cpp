@@ -46,6 +46,39 @@ TEST(XmlRoundTrip, UnknownContentComesBackUnchanged)
     for (const auto& c : cases) EXPECT_EQ(RoundTrip(c.in), c.out ? c.out : c.in) << c.in;
 }
 
+TEST(XmlRoundTrip, TextsReadBackTheSameAfterEverySave)
+{
+    ElementFactory::Reset();
+    struct Case {
+        const char* in;
+        const char* text;  // the text of E as read from the file and from every save
+    };
+    const Case cases[] = {
+        {"<A><E>x&#13;&#10;y</E></A>", "x\r\ny"},
+        {"<A><E>x&#13;y&#13;</E></A>", "x\ry\r"},
+        {"<A><E>&#10;</E></A>", "\n"},
+        {"<A><E>&#32;&#9;&#13;&#10;</E></A>", " \t\r\n"},
+        {"<A><E> a\tb </E></A>", " a\tb "},
+        {"<A><E>x\r\ny</E></A>", "x\ny"},  // a raw CR LF is a line feed already when read
+    };
+    for (const Case& c : cases) {
+        std::string bytes = c.in;
+        std::string previous;
+        for (int save = 0; save < 3; ++save) {
+            LayoutFixture f;
+            ASSERT_TRUE(f.Load(bytes)) << c.in;
+            const NodePtr& e = f.doc->DocumentElement()->SubNodes()->Item(0);
+            EXPECT_EQ(e->Text(), c.text) << c.in << " after " << save << " saves";
+            bytes = f.Save();
+            // from the first save on, the bytes stay the same
+            if (save > 0) {
+                EXPECT_EQ(bytes, previous) << c.in;
+            }
+            previous = bytes;
+        }
+    }
+}
+
 TEST(XmlRoundTrip, EncodingsAreWrittenBackAsDeclared)
 {
     ElementFactory::Reset();

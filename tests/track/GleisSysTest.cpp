@@ -2,10 +2,14 @@
 // regenerated after everything else, registration with the layout window, and
 // what a file with bad cross references gets.
 #include "core/Errors.h"
+#include "core/Files.h"
 #include "model/Chapters.h"
+#include "tests/support/XmlCompare.h"
 #include "tests/track/TrackTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using namespace tavrik;
 using namespace tavrik::test;
@@ -347,4 +351,28 @@ TEST_F(GleisSys, CloneCopiesAttributesIdAndFrameButNoTracks)
     EXPECT_EQ(copy->Gleise().Count(), 0);
     EXPECT_EQ(copy->Parent(), nullptr);
     EXPECT_EQ(copy->AttributeText("a"), "x");
+}
+
+TEST_F(GleisSys, ARoadNetworkAsTheSimulatorWritesItLoadsAndGoesBackUnchanged)
+{
+    std::string xml;
+    std::error_code ec;
+    ASSERT_TRUE(ReadFileBytes(std::filesystem::path(TAVRIK_TEST_DATA) / "road-connections.anl3", xml, ec));
+    LayoutFixture f;
+    ASSERT_TRUE(f.Load(xml)) << f.platform.loadLog.Text();
+    EXPECT_TRUE(f.platform.loadLog.Errors().empty());
+    // the connections to track -4, to a track that is not there, from track 0
+    // and with an end name that is none of the four
+    EXPECT_EQ(f.platform.loadLog.Hints().size(), 4u) << f.platform.loadLog.Text();
+    EXPECT_EQ(CompareXml(xml, f.Save()), "");
+
+    // deleting the track whose end is joined twice takes all its connections
+    auto sys = GleisSystem(f, 3);
+    Track(f, 3, 785)->Clear();
+    sys->Gleise().Remove(785);
+    sys->SubNodes()->SetItem(1, nullptr);
+    const std::string saved = f.Save();
+    EXPECT_EQ(saved.find("\"785\""), std::string::npos) << saved;
+    EXPECT_EQ(sys->Connections().size(), 4u);
+    for (int end = 1; end <= 4; ++end) EXPECT_NE(Track(f, 3, 784)->Verbindung(end), 785);
 }
