@@ -90,9 +90,16 @@ ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options option
                                   pugi::parse_embed_pcdata;
     pugi::xml_parse_result parsed =
         dom.load_buffer_inplace(buffer.data(), buffer.size(), parseOptions, pugi::encoding_utf8);
-    if (!parsed)
+    if (!parsed) {
+        // nothing closes after the place of the error: the file was cut off
+        // (an attribute, a tag or the document left open)
+        const bool endsEarly = parsed.status != pugi::status_out_of_memory && parsed.offset >= 0 &&
+                               buffer.find('>', static_cast<std::size_t>(parsed.offset) + 1) == std::string::npos;
         return Refuse(CharPosition(buffer, parsed.offset), static_cast<int>(parsed.status),
-                      ParserReason(parsed.status));
+                      endsEarly ? "Die Datei endet vorzeitig: sie ist unvollständig, vielleicht wurde sie beim "
+                                  "Kopieren abgeschnitten."
+                                : ParserReason(parsed.status));
+    }
 
     // one document element only, no text beside it, the declaration first:
     // as every conforming parser demands

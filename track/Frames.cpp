@@ -15,9 +15,11 @@ bool CNodeVektor::ParseAttributes(const XmlIn& element)
     // only a vector that stands elsewhere keeps its attributes as read.
     const bool keepAttributes = !dynamic_cast<const CNodeDreibein*>(Parent());
     bool result = true;
+    std::string_view name, value;
     try {
         for (XmlAttrIn a = element.FirstAttribute(); a; a = a.Next()) {
-            std::string_view name = a.Name();
+            name = a.Name();
+            value = a.Value();
             double* target = name == "x" ? &v.X : name == "y" ? &v.Y : name == "z" ? &v.Z : nullptr;
             if (!target) {
                 LogError(FormatMsg("Vektor enthält unerwartetes Attribut '%1'", {name}));
@@ -31,7 +33,7 @@ bool CNodeVektor::ParseAttributes(const XmlIn& element)
             Attributes()->Add(AttrNamePack().PutString(name), a.Value());
         }
     } catch (const std::exception& e) {
-        ReportError("CNodeVector.INode_ParseAttributes", e);
+        ReportError("CNodeVector.INode_ParseAttributes", e, AttributeProblem(element.Name(), name, value));
         return false;
     }
     return result;
