@@ -12,7 +12,9 @@
 #include "track/KeptChild.h"
 #include "track/Kollektor.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace tavrik {
 
@@ -96,8 +98,12 @@ void CNodeImmobilie::ForEachKollektor(const std::function<void(CNodeKollektor&)>
     IFormAnlage* form = FormAnlage();
     if (!form) return;
     const KeyedCollection<NodePtr>& kollektors = form->Kollektors();
+    // a collector named twice (by the object and a moving part, or by two
+    // parts) moves once per operation
+    std::vector<std::int32_t> seen;
     auto visit = [&](std::int32_t id) {
-        if (id <= 0) return;
+        if (id <= 0 || std::find(seen.begin(), seen.end(), id) != seen.end()) return;
+        seen.push_back(id);
         // an id that names no registered collector is passed over, so that a
         // move of the selection is never left half done
         const NodePtr* found = kollektors.Find(DecimalText(id));

@@ -101,7 +101,8 @@ protected:
     void DrawMark(IPlanSurface& pic, float x, float y) override;
 
 private:
-    // Every registered collector of the object and its moving parts, in order.
+    // Every registered collector of the object and its moving parts, in order,
+    // each once.
     void ForEachKollektor(const std::function<void(CNodeKollektor&)>& f) const;
 
     std::int32_t kollektorId_ = 0;

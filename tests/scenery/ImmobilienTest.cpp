@@ -158,6 +158,24 @@ TEST_F(Immobilien, CollectorsMoveAndTurnWithTheObjectAndUnknownIdsArePassedOver)
     EXPECT_NEAR(KollektorPos(5).X, -20, 1e-9);
 }
 
+TEST_F(Immobilien, ACollectorNamedTwiceMovesAndTurnsOnce)
+{
+    ASSERT_TRUE(f.Load("<A><Kollektor id=\"5\">" + Frame("10", "0") + "</Kollektor><Kollektor id=\"6\">" +
+                       Frame("20", "0") +
+                       "</Kollektor><Gebaeudesammlung GebaudesammlungID=\"1\"><Immobile kollektorID=\"5\">" +
+                       Frame("0", "0") +
+                       "<BeweglichesTeil kollektorID=\"5\"/><BeweglichesTeil kollektorID=\"6\"/>"
+                       "<BeweglichesTeil kollektorID=\"6\"/></Immobile></Gebaeudesammlung></A>"))
+        << f.platform.loadLog.Text();
+    auto immo = Immo("1", 0);
+    immo->Move(100, 0, 0);
+    EXPECT_EQ(KollektorPos(5).X, 110);
+    EXPECT_EQ(KollektorPos(6).X, 120);
+    immo->Rotate(180, 0, 0);
+    EXPECT_NEAR(KollektorPos(5).X, -110, 1e-9);
+    EXPECT_NEAR(KollektorPos(6).X, -120, 1e-9);
+}
+
 TEST_F(Immobilien, ReleasingTheTracksDropsTheCollectorAttributeAndTheMovingParts)
 {
     ASSERT_TRUE(f.Load(Wrap(R"(<Immobile gsbname="a\b.gsb" kollektorID="4" ImmoIdx="2" z="1">)"
