@@ -61,7 +61,8 @@ std::optional<XmlParseError> DecodeLayoutBytes(std::string& bytes, TextEncoding&
     return std::nullopt;
 }
 
-ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options options)
+namespace {
+ReadResult ReadAnlageBytes(CAnlage& doc, std::string bytes, XmlReader::Options options)
 {
     TextEncoding encoding;
     bool bom = false;
@@ -129,7 +130,11 @@ ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options option
     if (elements == 0) return Refuse(0, pugi::status_no_document_element, ParserReason(pugi::status_no_document_element));
 
     XmlReader reader(std::move(options));
-    ParseBuffer() = buffer;
+    // the buffer is known to the descent's messages only while it is read
+    struct BufferScope {
+        explicit BufferScope(std::string_view b) { ParseBuffer() = b; }
+        ~BufferScope() { ParseBuffer() = {}; }
+    } scope(buffer);
     ReadResult result;
     try {
         result.ok = reader.ParseXmlChildren(*doc.RootNode(), dom.internal_object());
@@ -137,8 +142,23 @@ ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options option
         result.parseError = refusal.error;
         result.ok = false;
     }
-    ParseBuffer() = {};
     return result;
+}
+}  // namespace
+
+ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options options)
+{
+    // whatever goes wrong while reading (a node that cannot be made, memory
+    // running out) fails the load with a message; nothing escapes
+    try {
+        return ReadAnlageBytes(doc, std::move(bytes), std::move(options));
+    } catch (const std::exception& e) {
+        LogError(FormatMsg("Die Anlage kann nicht gelesen werden.%nFehler %1: %2",
+                           {ErrorNumberOf(e), ErrorDescriptionOf(e)}));
+    } catch (...) {
+        LogError("Die Anlage kann nicht gelesen werden: unbekannter Fehler.");
+    }
+    return {};
 }
 
 ReadResult ReadAnlageFile(CAnlage& doc, const std::filesystem::path& file, XmlReader::Options options)
@@ -146,8 +166,7 @@ ReadResult ReadAnlageFile(CAnlage& doc, const std::filesystem::path& file, XmlRe
     std::string bytes;
     std::error_code ec;
     if (!ReadFileBytes(file, bytes, ec)) {
-        ReportError("CAnlage.ReadFile", err::PathFileAccess,
-                    FormatMsg("Die Datei %1 kann nicht gelesen werden (%2).", {file.string(), ec.message()}));
+        ReportError("CAnlage.ReadFile", err::PathFileAccess, FileReadProblem(file, ec));
         return {};
     }
     return ReadAnlage(doc, std::move(bytes), std::move(options));

@@ -165,3 +165,25 @@ TEST(XmlRoundTrip, ParseErrorReportCountsCharactersNotBytes)
     ASSERT_EQ(f.platform.messages.shown.size(), 1u);
     EXPECT_NE(f.platform.messages.shown[0].text.find("Fehlercode: 102  (0x66)\r\nFehlertext: "), std::string::npos);
 }
+
+TEST(XmlRoundTrip, AnExceptionWhileReadingIsALoadErrorNeverAnEscape)
+{
+    struct Case {
+        const char* what;
+        const char* xml;
+    };
+    const Case cases[] = {
+        {"the document element cannot be made", "<Boom/>"},
+        {"a child cannot be made", "<Anlage><A/><Boom x=\"1\"/></Anlage>"},
+    };
+    for (const Case& c : cases) {
+        ElementFactory::Reset();
+        ElementFactory::Register("Boom", [](std::string_view) -> NodePtr { throw std::bad_alloc(); });
+        LayoutFixture f;
+        bool loaded = true;
+        EXPECT_NO_THROW(loaded = f.Load(c.xml)) << c.what;
+        EXPECT_FALSE(loaded) << c.what;
+        EXPECT_FALSE(f.platform.loadLog.Errors().empty()) << c.what;
+        ElementFactory::Reset();
+    }
+}
