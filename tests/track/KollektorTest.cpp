@@ -58,3 +58,12 @@ TEST_F(KollektorTest, TheImmovableLinkDoesNotKeepItAlive)
     }
     EXPECT_EQ(k->Immo(), nullptr);
 }
+
+TEST_F(KollektorTest, OneWithoutIdRegistersUnderZero)
+{
+    LayoutFixture f;
+    ASSERT_TRUE(f.Load("<Anlage><Kollektor a=\"1\"/></Anlage>")) << f.platform.loadLog.Text();
+    ASSERT_TRUE(Kollektor(f, 0));
+    EXPECT_EQ(Kollektor(f, 0)->ID(), 0);
+    EXPECT_EQ(f.Save(), "<Anlage><Kollektor a=\"1\"/></Anlage>");
+}
