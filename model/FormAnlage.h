@@ -76,6 +76,13 @@ public:
     KeyedCollection<NodePtr>& Fuhrparks() override { return fuhrparks_; }
     NodeArrayPtr& LadeGueter() override { return ladeGueter_; }
     NodeArrayPtr& Kameras() override { return kameras_; }
+    // The same for readers.
+    const KeyedCollection<NodePtr>& Gleissysteme() const noexcept { return gleissysteme_; }
+    const KeyedCollection<NodePtr>& Kollektors() const noexcept { return kollektors_; }
+    const KeyedCollection<NodePtr>& ImmoSammlungen() const noexcept { return immoSammlungen_; }
+    const KeyedCollection<NodePtr>& Fuhrparks() const noexcept { return fuhrparks_; }
+    const NodeArrayPtr& LadeGueter() const noexcept { return ladeGueter_; }
+    const NodeArrayPtr& Kameras() const noexcept { return kameras_; }
 
     std::int32_t extX() const override { return extX_; }
     void SetextX(std::int32_t v) override { extX_ = v; }

@@ -1,0 +1,140 @@
+// The core's state: path and caption, changed mark, busy state and status
+// line, the close question, the track-id switch and the menu rules.
+#include "layoutcore/FormAnlageCore.h"
+
+#include "core/FormatMsg.h"
+#include "core/Messages.h"
+#include "model/Options.h"
+#include "scenery/LayoutSettings.h"
+#include "scenery/TimeTable.h"
+
+#include <string_view>
+
+namespace tavrik {
+
+namespace {
+
+// The separators of a path of this machine (a backslash is one only on Windows).
+#ifdef _WIN32
+constexpr std::string_view kPathSeparators = "/\\";
+#else
+constexpr std::string_view kPathSeparators = "/";
+#endif
+
+}  // namespace
+
+FormAnlageCore::FormAnlageCore() = default;
+
+FormAnlageCore::~FormAnlageCore()
+{
+    // the tree is torn down while the window it reports to still exists
+    view_ = nullptr;
+    ReleaseAll();
+}
+
+std::shared_ptr<CNodeTimeTable> FormAnlageCore::Fahrplan() const
+{
+    return doc_ ? std::dynamic_pointer_cast<CNodeTimeTable>(doc_->Fahrplan()) : nullptr;
+}
+
+std::shared_ptr<CNodeOptions> FormAnlageCore::Routen() const
+{
+    return doc_ ? std::dynamic_pointer_cast<CNodeOptions>(doc_->Routen()) : nullptr;
+}
+
+const CAnlVersion& FormAnlageCore::Version() const noexcept
+{
+    static const CAnlVersion kUnknown;
+    return doc_ ? doc_->Version() : kUnknown;
+}
+
+void FormAnlageCore::SetFilename(const std::string& path)
+{
+    const std::size_t cut = path.find_last_of(kPathSeparators);
+    if (cut == std::string::npos) {
+        anlageDir_.clear();
+        anlageFile_ = path;
+    } else {
+        anlageDir_ = path.substr(0, cut);
+        anlageFile_ = path.substr(cut);
+    }
+    if (view_) view_->CaptionChanged();
+}
+
+std::string FormAnlageCore::Caption() const { return isChanged_ ? Filename() + "*" : Filename(); }
+
+void FormAnlageCore::Changed(bool changed)
+{
+    if (changed == isChanged_) return;
+    isChanged_ = changed;
+    if (view_) view_->CaptionChanged();
+}
+
+void FormAnlageCore::SetBusy(bool busy, std::string status)
+{
+    const bool wasBusy = busy_;
+    busy_ = busy;
+    statusText_ = std::move(status);
+    if (view_ && wasBusy != busy) view_->BusyChanged(busy);
+    ShowStatus(statusText_);
+    if (wasBusy && !busy && redrawPending_) RequestRedraw();
+}
+
+void FormAnlageCore::ShowStatus(std::string line)
+{
+    statusLine_ = std::move(line);
+    if (view_) view_->StatusChanged(statusLine_);
+}
+
+void FormAnlageCore::Notify(const std::string& text) { ShowStatus(FormatMsg("%1 (%2)", {statusText_, text})); }
+
+CloseAnswer FormAnlageCore::QueryClose() const
+{
+    if (busy_) return CloseAnswer::Refuse;
+    if (!layoutOpen_ || !isChanged_) return CloseAnswer::Close;
+    const bool keep = AskYesNo(FormatMsg("Änderungen an der Anlage%n%1%nsind noch nicht gespeichert worden!%m"
+                                         "Haben Sie vor, Ihre Änderungen zu speichern?",
+                                         {Filename()}));
+    return keep ? CloseAnswer::Keep : CloseAnswer::Close;
+}
+
+void FormAnlageCore::Unload()
+{
+    SetBusy(true, "wird abgebaut ...");
+    ReleaseAll();
+    SetBusy(false, "");
+}
+
+bool FormAnlageCore::ToggleGleisId()
+{
+    gleisIdTick_ = !gleisIdTick_;
+    Options().SetGleisId(gleisIdTick_);
+    if (selection_.CountGleise() > 0) RequestRedraw();
+    return gleisIdTick_;
+}
+
+void FormAnlageCore::RequestRedraw()
+{
+    if (busy_) {
+        redrawPending_ = true;
+        return;
+    }
+    redrawPending_ = false;
+    if (view_) view_->RedrawRequested();
+}
+
+MenuEnabling FormAnlageCore::Enabling() const
+{
+    MenuEnabling m;
+    // the window's camera array exists exactly when the file has a camera collection
+    m.cameras = Kameras() != nullptr;
+    m.timetable = doc_ && doc_->Fahrplan();
+    m.description = doc_ && doc_->Beschreibung();
+    m.world = UsableF;
+    m.selection = selection_.Count() >= 1;
+    m.tracks = selection_.CountGleise() >= 1;
+    m.trackObjects = selection_.CountGleisObjekte() >= 1;
+    return m;
+}
+
+}  // namespace tavrik
