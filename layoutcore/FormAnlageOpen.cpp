@@ -34,15 +34,6 @@ namespace {
 constexpr const char* kNoAnlageFile =
     "Die Datei%n%1%nist offensichtlich keine Anlagen-Datei.%mDer xml-Parser kann sie nicht laden und meldet folgendes:";
 
-// Why a layout file could not be read, in German.
-std::string ReadProblem(const std::error_code& ec)
-{
-    if (ec == std::errc::no_such_file_or_directory) return "Die Datei ist nicht vorhanden.";
-    if (ec == std::errc::is_a_directory) return "Das ist ein Verzeichnis, keine Datei.";
-    if (ec == std::errc::permission_denied) return "Die Datei ist vorhanden, darf aber nicht gelesen werden.";
-    return "Die Datei kann nicht gelesen werden.";
-}
-
 }  // namespace
 
 std::optional<LayoutSize> LayoutSizeCm(std::int32_t extX, std::int32_t extY, double dichte) noexcept
@@ -100,7 +91,7 @@ bool FormAnlageCore::ReadAndCheck(const std::string& path, std::string* bytes, c
     if (!bytes) {
         std::error_code ec;
         if (!ReadFileBytes(path, fileBytes, ec)) {
-            MsgError(FormatMsg(std::string(kNoAnlageFile) + "%m%2", {path, ReadProblem(ec)}));
+            MsgError(FormatMsg(std::string(kNoAnlageFile) + "%m%2", {path, FileReadProblem(path, ec)}));
             return false;
         }
         bytes = &fileBytes;

@@ -216,7 +216,7 @@ TEST_F(OpeningTest, AFileThatCannotBeReadIsNamedWithTheReason)
     ASSERT_EQ(f.platform.messages.shown.size(), 1u);
     const std::string& text = f.platform.messages.shown[0].text;
     EXPECT_NE(text.find("ist offensichtlich keine Anlagen-Datei."), std::string::npos);
-    EXPECT_NE(text.find("Die Datei ist nicht vorhanden."), std::string::npos) << text;
+    EXPECT_NE(text.find("Die Datei " + (dir / "fehlt.anl3").string() + " gibt es nicht."), std::string::npos) << text;
     EXPECT_EQ(log.finalShown, 0);
 }
 
