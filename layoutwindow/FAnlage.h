@@ -52,6 +52,9 @@ class QToolBar;
 
 namespace tavrik {
 
+class FGleisElektro;
+class FGleisStil;
+
 class FAnlage final : public QWidget, public IAnlageView, public IAnlageWindow {
     Q_OBJECT
 
@@ -236,6 +239,10 @@ private:
     QLabel* lblStatus_ = nullptr;
     QTimer* paintTimer_ = nullptr;
     QMenu* popAnl_ = nullptr;
+
+    // the open tool dialogs whose events this window handles; null while none is open
+    QPointer<FGleisStil> FormGleisStil;
+    QPointer<FGleisElektro> FormGleisElektro;
 
     QList<QMenu*> menus_;
     // one group per menu (and the popup): the busy state disables a menu's

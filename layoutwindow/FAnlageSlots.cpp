@@ -1,8 +1,14 @@
 // The operations that the window's menus, toolbar, popup menu, repaint timer
 // and scroll bars call, gathered in one place. Each is connected already;
 // the feature it belongs to fills its body. Until then the entry does
-// nothing (no "not available" message): the window works without it.
+// nothing (no "not available" message): the window works without it. The
+// tools that have come call their dialogs.
 #include "layoutwindow/FAnlage.h"
+
+#include "tools/CamerasDialog.h"
+#include "tools/GleisElektroDialog.h"
+#include "tools/GleisStilDialog.h"
+#include "tools/TimetableDialog.h"
 
 namespace tavrik {
 
@@ -38,11 +44,12 @@ void FAnlage::ToggleSignals() {}
 // "Grösse ändern...": growing and shrinking the layout with its bitmaps.
 void FAnlage::mnuAnlGrow_Click() {}
 
-// "Kameras...": the camera dialog (order, names, heights).
-void FAnlage::mnuAnlCams_Click() {}
+// "Kameras...": the camera dialog (order, names, heights); each change marks
+// the layout changed.
+void FAnlage::mnuAnlCams_Click() { tavrik::ShowCamerasDialog(this, core_); }
 
-// "Fahrpläne...": the timetable listing.
-void FAnlage::mnuAnlTimetable_Click() {}
+// "Fahrpläne...": the timetable listing, built under the shell's wait window.
+void FAnlage::mnuAnlTimetable_Click() { tavrik::ShowTimetableDialog(this, core_); }
 
 // "Beschreibung...": the layout description.
 void FAnlage::mnuAnlDesc_Click() {}
@@ -77,11 +84,11 @@ void FAnlage::ShowDeleteDialog() {}
 // "Gleisobjekte lösen...": track-side objects into immovables.
 void FAnlage::mnuSelLoesen_Click() {}
 
-// "Gleisstil ändern...": the track-style replacement.
-void FAnlage::ShowGleisStilDialog() {}
+// "Gleisstil ändern...": the track-style replacement over the selected tracks.
+void FAnlage::ShowGleisStilDialog() { tavrik::ShowGleisStilDialog(this, core_, FormGleisStil); }
 
 // "Elektrifizierung...": electrification of the selected tracks.
-void FAnlage::ShowGleisElektroDialog() {}
+void FAnlage::ShowGleisElektroDialog() { tavrik::ShowGleisElektroDialog(this, core_, FormGleisElektro); }
 
 // "Signale löschen...": signal deletion.
 void FAnlage::ShowSignalsDelDialog() {}
