@@ -63,6 +63,14 @@ std::vector<std::string> Kontakte(const CNodeGleis& gleis)
     return out;
 }
 
+std::vector<std::string> KontaktWerte(const CNodeGleis& gleis)
+{
+    std::vector<std::string> out;
+    CIterKontakt it(gleis.SubNodes());
+    while (it.HasNext()) out.push_back(N(it.GetNext()->KontaktGruppe()) + "=" + N(it.GetNext()->SetValue()));
+    return out;
+}
+
 std::vector<std::string> ChildNames(const Node& node)
 {
     std::vector<std::string> out;

@@ -35,6 +35,8 @@ std::string System(int id, const std::string& tracks);
 
 // "group:target" of every contact of a track, in order.
 std::vector<std::string> Kontakte(const CNodeGleis& gleis);
+// "group=set value" of every contact of a track, in order.
+std::vector<std::string> KontaktWerte(const CNodeGleis& gleis);
 // The names of the element's children, in order ("" for an empty entry).
 std::vector<std::string> ChildNames(const Node& node);
 
