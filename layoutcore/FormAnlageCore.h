@@ -18,6 +18,7 @@
 // (opening with its repairs, the landscape bitmaps, the view arithmetic, the
 // drawing, the mouse tools, the deletion engine) join the same way.
 
+#include "layoutcore/Bitmap.h"
 #include "layoutcore/Selection.h"
 #include "model/Anlage.h"
 #include "model/FormAnlage.h"
@@ -265,8 +266,9 @@ public:
     // Plan point of the last right-button press on the plan or the marker.
     double PopupX = 0.0, PopupY = 0.0;
 
-    // Landscape bitmaps: the CBitmap member `Bitmaps` joins here (created
-    // with the window; ReleaseAll ends with its Terminate()).
+    // The four landscape bitmaps (created with the window; ReleaseAll ends
+    // with their Terminate(), which deletes the copies of an unsaved grow).
+    CBitmap Bitmaps;
 
 private:
     // A new, empty document linked to this window, after the old layout is released.
