@@ -59,7 +59,9 @@ std::string FormatInteger(std::int64_t value)
     std::string_view digits(buf, static_cast<std::size_t>(res.ptr - buf));
     const bool neg = value < 0;
     if (neg) digits.remove_prefix(1);
-    return (neg ? "-" : "") + GroupDigits(digits, Services().locale->GroupSeparator());
+    std::string out = neg ? "-" : "";
+    out += GroupDigits(digits, Services().locale->GroupSeparator());
+    return out;
 }
 
 std::string FormatStandard(double value, std::string_view suffix)
