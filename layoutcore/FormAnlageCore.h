@@ -14,9 +14,10 @@
 // The class is shared by several groups of operations, each in a .cpp of its
 // own (FormAnlageCore.cpp: state, caption, busy state, close question, menu
 // rules; FormAnlageLifecycle.cpp: reading a layout in, releasing it;
-// FormAnlageLookups.cpp: look-ups over the registered elements). Later groups
-// (opening with its repairs, the landscape bitmaps, the view arithmetic, the
-// drawing, the mouse tools, the deletion engine) join the same way.
+// FormAnlageLookups.cpp: look-ups over the registered elements;
+// FormAnlageDelete.cpp: deleting the selection). Later groups (opening with
+// its repairs, the view arithmetic, the drawing, the mouse tools) join the
+// same way.
 
 #include "layoutcore/Bitmap.h"
 #include "layoutcore/Selection.h"
