@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -147,13 +146,11 @@ TEST_F(SelDeleteTest, ThePathShowsItsEndAndTheTrainListSelectsNothing)
     EXPECT_TRUE(txt->isReadOnly());
     EXPECT_EQ(txt->cursorPosition(), txt->text().size());
 
+    // a click makes the entry current through the view's selection rule (no
+    // synthetic mouse event: it leaves an input device behind that the
+    // application object trips over at exit)
     auto* list = dialog.findChild<QListWidget*>("lbRollies");
-    const QPoint at = list->visualItemRect(list->item(1)).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent click(type, QPointF(at), list->viewport()->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(list->viewport(), &click);
-    }
+    list->setCurrentRow(1);
     EXPECT_TRUE(list->selectedItems().isEmpty());
     // Enter answers "NEIN !"
     EXPECT_TRUE(Button(dialog, "cmdCancel")->isDefault());
