@@ -58,10 +58,11 @@ public:
     void Init(FormAnlageCore& anlage) noexcept { anlage_ = &anlage; }
 
     // --- checks before anything changes -------------------------------------------------
-    // Whether deleting the deletable tracks can go ahead. When it has to change
-    // the timetable (a train stands on such a track, or a signal entry with a
-    // key id stands on one) the timetable must be readable; otherwise a message
-    // names the problem ("... Es wurde nichts gelöscht.") and the answer is False.
+    // Whether deleting the deletable tracks can go ahead. When it has to
+    // change the timetable (a train with an id, or a signal entry with a key
+    // id, stands on such a track) the timetable must be readable; otherwise a
+    // message names the problem ("... Es wurde nichts gelöscht.") and the
+    // answer is False.
     bool CanDeleteTracks();
     // The same for deleting the signal entries of these names on the
     // deletable tracks.
