@@ -3,10 +3,9 @@
 // the core's selection, and on "Ja" the deletion through the core while the
 // dialog is still open. The window calls it with its own redraw:
 //
-//   bool FAnlage::ShowDeleteDialog()
-//   {
-//       return tavrik::ShowDeleteDialog(core_, this, {.afterDelete = [this] { DrawAll(); UseSelectTool(); }});
-//   }
+//   DeleteDialogOptions options;
+//   options.afterDelete = [this] { DrawAll(); UseSelectTool(); };
+//   return tavrik::ShowDeleteDialog(core_, this, options);
 
 #include <functional>
 
