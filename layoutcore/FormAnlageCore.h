@@ -14,9 +14,10 @@
 // The class is shared by several groups of operations, each in a .cpp of its
 // own (FormAnlageCore.cpp: state, caption, busy state, close question, menu
 // rules; FormAnlageLifecycle.cpp: reading a layout in, releasing it;
-// FormAnlageLookups.cpp: look-ups over the registered elements). Later groups
-// (opening with its repairs, the landscape bitmaps, the view arithmetic, the
-// drawing, the mouse tools, the deletion engine) join the same way.
+// FormAnlageLookups.cpp: look-ups over the registered elements;
+// FormAnlageDelete.cpp: deleting the selection; FormAnlageGleisTools.cpp:
+// track styles and electrification). Later groups (opening with its repairs,
+// the view arithmetic, the drawing, the mouse tools) join the same way.
 
 #include "layoutcore/Bitmap.h"
 #include "layoutcore/GleisStilProcs.h"
@@ -30,12 +31,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavrik {
 
 class CNodeGleis;
+class CNodeImmobilie;
 class CNodeOptions;
 class CNodeTimeTable;
+class CNodeZugverband;
 
 // What the window over a core is told. Every call comes on the GUI thread,
 // from inside the core's operations; the defaults do nothing.
@@ -67,6 +71,14 @@ enum class CloseAnswer {
     Refuse,  // busy: the reading or the release runs the event loop, so the tree must stay
     Keep,    // unsaved changes and the user wants to save them: the window stays open
     Close    // nothing to ask, or the user drops the changes
+};
+
+// A train that stands on a selected track: it is deleted with the track, and
+// the delete confirmation lists it under its track system.
+struct TrainOnTrack {
+    std::int16_t gleisSystemId = 0;
+    std::string zugName;
+    bool operator==(const TrainOnTrack&) const = default;
 };
 
 // Which menu entries the layout's state allows, read when a menu opens.
@@ -166,6 +178,40 @@ public:
     // The name of the first train with that id, through the vehicle pools in
     // their order and each pool's trains in child order; "" when none has it.
     std::string ZugverbandName(std::int32_t zugId) const;
+
+    // --- deleting (FormAnlageDelete.cpp) -------------------------------------------------------
+    // Deletes the selection with everything that depends on it (CEraser): the
+    // selected tracks with their trains, waiting trains, timetable rows and
+    // contacts, the selected immovables with their collectors and the contacts
+    // that address them, and the selected goods; then the deleted objects
+    // leave the selection and the track indices, contact targets that no
+    // contact aims at any more are cleared, and tracks whose signal data named
+    // a deleted key id hold none. Sets the changed mark before the first
+    // change. Redrawing is the caller's.
+    // True when done (also for an empty selection, where nothing happens).
+    // False when the deletion was refused before anything changed (a
+    // timetable that would have to change cannot be read: a message says so,
+    // and tree, selection and changed mark stay as they were), or when an
+    // error came up midway (reported; the selection is then left as it is).
+    bool DeleteSelection();
+    // Appends to `ids` the collector ids of the immovable: its own when not 0,
+    // then those of its moving parts.
+    void RegKollektorsFromImmo(CArrayOfLong& ids, const CNodeImmobilie& immo) const;
+    // Deletes the registered collectors of these ids, each from the element
+    // that holds it, and from Kollektors; an id without a collector is passed
+    // over. `ids` is not changed.
+    void EraseKollektors(const CArrayOfLong& ids);
+    // Every track whose collector (above 0) is in the list keeps none.
+    void ClearGleisKollektors(const CArrayOfLong& ids);
+    // Every track whose signal data names one of these key ids holds 0.
+    void GleiseAdjustSignalData(const CArrayOfLong& keyIds);
+    // The trains that stand on a selected track, pool by pool in the order of
+    // Fuhrparks and each pool's trains in child order: exactly the trains that
+    // DeleteSelection deletes with their tracks. A train without a position,
+    // or on a track system the layout does not have, stands on none.
+    std::vector<TrainOnTrack> ListTrainsOnTracks() const;
+    // Whether the train stands on a track that a deletion takes (a selected one).
+    bool StandsOnDeletableTrack(const CNodeZugverband& zug) const;
 
     // --- drawing state answered to the nodes ------------------------------------------------------
     // The drag offset for a selected object, 0 for any other.

@@ -111,6 +111,14 @@ public:
     // or the selection, from the core (Enabling) and its switches.
     void ApplyEnabling();
 
+    // The delete confirmation for the selection: "Ja" deletes it with
+    // everything that depends on it while the dialog is open, then the plan
+    // is drawn anew and the select tool taken (editing/DeleteConfirmation.h).
+    // True when the user said "Ja" and the deletion went through; with
+    // `confirmOnly` "Ja" only answers True and nothing is deleted (shrinking
+    // the layout deletes by itself afterwards).
+    bool ShowDeleteDialog(bool confirmOnly = false);
+
     // --- what the core tells the window (IAnlageView) ------------------------------------
     void CaptionChanged() override;
     void StatusChanged(const std::string& line) override;
@@ -193,7 +201,7 @@ private:
     void ShowRotateDialog();
     void mnuSelDock_Click();
     void mnuSelCopy_Click();
-    void ShowDeleteDialog();
+    void mnuSelDelete_Click();
     void mnuSelLoesen_Click();
     void ShowGleisStilDialog();
     void ShowGleisElektroDialog();

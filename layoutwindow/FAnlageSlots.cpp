@@ -5,6 +5,7 @@
 // tools that have come call their dialogs.
 #include "layoutwindow/FAnlage.h"
 
+#include "editing/DeleteConfirmation.h"
 #include "tools/CamerasDialog.h"
 #include "tools/GleisElektroDialog.h"
 #include "tools/GleisStilDialog.h"
@@ -78,8 +79,20 @@ void FAnlage::mnuSelDock_Click() {}
 // "Kopieren -> Gruppe" (hidden): the selection-group copy.
 void FAnlage::mnuSelCopy_Click() {}
 
-// "Löschen...": the delete confirmation, then the deletion.
-void FAnlage::ShowDeleteDialog() {}
+// "Löschen...": the delete confirmation, then the deletion; the answer is
+// not needed here.
+void FAnlage::mnuSelDelete_Click() { ShowDeleteDialog(); }
+
+bool FAnlage::ShowDeleteDialog(bool confirmOnly)
+{
+    DeleteDialogOptions options;
+    options.confirmOnly = confirmOnly;
+    options.afterDelete = [this] {
+        DrawAll();
+        UseSelectTool();
+    };
+    return tavrik::ShowDeleteDialog(core_, this, options);
+}
 
 // "Gleisobjekte lösen...": track-side objects into immovables.
 void FAnlage::mnuSelLoesen_Click() {}
