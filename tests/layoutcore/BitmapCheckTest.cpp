@@ -1,0 +1,174 @@
+// Checking the landscape bitmaps of a layout being opened.
+
+#include "tests/layoutcore/BitmapTestBase.h"
+#include "tests/support/LayoutFixture.h"
+
+namespace tavrik::test {
+namespace {
+
+// The layout folder "Anlage" inside the test folder; a valid bitmap lies
+// beside it, outside the layout's folder.
+class BitmapCheckTest : public BitmapTest {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(layout / "Sub");
+        fs::create_directories(layout / "dir.bmp");
+        BmpSpec spec;
+        spec.width = 7;
+        spec.height = 5;
+        WriteFile(layout / "ok.bmp", MakeBmp(spec));
+        WriteFile(layout / "Sub" / "ok.bmp", MakeBmp(spec));
+        WriteFile(dir / "x.bmp", MakeBmp(spec));
+        spec.width = 6;
+        WriteFile(layout / "narrow.bmp", MakeBmp(spec));
+        WriteFile(layout / "text.bmp", "Dies ist keine Bitmap, sondern ein Text von mehr als 54 Bytes Länge.");
+        WriteFile(layout / "short.bmp", "BM" + std::string(20, '\x01'));
+        bitmaps.Init(layout, "", "", "", "");
+    }
+
+    fs::path layout = dir / "Anlage";
+};
+
+TEST_F(BitmapCheckTest, EachBitmapIsCheckedAgainstTheExtent)
+{
+    using S = BitmapCheck::Status;
+    const std::string ignored = ";\r\nsie wird während dieser Sitzung ignoriert.";
+    struct Case {
+        const char* name;
+        S status;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"", S::NoName, ""},
+        {"\\ok.bmp", S::Ok, ""},
+        {"\\OK.BMP", S::Ok, ""},
+        {"ok.bmp", S::Ok, ""},
+        {"\\Sub\\ok.bmp", S::Ok, ""},
+        {"\\sub\\OK.bmp", S::Ok, ""},
+        {"\\fehlt.bmp", S::Missing, "FarbenFile 'fehlt.bmp' nicht vorhanden"},
+        {"\\dir.bmp", S::Missing, "FarbenFile 'dir.bmp' nicht vorhanden"},
+        {"\\text.bmp", S::NotBmp, "FarbenFile 'text.bmp' ist keine gültige BMP-Datei" + ignored},
+        {"\\short.bmp", S::NotBmp, "FarbenFile 'short.bmp' ist keine gültige BMP-Datei" + ignored},
+        {"\\narrow.bmp", S::WrongSize,
+         "FarbenFile 'narrow.bmp' hat die falsche Größe 6 x 5;\r\nerwartet werden 7 x 5 Pixel."},
+        {"\\..\\x.bmp", S::OutsideFolder, "FarbenFile '..\\x.bmp' liegt nicht im Verzeichnis der Anlage" + ignored},
+        {"\\Sub\\..\\..\\x.bmp", S::OutsideFolder,
+         "FarbenFile 'Sub\\..\\..\\x.bmp' liegt nicht im Verzeichnis der Anlage" + ignored},
+        {"/tmp/x.bmp", S::OutsideFolder, "FarbenFile '/tmp/x.bmp' liegt nicht im Verzeichnis der Anlage" + ignored},
+        {"C:\\x.bmp", S::OutsideFolder, "FarbenFile 'C:\\x.bmp' liegt nicht im Verzeichnis der Anlage" + ignored},
+        {"\\\\server\\x.bmp", S::OutsideFolder,
+         "FarbenFile '\\server\\x.bmp' liegt nicht im Verzeichnis der Anlage" + ignored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BitmapCheck r = bitmaps.CheckBitmap(c.name, 7, 5);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.Usable(), c.status == S::Ok);
+        EXPECT_EQ(BitmapCheckNote(BitmapKind::F, c.name, r, 7, 5), c.note);
+    }
+    EXPECT_TRUE(platform.messages.shown.empty()) << Shown();
+}
+
+TEST_F(BitmapCheckTest, CheckBitmapsWritesOneNotePerBitmapAndAnswersForTheColourBitmap)
+{
+    FakeFormAnlage form;
+    form.SetextX(7);
+    form.SetextY(5);
+    form.SetFileF("\\ok.bmp");
+    form.SetFileH("\\fehlt.bmp");
+    form.SetFileT("\\narrow.bmp");
+    form.SetFileB("\\..\\x.bmp");
+    EXPECT_TRUE(bitmaps.CheckBitmaps(form));
+    EXPECT_EQ(platform.loadLog.Errors().size(), 0u);
+    const std::vector<std::string> expected{
+        "HoehenFile 'fehlt.bmp' nicht vorhanden",
+        "TexturenFile 'narrow.bmp' hat die falsche Größe 6 x 5;\r\nerwartet werden 7 x 5 Pixel.",
+        "TextureBinFile '..\\x.bmp' liegt nicht im Verzeichnis der Anlage;\r\n"
+        "sie wird während dieser Sitzung ignoriert.",
+    };
+    EXPECT_EQ(platform.loadLog.Hints(), expected);
+
+    platform.loadLog.entries.clear();
+    form.SetFileF("\\narrow.bmp");
+    form.SetFileH("");
+    form.SetFileT("");
+    form.SetFileB("");
+    EXPECT_FALSE(bitmaps.CheckBitmaps(form));
+    EXPECT_EQ(platform.loadLog.Hints().size(), 1u);
+    form.SetFileF("");
+    EXPECT_FALSE(bitmaps.CheckBitmaps(form)) << "no colour bitmap, no ground image";
+}
+
+TEST_F(BitmapCheckTest, AnyFileStartingWithBmIsABitmapWithItsHeadersSize)
+{
+    BmpSpec spec;
+    spec.width = 4;
+    spec.height = -3;
+    spec.bits = 32;
+    WriteFile(layout / "other.bmp", MakeBmp(spec));
+    std::int32_t w = 0, h = 0;
+    EXPECT_TRUE(bitmaps.isValidBmp("\\other.bmp", w, h));
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(h, -3);
+
+    w = h = 99;
+    EXPECT_FALSE(bitmaps.isValidBmp("\\short.bmp", w, h));
+    EXPECT_FALSE(bitmaps.isValidBmp("\\text.bmp", w, h));
+    EXPECT_TRUE(platform.messages.shown.empty()) << Shown();
+    EXPECT_FALSE(bitmaps.isValidBmp("\\ok.bmp\\inner.bmp", w, h));
+    EXPECT_TRUE(Reported("CBitmap.isValidBMP")) << Shown();
+    EXPECT_EQ(w, 99);
+    EXPECT_EQ(h, 99);
+}
+
+// A name from the layout file that leads out of the layout's folder is
+// never read, grown, copied or deleted.
+TEST_F(BitmapCheckTest, NamesOutsideTheFolderAreNeverTouched)
+{
+    bitmaps.Init(layout, "\\..\\x.bmp", "/tmp/x.bmp", "\\ok.bmp", "C:\\x.bmp");
+    EXPECT_EQ(bitmaps.LoadedName(BitmapKind::F), "");
+    EXPECT_EQ(bitmaps.LoadedName(BitmapKind::H), "");
+    EXPECT_EQ(bitmaps.LoadedName(BitmapKind::B), "");
+    EXPECT_EQ(bitmaps.PictureF(), nullptr);
+    const Snapshot before = Snap(dir.Path());
+
+    ASSERT_TRUE(bitmaps.Grow(1, 0, 0, 0, 0, kColour)) << Shown();
+    EXPECT_TRUE(bitmaps.IsGrown(BitmapKind::T));
+    TempFolder other;
+    ASSERT_TRUE(bitmaps.SaveAs(other.Path(), "\\NeuF.bmp", "\\NeuH.bmp", "\\NeuT.bmp", "\\NeuB.bmp"));
+    EXPECT_EQ(Names(Snap(other.Path())), "NeuT.bmp ");
+    ASSERT_TRUE(bitmaps.Save());
+    Snapshot after = Snap(dir.Path());
+    EXPECT_NE(after["Anlage/ok.bmp"], before.at("Anlage/ok.bmp"));
+    after["Anlage/ok.bmp"] = before.at("Anlage/ok.bmp");
+    EXPECT_EQ(after, before) << "only the texture bitmap changed";
+}
+
+TEST(BitmapNames, InsideTheLayoutFolder)
+{
+    struct Case {
+        const char* name;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"\\a.bmp", true},
+        {"a.bmp", true},
+        {"\\Sub\\a.bmp", true},
+        {"\\a..b.bmp", true},
+        {"\\...\\a.bmp", true},
+        {"\\..\\a.bmp", false},
+        {"..", false},
+        {"\\Sub\\..", false},
+        {"\\a/b.bmp", false},
+        {"/etc/passwd", false},
+        {"C:\\a.bmp", false},
+        {"c:a.bmp", false},
+        {"\\\\server\\share\\a.bmp", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsNameInsideLayoutFolder(c.name), c.inside) << c.name;
+}
+
+}  // namespace
+}  // namespace tavrik::test

@@ -1,0 +1,351 @@
+// Growing and cutting the landscape bitmaps into temporary copies.
+
+#include "tests/layoutcore/BitmapTestBase.h"
+
+#include <climits>
+
+namespace tavrik::test {
+namespace {
+
+const Px kColourBytes{30, 20, 10};  // RGB(10, 20, 30) as blue, green, red
+
+// Where a pixel of the grown bitmap comes from: the old pixel W columns to
+// the west and S rows to the south, or the fill when there is none.
+Px Expected(std::int32_t x, std::int32_t r, std::int32_t w0, std::int32_t h0, std::int32_t west,
+            std::int32_t south, const Px& fill, std::uint8_t tag)
+{
+    const std::int32_t ox = x - west, orow = r - south;
+    if (ox >= 0 && ox < w0 && orow >= 0 && orow < h0) return PatternPixel(ox, orow, tag);
+    return fill;
+}
+
+TEST_F(BitmapTest, GrowAndCutEachSidePixelByPixel)
+{
+    struct Case {
+        const char* what;
+        std::int32_t w0, h0, west, north, east, south;
+    };
+    const Case cases[] = {
+        {"two columns west, one east: rows without filler", 5, 3, 2, 0, 1, 0},
+        {"1021 wide grows to 1024", 1021, 2, 2, 0, 1, 0},
+        {"one column east: one filler byte", 4, 2, 0, 0, 1, 0},
+        {"cut west and south", 7, 4, -2, 0, 0, -1},
+        {"rows north", 5, 5, 0, 2, 0, 0},
+        {"cut north and east, grow west and south", 3, 4, 1, -1, -1, 2},
+        {"cut every side", 5, 3, -1, -1, -1, -1},
+        {"from one pixel", 1, 1, 3, 2, 1, 1},
+        {"cut five of six columns west, grow east", 6, 2, -5, 0, 2, 0},
+        {"nothing changes", 5, 3, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BmpSpec spec;
+        spec.width = c.w0;
+        spec.height = c.h0;
+        const std::string original = MakeBmp(spec);
+        WriteFile(dir / "A_F.bmp", original);
+        bitmaps.Init(dir.Path(), "\\A_F.bmp", "", "", "");
+
+        ASSERT_TRUE(bitmaps.Grow(c.west, c.north, c.east, c.south, 0, kColour)) << Shown();
+        EXPECT_EQ(bitmaps.CurrentName(BitmapKind::F), "\\A_F.bmp.001");
+        const BmpRead r = ReadBmp(dir / "A_F.bmp.001");
+        ASSERT_TRUE(r.ok) << "file size " << r.bytesOnDisk;
+        const std::int32_t w1 = c.w0 + c.west + c.east, h1 = c.h0 + c.north + c.south;
+        const std::uint32_t rowBytes = static_cast<std::uint32_t>((3 * w1 + 3) / 4 * 4);
+        EXPECT_EQ(r.width, w1);
+        EXPECT_EQ(r.height, h1);
+        EXPECT_EQ(r.sizeImage, rowBytes * static_cast<std::uint32_t>(h1));
+        EXPECT_EQ(r.fileSize, 54 + r.sizeImage);
+        EXPECT_EQ(r.bytesOnDisk, r.fileSize);
+        EXPECT_TRUE(r.fillerZero);
+        // carried over
+        EXPECT_EQ(r.reserved1, 0x1234);
+        EXPECT_EQ(r.reserved2, 0x5678);
+        EXPECT_EQ(r.offBits, 54u);
+        EXPECT_EQ(r.infoSize, 40u);
+        EXPECT_EQ(r.planes, 1);
+        EXPECT_EQ(r.bits, 24);
+        EXPECT_EQ(r.compression, 0u);
+        EXPECT_EQ(r.xPels, 2835u);
+        EXPECT_EQ(r.yPels, 3780u);
+        EXPECT_EQ(r.clrUsed, 7u);
+        EXPECT_EQ(r.clrImportant, 9u);
+        int wrong = 0;
+        for (std::int32_t y = 0; y < h1; ++y)
+            for (std::int32_t x = 0; x < w1; ++x)
+                if (r.rows[y][x] != Expected(x, y, c.w0, c.h0, c.west, c.south, kColourBytes, 0xC0) && wrong++ < 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y;
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(ReadFile(dir / "A_F.bmp"), original) << "the loaded file is never written by a grow";
+        bitmaps.Terminate();
+        EXPECT_FALSE(fs::exists(dir / "A_F.bmp.001"));
+    }
+    EXPECT_TRUE(platform.messages.shown.empty()) << Shown();
+}
+
+TEST_F(BitmapTest, NewPixelsAreFilledPerKind)
+{
+    struct Case {
+        std::int32_t heightCm;
+        PackedColor colour;
+        Px colourBytes, heightBytes;
+    };
+    const Case cases[] = {
+        {0, PackRgb(10, 20, 30), {30, 20, 10}, {0, 39, 16}},
+        {-10000, PackRgb(255, 0, 0), {0, 0, 255}, {0, 0, 0}},
+        {16767215, PackRgb(0, 0, 0), {0, 0, 0}, {255, 255, 255}},
+        {55536, PackRgb(1, 2, 3), {3, 2, 1}, {1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heightCm);
+        MakeLayout("A", "FHTB", 3, 2);
+        ASSERT_TRUE(bitmaps.Grow(0, 1, 1, 0, c.heightCm, c.colour)) << Shown();
+        const std::array<Px, 4> fills{c.colourBytes, c.heightBytes, Px{1, 0, 0}, Px{0, 100, 0}};
+        const std::string letters = "FHTB";
+        for (std::size_t k = 0; k < 4; ++k) {
+            const BmpRead r = ReadBmp(dir / (std::string("A") + letters[k] + ".bmp.001"));
+            ASSERT_TRUE(r.ok);
+            ASSERT_EQ(r.width, 4);
+            ASSERT_EQ(r.height, 3);
+            for (std::int32_t y = 0; y < 3; ++y)
+                for (std::int32_t x = 0; x < 4; ++x)
+                    EXPECT_EQ(r.rows[y][x], Expected(x, y, 3, 2, 0, 0, fills[k], static_cast<std::uint8_t>(0xC0 + k)))
+                        << letters[k] << " " << x << "," << y;
+        }
+        bitmaps.Terminate();
+    }
+}
+
+TEST_F(BitmapTest, EachGrowReadsTheLatestCopyAndKeepsOneCopyPerKind)
+{
+    BmpSpec spec;
+    const std::string original = MakeBmp(spec);
+    WriteFile(dir / "A_F.bmp", original);
+    bitmaps.Init(dir.Path(), "\\A_F.bmp", "", "", "");
+
+    const char* expected[] = {"\\A_F.bmp.001", "\\A_F.bmp.002", "\\A_F.bmp.001"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(bitmaps.Grow(1, 0, 0, 0, 0, kColour)) << Shown();
+        EXPECT_EQ(bitmaps.CurrentName(BitmapKind::F), expected[i]);
+        // the copy it replaced stays until the grow is accepted (here: by the next one)
+    }
+    bitmaps.AcceptGrow();
+    EXPECT_EQ(Names(Snap(dir.Path())), "A_F.bmp A_F.bmp.001 ");
+    const BmpRead r = ReadBmp(dir / "A_F.bmp.001");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.width, spec.width + 3);
+    EXPECT_EQ(r.rows[0][3], PatternPixel(0, 0));
+    EXPECT_EQ(r.rows[0][2], kColourBytes);
+    EXPECT_EQ(ReadFile(dir / "A_F.bmp"), original);
+}
+
+TEST_F(BitmapTest, TemporaryNamesPassOverTakenNamesWhateverTheirCase)
+{
+    MakeLayout("A", "F", 3, 2);
+    WriteFile(dir / "af.BMP.001", "taken");
+    ASSERT_TRUE(bitmaps.Grow(1, 0, 0, 0, 0, kColour));
+    EXPECT_EQ(bitmaps.CurrentName(BitmapKind::F), "\\AF.bmp.002");
+    EXPECT_EQ(ReadFile(dir / "af.BMP.001"), "taken");
+}
+
+TEST_F(BitmapTest, NoFreeTemporaryNameStopsTheGrow)
+{
+    MakeLayout("A", "FH", 3, 2);
+    for (int n = 1; n <= 999; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "AH.bmp.%03d", n);
+        WriteFile(dir / name, "");
+    }
+    const Snapshot before = Snap(dir.Path());
+    EXPECT_FALSE(bitmaps.Grow(1, 0, 0, 0, 0, kColour));
+    ASSERT_EQ(platform.messages.shown.size(), 1u);
+    EXPECT_EQ(platform.messages.shown[0].text,
+              "Der Versuch, eine temporäre Bitmap-Datei mit Namen\r\n" + dir.Path().string() +
+                  "\\AH.bmp.nnn\r\nanzulegen, ist fehlgeschlagen.\r\n\r\n(nnn steht für 001 bis 999 - alle "
+                  "Dateien bereits vorhanden!)\r\n\r\nDie Vergrößerung der Anlage wird abgebrochen!");
+    EXPECT_EQ(Snap(dir.Path()), before) << "the colour copy made before is deleted again";
+    EXPECT_EQ(bitmaps.CurrentName(BitmapKind::F), "\\AF.bmp");
+}
+
+// Whatever is wrong, nothing is written: every kind is checked before the
+// first copy is made, here with the fault in the third kind.
+TEST_F(BitmapTest, RefusedGrowLeavesTheFolderAsItWas)
+{
+    struct Case {
+        const char* what;
+        BmpSpec texture;
+        std::int32_t west, north, east, south, heightCm;
+        const char* proc;
+    };
+    auto spec = [](auto change) {
+        BmpSpec s;
+        s.width = 5;
+        s.height = 3;
+        change(s);
+        return s;
+    };
+    const Case cases[] = {
+        {"32 bits per pixel", spec([](BmpSpec& s) { s.bits = 32; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
+        {"larger information header", spec([](BmpSpec& s) { s.infoSize = 108; s.offBits = 122; }), 1, 0, 0, 0, 0,
+         "CBitmap.BuildHead"},
+        {"gap before the rows", spec([](BmpSpec& s) { s.offBits = 58; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
+        {"compressed", spec([](BmpSpec& s) { s.compression = 1; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
+        {"top-down", spec([](BmpSpec& s) { s.height = -3; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
+        {"two planes", spec([](BmpSpec& s) { s.planes = 2; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
+        {"no BMP", spec([](BmpSpec& s) { s.type0 = 'X'; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
+        {"shorter than a header", spec([](BmpSpec& s) { s.cutBytes = 3 * 16 + 10; }), 1, 0, 0, 0, 0,
+         "CBitmap.BuildHead"},
+        {"last row one byte short", spec([](BmpSpec& s) { s.cutBytes = 1; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
+        {"cut wider than the bitmap", spec([](BmpSpec&) {}), -3, 0, -3, 0, 0, "CBitmap.BuildHead"},
+        {"cut all columns", spec([](BmpSpec&) {}), -5, 0, 0, 0, 0, "CBitmap.BuildHead"},
+        {"cut more than there is, grow the other side", spec([](BmpSpec&) {}), -6, 0, 10, 0, 0,
+         "CBitmap.BuildHead"},
+        {"cut all rows", spec([](BmpSpec&) {}), 0, -2, 0, -1, 0, "CBitmap.BuildHead"},
+        {"width beyond 32 bits", spec([](BmpSpec&) {}), 0, 0, INT_MAX, 0, 0, "CBitmap.BuildHead"},
+        {"file beyond 32 bits", spec([](BmpSpec&) {}), 0, 200000000, 0, 0, 0, "CBitmap.BuildHead"},
+        {"fill height below the height bitmap", spec([](BmpSpec&) {}), 1, 0, 0, 0, -10001, "CBitmap.Grow"},
+        {"fill height above 24 bits", spec([](BmpSpec&) {}), 1, 0, 0, 0, 16767216, "CBitmap.Grow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform.messages.shown.clear();
+        ops.Reset();
+        MakeLayout("A", "FHTB", 5, 3);
+        WriteFile(dir / "AT.bmp", MakeBmp(c.texture));
+        const Snapshot before = Snap(dir.Path());
+
+        EXPECT_FALSE(bitmaps.Grow(c.west, c.north, c.east, c.south, c.heightCm, kColour));
+        EXPECT_TRUE(Reported(c.proc)) << Shown();
+        EXPECT_EQ(platform.messages.shown.size(), 1u);
+        EXPECT_EQ(Snap(dir.Path()), before) << Names(Snap(dir.Path()));
+        EXPECT_EQ(ops.steps, 0) << "nothing created, copied, renamed or deleted";
+        for (BitmapKind k : kBitmapKinds) EXPECT_FALSE(bitmaps.IsGrown(k));
+        EXPECT_FALSE(bitmaps.GrowPending());
+    }
+}
+
+TEST_F(BitmapTest, MissingBitmapFailsTheGrow)
+{
+    MakeLayout("A", "FHTB", 3, 2);
+    fs::remove(dir / "AT.bmp");
+    const Snapshot before = Snap(dir.Path());
+    EXPECT_FALSE(bitmaps.Grow(1, 0, 0, 0, 0, kColour));
+    EXPECT_TRUE(Reported("CBitmap.GrowFile")) << Shown();
+    EXPECT_EQ(Snap(dir.Path()), before);
+}
+
+TEST_F(BitmapTest, FillHeightMattersOnlyWithAHeightBitmap)
+{
+    MakeLayout("A", "FTB", 3, 2);
+    EXPECT_TRUE(bitmaps.Grow(1, 0, 0, 0, 20000000, kColour)) << Shown();
+}
+
+TEST_F(BitmapTest, KindsWithoutANameAreNeverGrown)
+{
+    MakeLayout("A", "HB", 3, 2);
+    ASSERT_TRUE(bitmaps.Grow(1, 1, 1, 1, 0, kColour));
+    EXPECT_EQ(Names(Snap(dir.Path())), "AB.bmp AB.bmp.001 AH.bmp AH.bmp.001 ");
+    EXPECT_EQ(bitmaps.CurrentName(BitmapKind::F), "");
+    EXPECT_EQ(bitmaps.CurrentName(BitmapKind::T), "");
+}
+
+// A failure at any step of a grow (a copy that stops half-way, a flush to the
+// disk that fails) leaves every kind with the copy it had: the copies made by
+// this grow are deleted, the earlier ones stay in use.
+TEST_F(BitmapTest, AFailureAtAnyStepOfAGrowGoesBackToTheEarlierCopies)
+{
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        platform.messages.shown.clear();
+        ops.Reset();
+        for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove(e.path());
+        MakeLayout("A", "FHTB", 5, 3);
+        ASSERT_TRUE(bitmaps.Grow(1, 0, 0, 0, 0, kColour));
+        bitmaps.AcceptGrow();
+        const Snapshot before = Snap(dir.Path());
+
+        ops.Reset(n);
+        const bool grown = bitmaps.Grow(0, 1, 0, -1, 0, kColour);
+        if (ops.steps < n) {  // every step has been failed once
+            EXPECT_TRUE(grown);
+            break;
+        }
+        ++failures;
+        EXPECT_FALSE(grown) << ops.log[n - 1];
+        EXPECT_EQ(platform.messages.shown.size(), 1u) << Shown();
+        EXPECT_EQ(Snap(dir.Path()), before) << ops.log[n - 1] << ": " << Names(Snap(dir.Path()));
+        for (BitmapKind k : kBitmapKinds)
+            EXPECT_EQ(bitmaps.CurrentName(k), bitmaps.LoadedName(k) + ".001");
+        bitmaps.Terminate();
+    }
+    EXPECT_EQ(failures, 8) << "a create and a flush to disk per kind";
+}
+
+TEST_F(BitmapTest, AFailingThirdKindRollsBackTheFirstTwo)
+{
+    MakeLayout("A", "FHTB", 5, 3);
+    const Snapshot before = Snap(dir.Path());
+    ops.Reset(5);  // create F, sync F, create H, sync H, create T
+    EXPECT_FALSE(bitmaps.Grow(2, 0, 0, 0, 0, kColour));
+    ASSERT_EQ(ops.log[4], "Create AT.bmp.001");
+    EXPECT_TRUE(Reported("CBitmap.BuildBody")) << Shown();
+    EXPECT_EQ(Snap(dir.Path()), before) << Names(Snap(dir.Path()));
+    for (BitmapKind k : kBitmapKinds) EXPECT_FALSE(bitmaps.IsGrown(k));
+}
+
+TEST_F(BitmapTest, UndoGrowReturnsToTheCopiesBeforeAndAcceptDeletesThem)
+{
+    MakeLayout("A", "FT", 3, 2);
+    ASSERT_TRUE(bitmaps.Grow(1, 0, 0, 0, 0, kColour));
+    bitmaps.AcceptGrow();
+    const Snapshot first = Snap(dir.Path());
+
+    ASSERT_TRUE(bitmaps.Grow(0, 0, 2, 0, 0, kColour));
+    EXPECT_TRUE(bitmaps.GrowPending());
+    EXPECT_EQ(Names(Snap(dir.Path())), "AF.bmp AF.bmp.001 AF.bmp.002 AT.bmp AT.bmp.001 AT.bmp.002 ");
+    bitmaps.UndoGrow();
+    EXPECT_FALSE(bitmaps.GrowPending());
+    EXPECT_EQ(Snap(dir.Path()), first);
+    EXPECT_EQ(bitmaps.CurrentName(BitmapKind::F), "\\AF.bmp.001");
+
+    ASSERT_TRUE(bitmaps.Grow(0, 0, 2, 0, 0, kColour));
+    bitmaps.AcceptGrow();
+    EXPECT_EQ(Names(Snap(dir.Path())), "AF.bmp AF.bmp.002 AT.bmp AT.bmp.002 ");
+    EXPECT_EQ(ReadBmp(dir / "AF.bmp.002").width, 6);
+
+    // undoing the first grow of a session goes back to the loaded files
+    MakeLayout("B", "H", 3, 2);
+    ASSERT_TRUE(bitmaps.Grow(1, 0, 0, 0, 0, kColour));
+    bitmaps.UndoGrow();
+    EXPECT_FALSE(fs::exists(dir / "BH.bmp.001"));
+    EXPECT_FALSE(bitmaps.IsGrown(BitmapKind::H));
+    EXPECT_TRUE(platform.messages.shown.empty()) << Shown();
+}
+
+TEST_F(BitmapTest, GroundPictureIsTheCurrentColourBitmap)
+{
+    MakeLayout("A", "F", 3, 2);
+    const RgbImage* first = bitmaps.PictureF();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Width(), 3);
+    // rows of the picture from the north: the file's last row first
+    EXPECT_EQ(first->Pixel(2, 0), PackRgb(0xC0, 2, 3));
+    EXPECT_EQ(bitmaps.PictureF(), first) << "read once";
+
+    ASSERT_TRUE(bitmaps.Grow(2, 0, 0, 0, 0, kColour));
+    const RgbImage* grown = bitmaps.PictureF();
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(grown->Width(), 5);
+    EXPECT_EQ(grown->Pixel(0, 0), kColour);
+
+    fs::remove(dir / "AF.bmp.001");
+    bitmaps.KillPictureF();
+    EXPECT_EQ(bitmaps.PictureF(), nullptr);
+    MakeLayout("B", "H", 3, 2);
+    EXPECT_EQ(bitmaps.PictureF(), nullptr);
+    EXPECT_TRUE(platform.messages.shown.empty()) << Shown();
+}
+
+}  // namespace
+}  // namespace tavrik::test

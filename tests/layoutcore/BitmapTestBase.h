@@ -1,0 +1,56 @@
+#pragma once
+// A layout folder with up to four tiny bitmaps, a CBitmap on it whose file
+// operations can be made to fail, and the recorded message boxes.
+
+#include "layoutcore/Bitmap.h"
+#include "tests/layoutcore/BmpFixture.h"
+#include "tests/layoutcore/FailingFileOps.h"
+#include "tests/support/TestDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tavrik::test {
+
+class BitmapTest : public ::testing::Test {
+protected:
+    static constexpr PackedColor kColour = PackRgb(10, 20, 30);
+
+    // Writes "<stem>F.bmp" ... for the kinds in `kinds` ("FHTB"), each of
+    // w × h pixels with its own tag, and initialises the CBitmap with them.
+    void MakeLayout(const std::string& stem, const std::string& kinds, std::int32_t w, std::int32_t h)
+    {
+        std::array<std::string, 4> names;
+        const std::string letters = "FHTB";
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (kinds.find(letters[k]) == std::string::npos) continue;
+            BmpSpec spec;
+            spec.width = w;
+            spec.height = h;
+            names[k] = "\\" + stem + letters[k] + ".bmp";
+            WriteFile(dir / (stem + letters[k] + ".bmp"), MakeBmp(spec, static_cast<std::uint8_t>(0xC0 + k)));
+        }
+        bitmaps.Init(dir.Path(), names[0], names[1], names[2], names[3]);
+    }
+
+    // The critical messages shown, one per line.
+    std::string Shown() const
+    {
+        std::string out;
+        for (const auto& m : platform.messages.shown) out += m.text + "\n----\n";
+        return out;
+    }
+    // A central error report naming the procedure was shown.
+    bool Reported(const std::string& proc) const
+    {
+        return Shown().find("Prozedur: " + proc + "\r\n") != std::string::npos;
+    }
+
+    TestPlatform platform;
+    TempFolder dir;
+    FailingFileOps ops;
+    CBitmap bitmaps{ops};
+};
+
+}  // namespace tavrik::test

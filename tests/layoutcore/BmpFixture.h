@@ -1,0 +1,71 @@
+#pragma once
+// Tiny landscape bitmaps for the tests: written byte by byte (so that every
+// header field can be chosen, and filler bytes can be made non-zero to see
+// that they are never copied), read back byte by byte, and a snapshot of a
+// folder to prove that a refused or failed operation left it as it was.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tavrik::test {
+
+namespace fs = std::filesystem;
+
+using Px = std::array<std::uint8_t, 3>;  // the bytes of a pixel in file order
+
+// A folder of its own, deleted with everything in it afterwards.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& Path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+struct BmpSpec {
+    std::int32_t width = 5, height = 3;
+    char type0 = 'B', type1 = 'M';
+    std::uint32_t offBits = 54, infoSize = 40, compression = 0;
+    std::uint16_t planes = 1, bits = 24;
+    // fields a grow must carry over as they are
+    std::uint16_t reserved1 = 0x1234, reserved2 = 0x5678;
+    std::uint32_t xPels = 2835, yPels = 3780, clrUsed = 7, clrImportant = 9;
+    std::uint8_t filler = 0xAB;  // the unused bytes at the end of each row
+    std::int64_t cutBytes = 0;   // bytes missing at the end of the file
+};
+
+// The test pattern: every old pixel tells where it came from.
+Px PatternPixel(std::int32_t x, std::int32_t rowFromBottom, std::uint8_t tag = 0xC0);
+
+std::string MakeBmp(const BmpSpec& spec, std::uint8_t tag = 0xC0);
+void WriteFile(const fs::path& p, const std::string& bytes);
+std::string ReadFile(const fs::path& p);
+
+struct BmpRead {
+    bool ok = false;  // header complete and exactly as many bytes as it promises
+    std::uint16_t reserved1 = 0, reserved2 = 0, planes = 0, bits = 0;
+    std::uint32_t fileSize = 0, offBits = 0, infoSize = 0, compression = 0, sizeImage = 0;
+    std::uint32_t xPels = 0, yPels = 0, clrUsed = 0, clrImportant = 0;
+    std::int32_t width = 0, height = 0;
+    std::vector<std::vector<Px>> rows;  // from the south edge up
+    bool fillerZero = true;
+    std::uint64_t bytesOnDisk = 0;
+};
+BmpRead ReadBmp(const fs::path& p);
+
+// Every file below the folder (relative name → bytes; a link → "-> target").
+using Snapshot = std::map<std::string, std::string>;
+Snapshot Snap(const fs::path& folder);
+// The relative names, for failure output.
+std::string Names(const Snapshot& s);
+
+}  // namespace tavrik::test
