@@ -18,6 +18,7 @@
 // (opening with its repairs, the landscape bitmaps, the view arithmetic, the
 // drawing, the mouse tools, the deletion engine) join the same way.
 
+#include "layoutcore/Bitmap.h"
 #include "layoutcore/PlanMarks.h"
 #include "layoutcore/PlanView.h"
 #include "layoutcore/Selection.h"
@@ -252,8 +253,9 @@ public:
     // Plan point of the last right-button press on the plan or the marker.
     double PopupX = 0.0, PopupY = 0.0;
 
-    // Landscape bitmaps: the CBitmap member `Bitmaps` joins here (created
-    // with the window; ReleaseAll ends with its Terminate()).
+    // The four landscape bitmaps (created with the window; the release ends
+    // with its Terminate()). The plan's ground image is its colour bitmap.
+    CBitmap Bitmaps;
 
     // --- the plan view (FormAnlageView.cpp) --------------------------------------------------------
     // The window's plan picture, owned by the window (null for none). The
@@ -408,9 +410,6 @@ private:
     void DrawGleisIds(IPlanSurface& pic);
     void PlaceRotMarker(double x, double y);
     void ShowRotCross();
-    // The colour bitmap as the ground image; null when there is none.
-    const RgbImage* GroundPicture();
-    void DropGroundPicture();
 
     IPlanSurface* plan_ = nullptr;
     PlanFrameSize frame_;

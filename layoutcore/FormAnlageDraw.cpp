@@ -147,7 +147,7 @@ void FormAnlageCore::DrawBG(IPlanSurface& pic)
     try {
         pic.SetBackColor(Options().BgColor());
         if (!withWorld_) return;
-        const RgbImage* picture = GroundPicture();
+        const RgbImage* picture = Bitmaps.PictureF();
         if (!picture) return;
         const double bw = picture->Width(), bh = picture->Height();
         const PlanScale s = pic.Scale();
@@ -303,7 +303,7 @@ ViewSwitchState FormAnlageCore::Switches() const
 void FormAnlageCore::ToggleWorld()
 {
     withWorld_ = !withWorld_;
-    if (!withWorld_) DropGroundPicture();
+    if (!withWorld_) Bitmaps.KillPictureF();
     if (view_) view_->SwitchesChanged();
     DrawAll();
 }
@@ -398,11 +398,5 @@ void FormAnlageCore::ClearCoord()
     coordText_.clear();
     if (view_) view_->CoordChanged();
 }
-
-// --- the ground image ---------------------------------------------------------------
-
-const RgbImage* FormAnlageCore::GroundPicture() { return nullptr; }
-
-void FormAnlageCore::DropGroundPicture() {}
 
 }  // namespace tavrik

@@ -70,8 +70,8 @@ void FormAnlageCore::ReleaseLayout()
     // the section bookkeeping, the contact targets and the landscape values
     ResetLayoutData();
     layoutOpen_ = false;
-    // Landscape bitmaps: Bitmaps.Terminate() goes here, last, so that the
-    // temporary copies of an unsaved grow are deleted.
+    // last: the temporary copies of an unsaved grow are deleted
+    Bitmaps.Terminate();
 }
 
 }  // namespace tavrik
