@@ -30,6 +30,17 @@ inline std::string PlanLayoutXml(int widthCm, int heightCm, int posX, int posY)
            "\" posX=\"" + std::to_string(posX) + "\" posY=\"" + std::to_string(posY) + "\" dichte=\"1\"/></Anlage>";
 }
 
+// What the window does after a successful opening: its resize handling
+// (which tells the core the frame), the view set-up, then the refresh that
+// draws the plan. False when the view could not be set up.
+inline bool OpenView(FormAnlageCore& core, const PlanFrameSize& frame = kPlanFrame)
+{
+    core.ResizePlan(frame);
+    if (!core.SetUpView()) return false;
+    core.Repaint();
+    return true;
+}
+
 class PlanTestView final : public IAnlageView {
 public:
     explicit PlanTestView(FormAnlageCore& core) : core_(core)
@@ -45,16 +56,7 @@ public:
     PlanTestView(const PlanTestView&) = delete;
     PlanTestView& operator=(const PlanTestView&) = delete;
 
-    // What the window does after a successful opening: its resize handling
-    // (which tells the core the frame), the view set-up, then the refresh
-    // that draws the plan. False when the view could not be set up.
-    bool Open(const PlanFrameSize& frame = kPlanFrame)
-    {
-        core_.ResizePlan(frame);
-        if (!core_.SetUpView()) return false;
-        core_.Repaint();
-        return true;
-    }
+    bool Open(const PlanFrameSize& frame = kPlanFrame) { return OpenView(core_, frame); }
 
     void PlanArranged() override
     {
