@@ -253,8 +253,9 @@ public:
     // Plan point of the last right-button press on the plan or the marker.
     double PopupX = 0.0, PopupY = 0.0;
 
-    // The four landscape bitmaps (created with the window; the release ends
-    // with its Terminate()). The plan's ground image is its colour bitmap.
+    // The four landscape bitmaps (created with the window; ReleaseAll ends
+    // with their Terminate(), which deletes the copies of an unsaved grow).
+    // The plan's ground image is the colour bitmap.
     CBitmap Bitmaps;
 
     // --- the plan view (FormAnlageView.cpp) --------------------------------------------------------

@@ -70,7 +70,7 @@ void FormAnlageCore::ReleaseLayout()
     // the section bookkeeping, the contact targets and the landscape values
     ResetLayoutData();
     layoutOpen_ = false;
-    // last: the temporary copies of an unsaved grow are deleted
+    // last, so that the temporary copies of an unsaved grow are deleted
     Bitmaps.Terminate();
 }
 
