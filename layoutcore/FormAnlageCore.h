@@ -8,15 +8,18 @@
 // benchmark and the fuzzer drive a core without any window.
 //
 // The window learns of changes through IAnlageView (caption, status line,
-// busy state, redraw requests, release). A core without a view skips these
-// calls.
+// busy state, redraw requests, release, and the plan's controls as plain
+// values: placement, scroll bars, zoom list, switches, marker, coordinates).
+// A core without a view skips these calls.
 //
 // The class is shared by several groups of operations, each in a .cpp of its
 // own (FormAnlageCore.cpp: state, caption, busy state, close question, menu
 // rules; FormAnlageLifecycle.cpp: reading a layout in, releasing it;
-// FormAnlageLookups.cpp: look-ups over the registered elements). Later groups
-// (opening with its repairs, the landscape bitmaps, the view arithmetic, the
-// drawing, the mouse tools, the deletion engine) join the same way.
+// FormAnlageLookups.cpp: look-ups over the registered elements;
+// FormAnlageView.cpp: the plan view — arrangement, scale, scroll bars, zoom;
+// FormAnlageDraw.cpp: drawing the plan, the switches, the rotation centre).
+// Later groups (opening with its repairs, the mouse tools, the deletion
+// engine) join the same way.
 
 #include "layoutcore/Bitmap.h"
 #include "layoutcore/PlanMarks.h"
