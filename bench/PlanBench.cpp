@@ -5,7 +5,8 @@
 // surface the window shows (1920 × 1080 pixels unless --size says otherwise).
 // For zoom 1 (the whole layout in view) and zoom 8 (the middle), the plan is
 // drawn N times; the best and the median time are printed, then one line
-// `plan_ms_zoom1=B plan_ms_zoom8=B` with the best times. To tell the model's
+// `plan_ms_zoom1=B model_ms_zoom1=M plan_ms_zoom8=B model_ms_zoom8=M` with
+// the best times. To tell the model's
 // work from Qt's rendering, the same drawing is also timed on a surface of
 // the same size and scale that renders nothing ("model only").
 #include "bench/BenchElements.h"
@@ -154,9 +155,10 @@ int main(int argc, char** argv)
                     std::printf("DrawAll at zoom %g: best %.1f ms, median %.1f ms; model only: best %.1f ms, "
                                 "median %.1f ms (%d runs)\n",
                                 zoom, best, median, modelBest, modelMedian, runs);
-                    char item[64];
-                    std::snprintf(item, sizeof item, "%splan_ms_zoom%d=%.1f", summary.empty() ? "" : " ",
-                                  static_cast<int>(zoom), best);
+                    char item[96];
+                    std::snprintf(item, sizeof item, "%splan_ms_zoom%d=%.1f model_ms_zoom%d=%.1f",
+                                  summary.empty() ? "" : " ", static_cast<int>(zoom), best, static_cast<int>(zoom),
+                                  modelBest);
                     summary += item;
                 }
                 if (result == 0) std::printf("%s\n", summary.c_str());

@@ -33,15 +33,16 @@ for f in "${files[@]}"; do
     }' <<<"$out"
 done
 
-# one full drawing of the plan onto a layout window's 1920 × 1080 picture (offscreen)
+# one full drawing of the plan onto a layout window's 1920 × 1080 picture (offscreen),
+# and the model's share of it
 echo
-echo "| layout | DrawAll, zoom 1 | DrawAll, zoom 8 |"
-echo "|---|---|---|"
+echo "| layout | DrawAll, zoom 1 | of it the model | DrawAll, zoom 8 | of it the model |"
+echo "|---|---|---|---|---|"
 for f in "${files[0]}" "${files[1]}"; do
-  out=$(QT_QPA_PLATFORM=offscreen "$build/bench/tavrik-planbench" "$f" --runs 5)
+  out=$(QT_QPA_PLATFORM=offscreen "$build/bench/tavrik-planbench" "$f" --runs 15 2>/dev/null)
   awk -v name="$(basename "$f")" '
     /^plan_ms_zoom1=/ {
-      split($1, a, "="); split($2, b, "=")
-      printf "| %s | %.0f ms | %.0f ms |\n", name, a[2], b[2]
+      split($1, a, "="); split($2, b, "="); split($3, c, "="); split($4, d, "=")
+      printf "| %s | %.0f ms | %.0f ms | %.0f ms | %.0f ms |\n", name, a[2], b[2], c[2], d[2]
     }' <<<"$out"
 done
