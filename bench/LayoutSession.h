@@ -36,6 +36,7 @@ public:
         lines.push_back("Frage (Nein): " + text);
         return false;
     }
+    void Plain(const std::string& text) override { lines.push_back("Meldung: " + text); }
     void Beep() override {}
     void ErrLog(const std::string& msg, bool isError) override
     {

@@ -21,6 +21,7 @@ public:
         std::cerr << "Tavrik (Frage, Nein angenommen): " << text << '\n';
         return false;
     }
+    void Plain(const std::string& text) override { std::cerr << "Tavrik: " << text << '\n'; }
     void Beep() override {}
 };
 
@@ -32,9 +33,10 @@ public:
         if (it == values_.end()) return std::nullopt;
         return it->second;
     }
-    void Save(const std::string& section, const std::string& key, const std::string& value) override
+    bool Save(const std::string& section, const std::string& key, const std::string& value) override
     {
         values_[{section, key}] = value;
+        return true;
     }
     DeleteResult Delete(const std::string& section, const std::string& key) override
     {

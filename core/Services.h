@@ -19,6 +19,7 @@ public:
     virtual void Critical(const std::string& text) = 0;
     virtual void Information(const std::string& text) = 0;
     virtual bool Question(const std::string& text) = 0;  // Yes = true
+    virtual void Plain(const std::string& text) = 0;     // OK only, no icon
     virtual void Beep() = 0;                              // a key that a field refuses
 };
 
@@ -28,7 +29,9 @@ public:
     enum class DeleteResult { Deleted, Missing, Failed };
     virtual ~ISettingsStore() = default;
     virtual std::optional<std::string> Get(const std::string& section, const std::string& key) = 0;
-    virtual void Save(const std::string& section, const std::string& key, const std::string& value) = 0;
+    // False when the value could not be written (the store is read-only, the
+    // disk is full): the caller must not go on as if it were stored.
+    virtual bool Save(const std::string& section, const std::string& key, const std::string& value) = 0;
     virtual DeleteResult Delete(const std::string& section, const std::string& key) = 0;
 };
 

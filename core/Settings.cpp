@@ -12,9 +12,9 @@
 
 namespace tavrik {
 
-void SaveReg(const std::string& section, const std::string& key, const std::string& value)
+bool SaveReg(const std::string& section, const std::string& key, const std::string& value)
 {
-    Services().settings->Save(section, key, value);
+    return Services().settings->Save(section, key, value);
 }
 
 std::string GetReg(const std::string& section, const std::string& key, const std::string& def)
@@ -39,10 +39,11 @@ std::int32_t GetRegLong(const std::string& section, const std::string& key, std:
     return static_cast<std::int32_t>(v);
 }
 
-void DeleteReg(const std::string& section, const std::string& key)
+bool DeleteReg(const std::string& section, const std::string& key)
 {
-    if (Services().settings->Delete(section, key) == ISettingsStore::DeleteResult::Failed)
-        ReportError("DeleteReg", err::PathFileAccess, "Die Einstellung konnte nicht gelöscht werden");
+    if (Services().settings->Delete(section, key) != ISettingsStore::DeleteResult::Failed) return true;
+    ReportError("DeleteReg", err::PathFileAccess, "Die Einstellung konnte nicht gelöscht werden");
+    return false;
 }
 
 std::string GetAnlagenPath()

@@ -8,13 +8,15 @@
 
 namespace tavrik {
 
-void SaveReg(const std::string& section, const std::string& key, const std::string& value);
+// False when the store could not write the value.
+bool SaveReg(const std::string& section, const std::string& key, const std::string& value);
 std::string GetReg(const std::string& section, const std::string& key, const std::string& def);
 // The stored text's leading number ("." as decimal point), halves to even;
 // `def` when the entry is missing. Values beyond 32 bits are clamped.
 std::int32_t GetRegLong(const std::string& section, const std::string& key, std::int32_t def);
-// A missing entry is silent; any other failure goes to the error report.
-void DeleteReg(const std::string& section, const std::string& key);
+// A missing entry is silent; any other failure goes to the error report and
+// answers False.
+bool DeleteReg(const std::string& section, const std::string& key);
 
 // The folder in which the layout file dialogs start.
 std::string GetAnlagenPath();

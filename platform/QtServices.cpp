@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStringList>
 
@@ -27,6 +28,8 @@ QMessageBox::StandardButton Show(QMessageBox::Icon icon, const std::string& text
     QMessageBox box(icon, Title(), DisplayText(text), buttons, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);  // "<Anlage>" is a name, not markup
     box.setDefaultButton(defaultButton);
+    if (QAbstractButton* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("&Ja"));
+    if (QAbstractButton* no = box.button(QMessageBox::No)) no->setText(QStringLiteral("&Nein"));
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -55,6 +58,8 @@ bool QtMessageBoxes::Question(const std::string& text)
            QMessageBox::Yes;
 }
 
+void QtMessageBoxes::Plain(const std::string& text) { Show(QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok); }
+
 void QtMessageBoxes::Beep() { QApplication::beep(); }
 
 // Each operation opens the file anew (Qt keeps the parsed file cached), so
@@ -76,11 +81,12 @@ std::optional<std::string> QtSettingsStore::Get(const std::string& section, cons
     return U(v.toString());
 }
 
-void QtSettingsStore::Save(const std::string& section, const std::string& key, const std::string& value)
+bool QtSettingsStore::Save(const std::string& section, const std::string& key, const std::string& value)
 {
     QSettings s(file_, QSettings::IniFormat);
     s.setValue(SettingsKey(section, key), Q(value));
     s.sync();
+    return s.status() == QSettings::NoError;
 }
 
 ISettingsStore::DeleteResult QtSettingsStore::Delete(const std::string& section, const std::string& key)

@@ -18,12 +18,14 @@ namespace tavrik {
 QString DisplayText(const std::string& utf8);
 
 // Modal boxes over the active window, captioned "Tavrik", texts never taken
-// for markup.
+// for markup. Questions answer with "Ja" and "Nein" whatever translation of
+// Qt is loaded.
 class QtMessageBoxes final : public IMessageBoxes {
 public:
     void Critical(const std::string& text) override;
     void Information(const std::string& text) override;
     bool Question(const std::string& text) override;
+    void Plain(const std::string& text) override;
     void Beep() override;
 };
 
@@ -37,7 +39,9 @@ public:
     const QString& FileName() const noexcept { return file_; }
 
     std::optional<std::string> Get(const std::string& section, const std::string& key) override;
-    void Save(const std::string& section, const std::string& key, const std::string& value) override;
+    // False when the file could not be written (QSettings' status after the
+    // write reached the disk).
+    bool Save(const std::string& section, const std::string& key, const std::string& value) override;
     DeleteResult Delete(const std::string& section, const std::string& key) override;
 
 private:

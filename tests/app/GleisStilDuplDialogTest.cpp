@@ -1,5 +1,7 @@
 #include "app/GleisStilDuplDialog.h"
 
+#include "tests/app/AppTestSupport.h"
+
 #include "model/ObjectTexte.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +15,9 @@
 
 using namespace tavrik;
 
-namespace {
+using tavrik::test::App;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "tavrik_app_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+namespace {
 
 CGleisStilReport SampleReport()
 {

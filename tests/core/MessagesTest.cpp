@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace tavrik;
 using tavrik::test::RecordingMessages;
 using tavrik::test::TestPlatform;
@@ -133,5 +135,30 @@ TEST(Registry, TextAndNumberValuesOfTheRightTypeOnly)
     EXPECT_TRUE(Startup().gbNoResBase);  // ResBase is a number: absent
     EXPECT_FALSE(Startup().gbNoGleisstile);
     EXPECT_EQ(Startup().glHoeheMax, 20000);
+    Startup() = StartupEnvironment{};
+}
+
+TEST(Registry, HeightLimitsForNewTerrain)
+{
+    struct Case {
+        std::optional<std::uint32_t> max;  // nullopt: value absent
+        std::optional<std::uint32_t> min;
+        std::int32_t hoeheMax;
+    };
+    const Case cases[] = {
+        {5000, std::nullopt, 10000},  // raised to at least 10000
+        {25000, std::nullopt, 25000},
+        {std::nullopt, std::nullopt, 10000},
+        {10000, 0xFFFF0000u, 10000},  // the lower limit is always -10000
+        {0xFFFFFFFFu, 5, 10000},      // -1 as a signed value
+    };
+    for (const Case& c : cases) {
+        TestPlatform platform;
+        if (c.max) platform.registry.SetDword(kSimulatorRegKey, "SLD_HoeheMax", *c.max);
+        if (c.min) platform.registry.SetDword(kSimulatorRegKey, "SLD_HoeheMin", *c.min);
+        ReadStartupEnvironment();
+        EXPECT_EQ(Startup().glHoeheMax, c.hoeheMax) << c.max.value_or(0);
+        EXPECT_EQ(Startup().glHoeheMin, -10000);
+    }
     Startup() = StartupEnvironment{};
 }

@@ -31,9 +31,10 @@ public:
             if (it->section == section && it->key == key) return it->value;
         return std::nullopt;
     }
-    void Save(const std::string& section, const std::string& key, const std::string& value) override
+    bool Save(const std::string& section, const std::string& key, const std::string& value) override
     {
         writes.push_back({section, key, value});
+        return true;
     }
     DeleteResult Delete(const std::string&, const std::string&) override { return DeleteResult::Missing; }
 

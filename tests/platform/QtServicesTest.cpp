@@ -1,8 +1,13 @@
 #include "platform/QtServices.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +83,54 @@ TEST_F(QtSettingsStoreTest, DeleteTellsMissingFromDeleted)
     EXPECT_EQ(store.Delete("Settings", "MruFile1"), ISettingsStore::DeleteResult::Missing);
     EXPECT_EQ(store.Delete("Nirgends", "Nichts"), ISettingsStore::DeleteResult::Missing);
     EXPECT_EQ(QtSettingsStore(File()).Get("Settings", "MruFile1"), std::nullopt);
+}
+
+TEST_F(QtSettingsStoreTest, ASaveThatCannotBeWrittenSaysSo)
+{
+    // a folder where the file should be: the write fails whoever runs the test
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Blockiert.ini")));
+    QtSettingsStore blocked(dir_.filePath(QStringLiteral("Blockiert.ini")));
+    EXPECT_FALSE(blocked.Save("Settings", "PathAnlagen", "/x"));
+    QtSettingsStore fine(File());
+    EXPECT_TRUE(fine.Save("Settings", "PathAnlagen", "/x"));
+}
+
+// What the user sees of each box: its icon, its buttons and their texts.
+TEST(QtMessageBoxes, IconsAndGermanButtons)
+{
+    struct Seen {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QStringList buttons;
+        QString text;
+    };
+    auto watch = [](Seen& seen, QMessageBox::StandardButton press) {
+        QTimer::singleShot(0, [&seen, press] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            seen.icon = box->icon();
+            seen.text = box->text();
+            for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
+            box->button(press)->click();
+        });
+    };
+    QtMessageBoxes boxes;
+    Seen question;
+    watch(question, QMessageBox::No);
+    EXPECT_FALSE(boxes.Question("Wirklich?\r\nJa oder nein"));
+    EXPECT_EQ(question.icon, QMessageBox::Question);
+    EXPECT_EQ(question.text, QStringLiteral("Wirklich?\nJa oder nein"));
+    question.buttons.sort();
+    EXPECT_EQ(question.buttons, (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein")}));
+    Seen yes;
+    watch(yes, QMessageBox::Yes);
+    EXPECT_TRUE(boxes.Question("Wirklich?"));
+
+    Seen plain;
+    watch(plain, QMessageBox::Ok);
+    boxes.Plain("Läuft schon...");
+    EXPECT_EQ(plain.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(plain.buttons.size(), 1);
+    EXPECT_EQ(plain.text, QStringLiteral("Läuft schon..."));
 }
 
 TEST(QtLocale, AnswersTheSystemLocalesSeparators)

@@ -15,7 +15,7 @@ namespace tavrik::test {
 
 class RecordingMessages final : public IMessageBoxes {
 public:
-    enum class Icon { Critical, Information, Question };
+    enum class Icon { Critical, Information, Question, None };
     struct Shown {
         Icon icon;
         std::string text;
@@ -31,6 +31,7 @@ public:
         answers.pop_front();
         return a;
     }
+    void Plain(const std::string& text) override { shown.push_back({Icon::None, text}); }
     void Beep() override { ++beeps; }
 
     std::vector<Shown> shown;
@@ -46,9 +47,11 @@ public:
         if (it == values.end()) return std::nullopt;
         return it->second;
     }
-    void Save(const std::string& section, const std::string& key, const std::string& value) override
+    bool Save(const std::string& section, const std::string& key, const std::string& value) override
     {
+        if (failSaves) return false;
         values[{section, key}] = value;
+        return true;
     }
     DeleteResult Delete(const std::string& section, const std::string& key) override
     {
@@ -58,6 +61,7 @@ public:
 
     std::map<std::pair<std::string, std::string>, std::string> values;
     bool failDeletes = false;
+    bool failSaves = false;  // a store that cannot be written
 };
 
 class FakeRegistry final : public IRegistry {

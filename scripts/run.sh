@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds Tavrik when needed and starts it: bash scripts/run.sh [FILE...]
+# The files are opened as named, relative to the folder you start from.
+# Without a display: xvfb-run -a bash scripts/run.sh FILE
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build"
+jobs=$(nproc 2>/dev/null || echo 2)
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" >/dev/null
+fi
+cmake --build "$build" -j "$jobs" --target tavrik >/dev/null
+exec "$build/app/tavrik" "$@"
