@@ -278,6 +278,8 @@ public:
     // size is kept; once the view is set up the plan is arranged and the
     // repaint timer restarted, so a burst of resizes draws once.
     void ResizePlan(const PlanFrameSize& frame);
+    // Only keeps the frame's size for the next arrangement.
+    void SetPlanFrame(const PlanFrameSize& frame) noexcept { frame_ = frame; }
     // The repaint timer fired.
     void PaintTimerTick() { Repaint(); }
 

@@ -80,7 +80,7 @@ bool FormAnlageCore::SetUpView()
 
 void FormAnlageCore::ResizePlan(const PlanFrameSize& frame)
 {
-    frame_ = frame;
+    SetPlanFrame(frame);
     if (Zoom > 0) {
         ArrangePlan();
         if (view_) view_->RestartPaintTimer();
