@@ -296,7 +296,7 @@ ViewSwitchState FormAnlageCore::Switches() const
     s.worldEnabled = UsableF;
     s.names = withNames_;
     s.namesOffered = namesOffered_;
-    s.signals = withSignals_;
+    s.signalMarkers = withSignals_;
     return s;
 }
 

@@ -70,7 +70,7 @@ struct ViewSwitchState {
     bool worldEnabled = false;  // a usable colour bitmap
     bool names = false;         // "Namen zeigen" ticked, button "Names" pressed
     bool namesOffered = true;   // the plan is large enough for names: entry and button enabled
-    bool signals = false;       // "Vorsignale zeigen" ticked, button "Signals" pressed
+    bool signalMarkers = false; // "Vorsignale zeigen" ticked, button "Signals" pressed (not "signals": a Qt macro)
     bool operator==(const ViewSwitchState&) const = default;
 };
 
