@@ -54,6 +54,7 @@ namespace tavrik {
 
 class FGleisElektro;
 class FGleisStil;
+class PlanCanvas;
 
 class FAnlage final : public QWidget, public IAnlageView, public IAnlageWindow {
     Q_OBJECT
@@ -125,6 +126,16 @@ public:
     void BusyChanged(bool busy) override;
     void RedrawRequested() override;
     void Releasing() override;
+    // the plan view (FAnlageView.cpp): the widgets mirror the core's values
+    void PlanArranged() override;
+    void ScrollBarMoved(PlanScrollBar bar, std::int16_t value) override;
+    void ScrollBarsChanged() override;
+    void ZoomListChanged() override;
+    void SwitchesChanged() override;
+    void PictureChanged() override;
+    void RotMarkerChanged() override;
+    void CoordChanged() override;
+    void WaitCursor(bool on) override;
 
     // Another layout window is busy (loading or closing): this one cannot be
     // activated or used until it is ready. Counted, so that nested calls pair.
@@ -159,9 +170,16 @@ private:
     // Places the status line, the plan frame and the labels below it.
     void ArrangeFrame();
     int Twips(int twips) const;
-    void RestartPaintTimer();
+    void RestartPaintTimer() override;
     // "+" and "-" typed anywhere in the window.
     bool HandleZoomKey(const QString& text);
+
+    // --- the plan view (FAnlageView.cpp) ---
+    // The plan frame's room and the scroll bars' thickness, for the core.
+    PlanFrameSize PlanFrameNow() const;
+    // The view of a layout just opened: set up, arranged, the zoom list
+    // filled; the plan is drawn when the window is ready.
+    void SetUpPlan();
 
     // --- menus (FAnlageMenus.cpp) ---
     void UpdateAnlageMenu();
@@ -239,6 +257,8 @@ private:
     QComboBox* cbZoom_ = nullptr;
     QFrame* fraPlan_ = nullptr;
     QWidget* picPlan_ = nullptr;
+    // picPlan itself, with the picture that the core draws on
+    PlanCanvas* picture_ = nullptr;
     QScrollBar* scrHor_ = nullptr;
     QScrollBar* scrVert_ = nullptr;
     QLabel* imgRotCenter_ = nullptr;
