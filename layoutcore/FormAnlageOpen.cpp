@@ -8,6 +8,7 @@
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/Settings.h"
+#include "layoutcore/Eraser.h"
 #include "layoutcore/KontaktInvalid.h"
 #include "model/Chapters.h"
 #include "model/ObjectTexte.h"
@@ -267,8 +268,11 @@ void FormAnlageCore::RemoveInvalidKontakte()
 
 void FormAnlageCore::EraseInvalidKontakte(const CArrayOfLong& kontaktZiele)
 {
+    // the layout differs from its file from now on
     Changed(true);
-    (void)kontaktZiele;
+    CEraser eraser;
+    eraser.Init(*this);
+    eraser.EraseKontakteSig(kontaktZiele);
 }
 
 // --- sections and landscape ------------------------------------------------------------------------
@@ -302,14 +306,9 @@ std::string FormAnlageCore::VersionText() const { return "vantrel " + std::strin
 void FormAnlageCore::SetUpOpenedView()
 {
     SetLayoutOpen(true);
-    if (const auto size = LayoutSizeCm(extX(), extY(), Dichte())) {
-        WidthCm = size->widthCm;
-        HeightCm = size->heightCm;
-    }
-    Zoom = 1;
-    AspectRatio = static_cast<double>(WidthCm) / HeightCm;
-    CenterX = WidthCm / 2.0 + PosX();
-    CenterY = HeightCm / 2.0 + PosY();
+    // the size was checked: the view values, the plan arranged in the frame
+    // the window gave, the zoom list
+    SetUpView();
     Tool = MouseTool::Select;
     if (doc_ && doc_->ChangedWhileLoading()) Changed(true);
     if (view_) view_->LayoutOpened();

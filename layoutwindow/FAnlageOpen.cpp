@@ -74,13 +74,14 @@ bool FAnlage::Init(const std::string& path)
         // the log's cancel button and the status line live on the event loop
         reading.yield = [] { QCoreApplication::processEvents(); };
     }
+    // the plan is arranged in the frame as it is when the layout has been read
+    core_.SetPlanFrame(PlanFrameNow());
     return core_.Init(path, log, std::move(reading));
 }
 
 void FAnlage::LayoutOpened()
 {
     lblVersion_->setText(QString::fromStdString(core_.VersionText()));
-    ArrangePlan();
     UseSelectTool();
     ApplyEnabling();
 }
