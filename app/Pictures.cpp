@@ -30,5 +30,6 @@ QIcon ProgramIcon()
 QPixmap TavrikPicture() { return QPixmap(Resource("imgTavrik.png")); }
 QPixmap QuilloPicture() { return QPixmap(Resource("imgQuillo.png")); }
 QPixmap Image1Picture() { return QPixmap(Resource("image1.png")); }
+QPixmap NoWayPicture() { return QPixmap(Resource("noway.png")); }
 
 }  // namespace tavrik

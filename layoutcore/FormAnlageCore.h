@@ -19,6 +19,7 @@
 // drawing, the mouse tools, the deletion engine) join the same way.
 
 #include "layoutcore/Bitmap.h"
+#include "layoutcore/GleisStilProcs.h"
 #include "layoutcore/Selection.h"
 #include "model/Anlage.h"
 #include "model/FormAnlage.h"
@@ -189,6 +190,16 @@ public:
 
     // --- menus ------------------------------------------------------------------------------------
     MenuEnabling Enabling() const;
+
+    // --- track styles and electrification of the selected tracks (FormAnlageGleisTools.cpp) ----------
+    // The tool dialogs count when they open and raise one change per action;
+    // these carry the work out. Counting changes nothing; each change marks
+    // the layout changed, also when no track matched. The plan is not redrawn:
+    // neither styles nor electrification are drawn.
+    void FormGleisStil_CountStyles(StilCounters& counters) const;
+    void FormGleisStil_ChangeStyle(std::int16_t systemId, std::int16_t stilOld, std::int16_t stilNew);
+    void FormGleisElektro_CountElektro(StilCounters& counters) const;
+    void FormGleisElektro_ChangeElektro(std::int16_t systemId, std::int16_t stil, bool elektro);
 
     // --- plain state of the view, the tools and the drag ---------------------------------------------
     // Set and read by the opening, the view arithmetic and the mouse tools;

@@ -1,0 +1,259 @@
+#pragma once
+// FAnlage: the layout window. One open layout in a child window of the main
+// window, with its toolbar, the plan frame (picture and scroll bars), the
+// coordinate and version line, the status line, its menus and the plan's
+// popup menu. The window is a thin Qt layer over FormAnlageCore
+// (layoutcore/), which it owns and whose view it is: the core holds the
+// layout and decides, the window shows what the core says and hands the
+// user's commands to it.
+//
+// One class, several groups, each in a .cpp of its own so that the features
+// that fill it change different files:
+//   FAnlage.cpp         construction, the frame and its controls, resize,
+//                       keys, caption and status line
+//   FAnlageMenus.cpp    menus, toolbar and popup menu; what is enabled,
+//                       ticked and pressed
+//   FAnlageBusy.cpp     busy state, the other layout windows, closing and the
+//                       release of the layout
+//   FAnlageOpen.cpp     opening a layout (Init)
+//   FAnlageSlots.cpp    the operations that menus, toolbar, popup, timer and
+//                       scroll bars call and that the features of the plan,
+//                       the mouse tools, saving, editing and the tools fill in
+//
+// Ownership: the widget belongs to its QMdiSubWindow (Qt parent); menus,
+// actions and controls belong to the widget. The main window keeps a plain
+// pointer in Anlagen() until the release (Releasing -> RemoveAnlage).
+
+#include "app/AnlageWindow.h"
+#include "layoutcore/FormAnlageCore.h"
+
+#include <QHash>
+#include <QKeySequence>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMdiSubWindow;
+class QMenu;
+class QScrollBar;
+class QTimer;
+class QToolBar;
+
+namespace tavrik {
+
+class FAnlage final : public QWidget, public IAnlageView, public IAnlageWindow {
+    Q_OBJECT
+
+public:
+    // The toolbar's buttons by key, in their order ("Zoom" holds cbZoom).
+    static const QStringList& ToolbarKeys();
+
+    // Creates and loads the window (controls, menus, toolbar, the
+    // recently-used entries); the layout comes with Init.
+    explicit FAnlage(QWidget* parent = nullptr);
+    ~FAnlage() override;
+    FAnlage(const FAnlage&) = delete;
+    FAnlage& operator=(const FAnlage&) = delete;
+
+    FormAnlageCore& Core() noexcept { return core_; }
+    const FormAnlageCore& Core() const noexcept { return core_; }
+
+    // --- what the main window asks of a layout window -----------------------------------
+    bool Init(const std::string& path) override;
+    QWidget* Widget() override { return this; }
+    std::string Filename() const override { return core_.Filename(); }
+    bool IsBusy() const override { return core_.Busy(); }
+    bool QueryClose() override;
+    void Close() override;
+    void DrawAll() override;
+    QList<QMenu*> Menus() override { return menus_; }
+    MruMenuEntries& MruMenu() override { return mru_; }
+
+    // --- members the features use ------------------------------------------------------
+    void Changed(bool changed) { core_.Changed(changed); }
+    CSelection& Selection() noexcept { return core_.Selection(); }
+    void Notify(const std::string& text) { core_.Notify(text); }
+
+    // A toolbar button by its key; null for an unknown key.
+    QAction* ToolbarButton(const QString& key) const { return buttons_.value(key); }
+    // A menu or popup entry by its name (mnuFileSave, popAnlCenter, ...); null when none.
+    QAction* MenuEntry(const QString& name) const;
+    QMenu* PopupMenu() const noexcept { return popAnl_; }
+
+    // The controls, for the features that fill them.
+    QToolBar* Toolbar() const noexcept { return toolbar_; }
+    QComboBox* ZoomList() const noexcept { return cbZoom_; }
+    QFrame* PlanFrame() const noexcept { return fraPlan_; }
+    QWidget* PlanPicture() const noexcept { return picPlan_; }
+    QScrollBar* HorBar() const noexcept { return scrHor_; }
+    QScrollBar* VertBar() const noexcept { return scrVert_; }
+    QLabel* RotCenterImage() const noexcept { return imgRotCenter_; }
+    QLabel* CoordLabel() const noexcept { return lblCoord_; }
+    QLabel* VersionLabel() const noexcept { return lblVersion_; }
+    QLabel* StatusLabel() const noexcept { return lblStatus_; }
+    QTimer* PaintTimer() const noexcept { return paintTimer_; }
+
+    // The enabled state and ticks of every entry that depends on the layout
+    // or the selection, from the core (Enabling) and its switches.
+    void ApplyEnabling();
+
+    // --- what the core tells the window (IAnlageView) ------------------------------------
+    void CaptionChanged() override;
+    void StatusChanged(const std::string& line) override;
+    void BusyChanged(bool busy) override;
+    void RedrawRequested() override;
+    void Releasing() override;
+
+    // Another layout window is busy (loading or closing): this one cannot be
+    // activated or used until it is ready. Counted, so that nested calls pair.
+    void LockByOtherWindow(bool locked);
+    bool LockedByOtherWindow() const noexcept { return lockedByOthers_ > 0; }
+
+    // The caption as Qt reads it: the core's caption with every "[*]"
+    // doubled, since Qt takes a single one for its modified mark.
+    static QString QtTitle(const std::string& caption);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // --- construction (FAnlage.cpp, FAnlageMenus.cpp) ---
+    void CreateControls();
+    void CreateMenus();
+    void CreateToolbar();
+    void CreatePopup();
+    // A menu with its object name, its action group and its place in Menus().
+    QMenu* AddMenu(const char* name, const QString& title);
+    // An entry of `menu` with object name, caption and shortcut, calling `slot`.
+    template <typename Slot>
+    QAction* AddEntry(QMenu* menu, const char* name, const QString& caption, Slot slot,
+                      const QKeySequence& shortcut = {});
+    template <typename Slot>
+    QAction* AddButton(const QString& key, const QString& tooltip, Slot slot, bool checkable = false);
+
+    // --- frame (FAnlage.cpp) ---
+    // Places the status line, the plan frame and the labels below it.
+    void ArrangeFrame();
+    int Twips(int twips) const;
+    void RestartPaintTimer();
+    // "+" and "-" typed anywhere in the window.
+    bool HandleZoomKey(const QString& text);
+
+    // --- menus (FAnlageMenus.cpp) ---
+    void UpdateAnlageMenu();
+    void UpdateAuswahlMenu();
+    void UpdateFensterMenu();
+    void SyncSwitches();
+    void mnuAnlWorld_Click();
+    void mnuAnlNames_Click();
+    void mnuSelGleisId_Click();
+    void mnuFileClose_Click();
+    void ArrangeWindows(std::int16_t mode);
+
+    // --- busy and closing (FAnlageBusy.cpp) ---
+    // Enables or disables the menus (Help excepted), the popup and the toolbar.
+    void EnableCommands(bool enabled);
+    void EnableOtherWindows(bool enabled);
+    QMdiSubWindow* SubWindow() const;
+
+    // --- the operations later features fill in (FAnlageSlots.cpp) ---------------------------
+    // saving
+    void SaveAnlage();
+    void SaveFileAs();
+    // the layout menu
+    void EditHeightFilter();
+    void ToggleWorld();
+    void ToggleNames();
+    void ToggleSignals();
+    void mnuAnlGrow_Click();
+    void mnuAnlCams_Click();
+    void mnuAnlTimetable_Click();
+    void mnuAnlDesc_Click();
+    void mnuAnlKeyIdRenum_Click();
+    void mnuAnlSaveBmp_Click();
+    // the selection menu
+    void SelectEverything(std::int16_t shift);
+    void ShowMoveDialog();
+    void ShowRotateDialog();
+    void mnuSelDock_Click();
+    void mnuSelCopy_Click();
+    void ShowDeleteDialog();
+    void mnuSelLoesen_Click();
+    void ShowGleisStilDialog();
+    void ShowGleisElektroDialog();
+    void ShowSignalsDelDialog();
+    void ShowContactsDelDialog();
+    // the group menu
+    void mnuGrp_Click();
+    void mnuGrpPaste_Click();
+    void mnuGrpLoad_Click();
+    void mnuGrpSaveAs_Click();
+    void mnuGrpClear_Click();
+    // the plan view
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomFromList();
+    void ArrangePlan();
+    void PaintTimer_Timer();
+    void scrHor_Change(int value);
+    void scrVert_Change(int value);
+    void RedrawPlan();
+    // the mouse tools and the popup menu
+    void UseSelectTool();
+    void UseMoveTool();
+    void popAnl_Click();
+    void popAnlCenter_Click();
+    void popAnlZoomIn_Click();
+    void popAnlZoomOut_Click();
+    void popAnlRotSet_Click();
+    void popAnlRotShow_Click();
+    void popAnlRotHide_Click();
+
+    FormAnlageCore core_;
+
+    QToolBar* toolbar_ = nullptr;
+    QComboBox* cbZoom_ = nullptr;
+    QFrame* fraPlan_ = nullptr;
+    QWidget* picPlan_ = nullptr;
+    QScrollBar* scrHor_ = nullptr;
+    QScrollBar* scrVert_ = nullptr;
+    QLabel* imgRotCenter_ = nullptr;
+    QLabel* lblCoord_ = nullptr;
+    QLabel* lblVersion_ = nullptr;
+    QLabel* lblStatus_ = nullptr;
+    QTimer* paintTimer_ = nullptr;
+    QMenu* popAnl_ = nullptr;
+
+    QList<QMenu*> menus_;
+    // one group per menu (and the popup): the busy state disables a menu's
+    // entries through it, and each entry keeps its own state for afterwards
+    QHash<QMenu*, QActionGroup*> groups_;
+    QHash<QString, QAction*> buttons_;
+    MruMenuEntries mru_;
+    QMenu* mnuWin_ = nullptr;
+    QMenu* mnuHelp_ = nullptr;
+    std::vector<QAction*> windowList_;
+
+    // the layout windows this one locked while it is busy, unlocked when it is ready
+    std::vector<QPointer<QWidget>> lockedOthers_;
+    int lockedByOthers_ = 0;
+    bool busyCursor_ = false;
+    bool closeApproved_ = false;
+    bool released_ = false;
+    bool yielding_ = false;
+};
+
+}  // namespace tavrik

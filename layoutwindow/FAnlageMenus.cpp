@@ -1,0 +1,395 @@
+// Menus, toolbar and the plan's popup menu: their entries, what each calls,
+// and which entries the layout and the selection allow (from the core).
+#include "layoutwindow/FAnlage.h"
+
+#include "app/FMain.h"
+#include "app/ShellServices.h"
+#include "layoutwindow/ToolbarIcons.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QToolBar>
+
+namespace tavrik {
+
+namespace {
+
+QKeySequence Ctrl(Qt::Key key) { return QKeySequence(Qt::CTRL | key); }
+
+// The main window's commands, when there is a main window.
+template <typename F>
+void OnMain(F f)
+{
+    if (FMain* main = MainWindow()) f(*main);
+}
+
+}  // namespace
+
+QMenu* FAnlage::AddMenu(const char* name, const QString& title)
+{
+    auto* menu = new QMenu(title, this);
+    menu->setObjectName(QLatin1String(name));
+    auto* group = new QActionGroup(menu);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    groups_.insert(menu, group);
+    return menu;
+}
+
+template <typename Slot>
+QAction* FAnlage::AddEntry(QMenu* menu, const char* name, const QString& caption, Slot slot,
+                           const QKeySequence& shortcut)
+{
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+    groups_.value(menu)->addAction(a);
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+}
+
+template <typename Slot>
+QAction* FAnlage::AddButton(const QString& key, const QString& tooltip, Slot slot, bool checkable)
+{
+    QAction* a = toolbar_->addAction(ToolbarIcon(key), tooltip);
+    a->setObjectName(key);
+    a->setToolTip(tooltip);
+    a->setCheckable(checkable);
+    connect(a, &QAction::triggered, this, slot);
+    buttons_.insert(key, a);
+    return a;
+}
+
+QAction* FAnlage::MenuEntry(const QString& name) const
+{
+    for (QMenu* menu : groups_.keys())
+        for (QAction* a : menu->actions())
+            if (a->objectName() == name) return a;
+    return nullptr;
+}
+
+void FAnlage::CreateMenus()
+{
+    // Datei
+    QMenu* file = AddMenu("mnuFile", QStringLiteral("&Datei"));
+    AddEntry(file, "mnuFileOpen", QStringLiteral("Anlage öffnen..."),
+             [] { OnMain([](FMain& m) { m.mnuFileOpen_Click(); }); }, Ctrl(Qt::Key_O));
+    AddEntry(file, "mnuFileClose", QStringLiteral("Schließen"), &FAnlage::mnuFileClose_Click);
+    file->addSeparator();
+    AddEntry(file, "mnuFileSave", QStringLiteral("Anlage speichern"), &FAnlage::SaveAnlage, Ctrl(Qt::Key_S));
+    AddEntry(file, "mnuFileSaveAs", QStringLiteral("Anlage speichern unter..."), &FAnlage::SaveFileAs);
+    // the recently-used entries: entry 1 here, 2 to 9 from the shell; all
+    // hidden until the shell gives them their captions
+    mru_.menu = file;
+    mru_.separator = file->addSeparator();
+    mru_.separator->setObjectName("mnuFileMruSep");
+    mru_.separator->setVisible(false);
+    QAction* first = file->addAction(QStringLiteral("MRU"));
+    first->setObjectName("mnuFileMru1");
+    first->setVisible(false);
+    mru_.items = {first};
+    LoadMruMenus(*this);
+    for (QAction* a : mru_.items) groups_.value(file)->addAction(a);
+    file->addSeparator();
+    AddEntry(file, "mnuFileQuit", QStringLiteral("Ende"), [] { OnMain([](FMain& m) { m.mnuFileQuit_Click(); }); });
+
+    // Anlage
+    QMenu* anl = AddMenu("mnuAnl", QStringLiteral("&Anlage"));
+    AddEntry(anl, "mnuAnlHeightFilter", QStringLiteral("Höhenfilter..."), &FAnlage::EditHeightFilter,
+             Ctrl(Qt::Key_H));
+    AddEntry(anl, "mnuAnlWorld", QStringLiteral("Bodenbild"), &FAnlage::mnuAnlWorld_Click, Ctrl(Qt::Key_B))
+        ->setCheckable(true);
+    AddEntry(anl, "mnuAnlNames", QStringLiteral("Namen zeigen"), &FAnlage::mnuAnlNames_Click, Ctrl(Qt::Key_N))
+        ->setCheckable(true);
+    AddEntry(anl, "mnuAnlSignals", QStringLiteral("Vorsignale zeigen"),
+             [this] {
+                 ToggleSignals();
+                 SyncSwitches();
+             },
+             Ctrl(Qt::Key_G))
+        ->setCheckable(true);
+    anl->addSeparator();
+    AddEntry(anl, "mnuAnlGrow", QStringLiteral("Grösse ändern..."), &FAnlage::mnuAnlGrow_Click);
+    AddEntry(anl, "mnuAnlCams", QStringLiteral("Kameras..."), &FAnlage::mnuAnlCams_Click);
+    AddEntry(anl, "mnuAnlTimetable", QStringLiteral("Fahrpläne..."), &FAnlage::mnuAnlTimetable_Click);
+    AddEntry(anl, "mnuAnlDesc", QStringLiteral("Beschreibung..."), &FAnlage::mnuAnlDesc_Click);
+    anl->addSeparator();
+    AddEntry(anl, "mnuAnlKeyIdRenum", QStringLiteral("Signale/Weichen neu nummerieren..."),
+             &FAnlage::mnuAnlKeyIdRenum_Click);
+    anl->addSeparator();
+    AddEntry(anl, "mnuAnlSaveBmp", QStringLiteral("Plan speichern als Bitmap..."), &FAnlage::mnuAnlSaveBmp_Click);
+    connect(anl, &QMenu::aboutToShow, this, &FAnlage::UpdateAnlageMenu);
+
+    // Auswahl
+    QMenu* sel = AddMenu("mnuSel", QStringLiteral("Aus&wahl"));
+    AddEntry(sel, "mnuSelAll", QStringLiteral("Alles auswählen"), [this] { SelectEverything(0); }, Ctrl(Qt::Key_A));
+    AddEntry(sel, "mnuSelInvert", QStringLiteral("Umkehren"), [this] { SelectEverything(2); }, Ctrl(Qt::Key_U));
+    sel->addSeparator();
+    AddEntry(sel, "mnuSelMove", QStringLiteral("Verschieben..."), &FAnlage::ShowMoveDialog);
+    AddEntry(sel, "mnuSelRotate", QStringLiteral("Rotieren..."), &FAnlage::ShowRotateDialog);
+    // docking and the group copy are not offered: their entries stay hidden
+    AddEntry(sel, "mnuSelDock", QStringLiteral("Andocken..."), &FAnlage::mnuSelDock_Click)->setVisible(false);
+    QAction* copySep = sel->addSeparator();
+    copySep->setObjectName("mnuSelCopySep");
+    copySep->setVisible(false);
+    AddEntry(sel, "mnuSelCopy", QStringLiteral("Kopieren -> Gruppe"), &FAnlage::mnuSelCopy_Click)->setVisible(false);
+    sel->addSeparator();
+    AddEntry(sel, "mnuSelDelete", QStringLiteral("Löschen..."), &FAnlage::ShowDeleteDialog);
+    sel->addSeparator();
+    AddEntry(sel, "mnuSelLoesen", QStringLiteral("Gleisobjekte lösen..."), &FAnlage::mnuSelLoesen_Click);
+    sel->addSeparator();
+    AddEntry(sel, "mnuSelGleisStil", QStringLiteral("Gleisstil ändern..."), &FAnlage::ShowGleisStilDialog);
+    AddEntry(sel, "mnuSelGleisElektro", QStringLiteral("Elektrifizierung..."), &FAnlage::ShowGleisElektroDialog);
+    sel->addSeparator();
+    AddEntry(sel, "mnuSelSigDel", QStringLiteral("Signale löschen..."), &FAnlage::ShowSignalsDelDialog);
+    AddEntry(sel, "mnuSelContactDel", QStringLiteral("Kontakte löschen..."), &FAnlage::ShowContactsDelDialog);
+    sel->addSeparator();
+    AddEntry(sel, "mnuSelGleisId", QStringLiteral("Gleis-ID zeigen"), &FAnlage::mnuSelGleisId_Click, Ctrl(Qt::Key_I))
+        ->setCheckable(true);
+    connect(sel, &QMenu::aboutToShow, this, &FAnlage::UpdateAuswahlMenu);
+
+    // Gruppe: the whole menu is hidden
+    QMenu* grp = AddMenu("mnuGrp", QStringLiteral("&Gruppe"));
+    AddEntry(grp, "mnuGrpPaste", QStringLiteral("Einfügen"), &FAnlage::mnuGrpPaste_Click);
+    grp->addSeparator();
+    AddEntry(grp, "mnuGrpLoad", QStringLiteral("Laden..."), &FAnlage::mnuGrpLoad_Click);
+    AddEntry(grp, "mnuGrpSaveAs", QStringLiteral("Speichern unter..."), &FAnlage::mnuGrpSaveAs_Click);
+    grp->addSeparator();
+    AddEntry(grp, "mnuGrpClear", QStringLiteral("Löschen"), &FAnlage::mnuGrpClear_Click);
+    grp->menuAction()->setVisible(false);
+    connect(grp, &QMenu::aboutToShow, this, &FAnlage::mnuGrp_Click);
+
+    // Optionen
+    QMenu* opt = AddMenu("mnuOpt", QStringLiteral("&Optionen"));
+    AddEntry(opt, "mnuOptView", QStringLiteral("Ansicht..."), [] { OnMain([](FMain& m) { m.OptionPlan(); }); },
+             QKeySequence(Qt::Key_F8));
+    opt->addSeparator();
+    AddEntry(opt, "mnuOptSettings", QStringLiteral("Einstellungen..."),
+             [] { OnMain([](FMain& m) { m.OptionSettings(); }); });
+
+    // Fenster: the arrangements, then the open layout windows
+    mnuWin_ = AddMenu("mnuWin", QStringLiteral("&Fenster"));
+    const QString arrangements[] = {QStringLiteral("Überlappend"), QStringLiteral("Übereinander"),
+                                    QStringLiteral("Nebeneinander"), QStringLiteral("Symbole anordnen"),
+                                    QStringLiteral("Alle Fenster minimieren")};
+    for (std::int16_t i = 0; i < 5; ++i) {
+        const QByteArray name = "mnuWinArr" + QByteArray::number(i);
+        AddEntry(mnuWin_, name.constData(), arrangements[i], [this, i] { ArrangeWindows(i); });
+    }
+    connect(mnuWin_, &QMenu::aboutToShow, this, &FAnlage::UpdateFensterMenu);
+
+    // Hilfe: never disabled by the busy state
+    mnuHelp_ = AddMenu("mnuHelp", QStringLiteral("&Hilfe"));
+    AddEntry(mnuHelp_, "mnuHelpHandbook", QStringLiteral("Kurzanleitung..."),
+             [] { OnMain([](FMain& m) { m.ShowAnleitung(); }); });
+    AddEntry(mnuHelp_, "mnuHelpWhatsNew", QStringLiteral("Was ist neu..."),
+             [] { OnMain([](FMain& m) { m.ShowWasIsNeu(); }); });
+    mnuHelp_->addSeparator();
+    AddEntry(mnuHelp_, "mnuHelpInfo", QStringLiteral("Info..."), [] { OnMain([](FMain& m) { m.ProgInfo(); }); });
+
+    menus_ = {file, anl, sel, grp, opt, mnuWin_, mnuHelp_};
+    ApplyEnabling();
+}
+
+void FAnlage::CreatePopup()
+{
+    // the plan's popup menu; it is no menu of the menu bar
+    popAnl_ = AddMenu("popAnl", QStringLiteral("PopUp"));
+    AddEntry(popAnl_, "popAnlCenter", QStringLiteral("Zentrieren"), &FAnlage::popAnlCenter_Click);
+    AddEntry(popAnl_, "popAnlZoomIn", QStringLiteral("Zoom In"), &FAnlage::popAnlZoomIn_Click);
+    AddEntry(popAnl_, "popAnlZoomOut", QStringLiteral("Zoom Out"), &FAnlage::popAnlZoomOut_Click);
+    popAnl_->addSeparator();
+    AddEntry(popAnl_, "popAnlRotSet", QStringLiteral("Setze Rotationszentrum"), &FAnlage::popAnlRotSet_Click);
+    AddEntry(popAnl_, "popAnlRotShow", QStringLiteral("Zeige Rotationszentrum"), &FAnlage::popAnlRotShow_Click);
+    AddEntry(popAnl_, "popAnlRotHide", QStringLiteral("Verstecke Rotationszentrum"), &FAnlage::popAnlRotHide_Click);
+    connect(popAnl_, &QMenu::aboutToShow, this, &FAnlage::popAnl_Click);
+}
+
+void FAnlage::CreateToolbar()
+{
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName("Toolbar");
+    toolbar_->setIconSize(QSize(20, 20));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    AddButton("Open", QStringLiteral("Öffnet eine Anlage..."), [] { OnMain([](FMain& m) { m.mnuFileOpen_Click(); }); });
+    AddButton("Save", QStringLiteral("Speichert Anlage"), &FAnlage::SaveAnlage);
+    AddButton("SaveAs", QStringLiteral("Speichert Anlage unter neuem Namen..."), &FAnlage::SaveFileAs);
+    toolbar_->addSeparator();
+    AddButton("ZoomIn", QStringLiteral("Höhere Zoomstufe"), &FAnlage::ZoomIn)->setEnabled(false);
+    AddButton("ZoomOut", QStringLiteral("Niedrigere Zoomstufe"), &FAnlage::ZoomOut)->setEnabled(false);
+
+    // "Zoom" is the place of the zoom list, 855 twips wide
+    cbZoom_ = new QComboBox(toolbar_);
+    cbZoom_->setObjectName("cbZoom");
+    cbZoom_->setToolTip(QStringLiteral("Zoomfaktor"));
+    cbZoom_->setFixedWidth(Twips(855));
+    connect(cbZoom_, &QComboBox::activated, this, &FAnlage::ZoomFromList);
+    QAction* zoom = toolbar_->addWidget(cbZoom_);
+    zoom->setObjectName("Zoom");
+    zoom->setToolTip(QStringLiteral("Zoomstufe"));
+    buttons_.insert("Zoom", zoom);
+    toolbar_->addSeparator();
+
+    // The switches keep their pressed state themselves; afterwards the
+    // window shows the core's state again.
+    AddButton("World", QStringLiteral("Blendet Bodenbild ein/aus"),
+              [this] {
+                  ToggleWorld();
+                  SyncSwitches();
+              },
+              true);
+    AddButton("Names", QStringLiteral("Zeigt Namen der Immos"),
+              [this] {
+                  ToggleNames();
+                  SyncSwitches();
+              },
+              true);
+    AddButton("Signals", QStringLiteral("Zeigt Vorsignale an"),
+              [this] {
+                  ToggleSignals();
+                  SyncSwitches();
+              },
+              true);
+    AddButton("HeightFilter", QStringLiteral("HöhenFilter: nicht aktiv"), &FAnlage::EditHeightFilter);
+    toolbar_->addSeparator();
+    AddButton("MousePointer", QStringLiteral("Die Maus wählt aus"),
+              [this] {
+                  UseSelectTool();
+                  SyncSwitches();
+              },
+              true);
+    AddButton("MouseMover", QStringLiteral("Die Maus verschiebt die Auswahl"),
+              [this] {
+                  UseMoveTool();
+                  SyncSwitches();
+              },
+              true);
+    SyncSwitches();
+}
+
+void FAnlage::ApplyEnabling()
+{
+    const MenuEnabling m = core_.Enabling();
+    auto enable = [this](const char* name, bool on) {
+        if (QAction* a = MenuEntry(QLatin1String(name))) a->setEnabled(on);
+    };
+    enable("mnuAnlCams", m.cameras);
+    enable("mnuAnlTimetable", m.timetable);
+    enable("mnuAnlDesc", m.description);
+    enable("mnuAnlWorld", m.world);
+    if (toolbar_) buttons_.value("World")->setEnabled(m.world);
+    for (const char* name : {"mnuSelMove", "mnuSelRotate", "mnuSelCopy", "mnuSelDelete"}) enable(name, m.selection);
+    for (const char* name : {"mnuSelDock", "mnuSelGleisStil", "mnuSelGleisElektro", "mnuSelSigDel", "mnuSelContactDel"})
+        enable(name, m.tracks);
+    enable("mnuSelLoesen", m.trackObjects);
+    // there is nothing to move without a selection
+    if (toolbar_) buttons_.value("MouseMover")->setEnabled(m.selection);
+    SyncSwitches();
+}
+
+void FAnlage::SyncSwitches()
+{
+    auto check = [](QAction* a, bool on) {
+        if (a) a->setChecked(on);
+    };
+    check(MenuEntry("mnuAnlWorld"), core_.WithWorld());
+    check(MenuEntry("mnuAnlNames"), core_.WithNames());
+    check(MenuEntry("mnuAnlSignals"), core_.WithSignals());
+    check(MenuEntry("mnuSelGleisId"), core_.GleisIdTicked());
+    check(buttons_.value("World"), core_.WithWorld());
+    check(buttons_.value("Names"), core_.WithNames());
+    check(buttons_.value("Signals"), core_.WithSignals());
+    check(buttons_.value("MousePointer"), core_.Tool == MouseTool::Select);
+    check(buttons_.value("MouseMover"), core_.Tool == MouseTool::Move);
+}
+
+void FAnlage::UpdateAnlageMenu()
+{
+    // timetable, description and cameras by what the layout holds right now
+    ApplyEnabling();
+}
+
+void FAnlage::UpdateAuswahlMenu()
+{
+    // move, rotate, delete by the selection's count, the track entries by its
+    // tracks, "Gleisobjekte lösen..." by its track-carrying immovables
+    ApplyEnabling();
+}
+
+void FAnlage::UpdateFensterMenu()
+{
+    for (QAction* a : windowList_) {
+        mnuWin_->removeAction(a);
+        delete a;
+    }
+    windowList_.clear();
+    FMain* main = MainWindow();
+    if (!main || main->Anlagen().empty()) return;
+
+    QActionGroup* group = groups_.value(mnuWin_);
+    QAction* sep = mnuWin_->addSeparator();
+    windowList_.push_back(sep);
+    QMdiSubWindow* active = main->MdiArea()->activeSubWindow();
+    int n = 0;
+    for (IAnlageWindow* window : main->Anlagen()) {
+        QWidget* widget = window->Widget();
+        auto* sub = widget ? qobject_cast<QMdiSubWindow*>(widget->parentWidget()) : nullptr;
+        if (!sub) continue;
+        const auto* layout = dynamic_cast<const FAnlage*>(window);
+        QString caption = QString::fromStdString(layout ? layout->core_.Caption() : window->Filename());
+        caption.replace(QLatin1String("&"), QLatin1String("&&"));
+        QAction* a = mnuWin_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(caption));
+        a->setObjectName(QStringLiteral("mnuWinList%1").arg(n));
+        a->setCheckable(true);
+        a->setChecked(sub == active);
+        group->addAction(a);
+        QPointer<QMdiSubWindow> target = sub;
+        connect(a, &QAction::triggered, this, [target] {
+            if (target && target->isEnabled())
+                if (FMain* m = MainWindow()) m->MdiArea()->setActiveSubWindow(target);
+        });
+        windowList_.push_back(a);
+    }
+}
+
+void FAnlage::mnuFileClose_Click()
+{
+    // as the close box: the question about unsaved changes comes with it
+    if (QMdiSubWindow* sub = SubWindow())
+        sub->close();
+    else
+        close();
+}
+
+void FAnlage::mnuAnlWorld_Click()
+{
+    // the toolbar button takes the state that follows, then the switch flips
+    buttons_.value("World")->setChecked(!core_.WithWorld());
+    ToggleWorld();
+    SyncSwitches();
+}
+
+void FAnlage::mnuAnlNames_Click()
+{
+    buttons_.value("Names")->setChecked(!core_.WithNames());
+    ToggleNames();
+    SyncSwitches();
+}
+
+void FAnlage::mnuSelGleisId_Click()
+{
+    // the switch is the program's; the tick is this window's
+    MenuEntry("mnuSelGleisId")->setChecked(core_.ToggleGleisId());
+}
+
+void FAnlage::ArrangeWindows(std::int16_t mode)
+{
+    OnMain([mode](FMain& m) { m.ArrangeChildren(mode); });
+}
+
+}  // namespace tavrik

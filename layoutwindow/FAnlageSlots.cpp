@@ -1,0 +1,168 @@
+// The operations that the window's menus, toolbar, popup menu, repaint timer
+// and scroll bars call, gathered in one place. Each is connected already;
+// the feature it belongs to fills its body. Until then the entry does
+// nothing (no "not available" message): the window works without it.
+#include "layoutwindow/FAnlage.h"
+
+namespace tavrik {
+
+// --- saving --------------------------------------------------------------------------------------
+
+// "Anlage speichern" (Ctrl+S), toolbar "Save": writes the landscape bitmaps,
+// then the layout file over the one it came from.
+void FAnlage::SaveAnlage() {}
+
+// "Anlage speichern unter...", toolbar "SaveAs": the same under a new name,
+// with copies of the bitmaps named after it.
+void FAnlage::SaveFileAs() {}
+
+// --- the layout menu -------------------------------------------------------------------------------
+
+// "Höhenfilter..." (Ctrl+H), toolbar "HeightFilter": the height filter
+// dialog; the button's tooltip then tells the filter's state.
+void FAnlage::EditHeightFilter() {}
+
+// "Bodenbild" (Ctrl+B), toolbar "World": the colour bitmap as ground image
+// on or off, then the plan is drawn anew. The window shows the core's
+// switches again afterwards (SyncSwitches).
+void FAnlage::ToggleWorld() {}
+
+// "Namen zeigen" (Ctrl+N), toolbar "Names": name labels on or off, then the
+// plan is drawn anew.
+void FAnlage::ToggleNames() {}
+
+// "Vorsignale zeigen" (Ctrl+G), toolbar "Signals": signal markers on or off,
+// then the plan is drawn anew.
+void FAnlage::ToggleSignals() {}
+
+// "Grösse ändern...": growing and shrinking the layout with its bitmaps.
+void FAnlage::mnuAnlGrow_Click() {}
+
+// "Kameras...": the camera dialog (order, names, heights).
+void FAnlage::mnuAnlCams_Click() {}
+
+// "Fahrpläne...": the timetable listing.
+void FAnlage::mnuAnlTimetable_Click() {}
+
+// "Beschreibung...": the layout description.
+void FAnlage::mnuAnlDesc_Click() {}
+
+// "Signale/Weichen neu nummerieren...": key-id renumbering.
+void FAnlage::mnuAnlKeyIdRenum_Click() {}
+
+// "Plan speichern als Bitmap...": the plan export.
+void FAnlage::mnuAnlSaveBmp_Click() {}
+
+// --- the selection menu ------------------------------------------------------------------------------
+
+// "Alles auswählen" (Ctrl+A) passes 0: every active object within the height
+// filter selected, the rest not; "Umkehren" (Ctrl+U) passes 2: each toggled.
+void FAnlage::SelectEverything(std::int16_t shift) {}
+
+// "Verschieben...": the move dialog.
+void FAnlage::ShowMoveDialog() {}
+
+// "Rotieren...": the rotate dialog.
+void FAnlage::ShowRotateDialog() {}
+
+// "Andocken..." (hidden): the docking mode.
+void FAnlage::mnuSelDock_Click() {}
+
+// "Kopieren -> Gruppe" (hidden): the selection-group copy.
+void FAnlage::mnuSelCopy_Click() {}
+
+// "Löschen...": the delete confirmation, then the deletion.
+void FAnlage::ShowDeleteDialog() {}
+
+// "Gleisobjekte lösen...": track-side objects into immovables.
+void FAnlage::mnuSelLoesen_Click() {}
+
+// "Gleisstil ändern...": the track-style replacement.
+void FAnlage::ShowGleisStilDialog() {}
+
+// "Elektrifizierung...": electrification of the selected tracks.
+void FAnlage::ShowGleisElektroDialog() {}
+
+// "Signale löschen...": signal deletion.
+void FAnlage::ShowSignalsDelDialog() {}
+
+// "Kontakte löschen...": contact deletion.
+void FAnlage::ShowContactsDelDialog() {}
+
+// --- the group menu (hidden) ------------------------------------------------------------------------
+
+// The group menu opens: paste, save and clear only while a group is held.
+void FAnlage::mnuGrp_Click() {}
+
+// "Einfügen": pastes the held group.
+void FAnlage::mnuGrpPaste_Click() {}
+
+// "Laden...": loads a group file.
+void FAnlage::mnuGrpLoad_Click() {}
+
+// "Speichern unter...": saves the held group.
+void FAnlage::mnuGrpSaveAs_Click() {}
+
+// "Löschen": drops the held group.
+void FAnlage::mnuGrpClear_Click() {}
+
+// --- the plan view -------------------------------------------------------------------------------------
+
+// Toolbar "ZoomIn": the next entry of the zoom list, when there is one.
+void FAnlage::ZoomIn() {}
+
+// Toolbar "ZoomOut": the previous entry of the zoom list, when there is one.
+void FAnlage::ZoomOut() {}
+
+// A click in cbZoom: the chosen factor becomes the zoom.
+void FAnlage::ZoomFromList() {}
+
+// Places picPlan and the scroll bars inside fraPlan (on every resize once
+// the view is set up, before the repaint timer restarts).
+void FAnlage::ArrangePlan() {}
+
+// PaintTimer fired (100 ms after the last resize): the plan is drawn anew.
+void FAnlage::PaintTimer_Timer() {}
+
+// scrHor / scrVert were moved (thumb released, arrow or track clicked): the
+// view follows, unless the window moved the bar itself.
+void FAnlage::scrHor_Change(int value) {}
+void FAnlage::scrVert_Change(int value) {}
+
+// The core asks for the plan to be drawn anew (not while busy): scale,
+// scroll bars, then the whole plan on picPlan.
+void FAnlage::RedrawPlan() {}
+
+// --- the mouse tools and the popup menu ------------------------------------------------------------------
+
+// Toolbar "MousePointer": the select tool (the window shows the core's
+// Tool in the two buttons afterwards).
+void FAnlage::UseSelectTool() {}
+
+// Toolbar "MouseMover": the move tool.
+void FAnlage::UseMoveTool() {}
+
+// popAnl opens: "Zentrieren" only above zoom 1, "Verstecke Rotationszentrum"
+// only while the marker is shown.
+void FAnlage::popAnl_Click() {}
+
+// "Zentrieren": the view centred on the popup point.
+void FAnlage::popAnlCenter_Click() {}
+
+// "Zoom In" (also the "+" key): the next zoom, centred on the popup point.
+void FAnlage::popAnlZoomIn_Click() {}
+
+// "Zoom Out" (also the "-" key): the previous zoom, centred on the popup point.
+void FAnlage::popAnlZoomOut_Click() {}
+
+// "Setze Rotationszentrum": the marker goes to the popup point and is dragged.
+void FAnlage::popAnlRotSet_Click() {}
+
+// "Zeige Rotationszentrum": the marker shown; the view centred on it when it
+// lies outside.
+void FAnlage::popAnlRotShow_Click() {}
+
+// "Verstecke Rotationszentrum": the marker hidden.
+void FAnlage::popAnlRotHide_Click() {}
+
+}  // namespace tavrik

@@ -1,0 +1,15 @@
+// The program's layout windows: the main window makes each new one here.
+#include "layoutwindow/LayoutWindowFactory.h"
+
+#include "app/FMain.h"
+#include "layoutwindow/FAnlage.h"
+
+namespace tavrik {
+
+void InstallLayoutWindowFactory()
+{
+    // the main window puts the widget into a child window, which owns it
+    FMain::SetWindowFactory([](FMain&) -> IAnlageWindow* { return new FAnlage; });
+}
+
+}  // namespace tavrik

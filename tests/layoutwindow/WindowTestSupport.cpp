@@ -1,0 +1,107 @@
+#include "tests/layoutwindow/WindowTestSupport.h"
+
+#include "app/Mru.h"
+#include "core/Settings.h"
+#include "layoutwindow/LayoutWindowFactory.h"
+#include "model/Options.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtTest/QTest>
+
+#include <cstdlib>
+
+namespace tavrik::test {
+
+namespace {
+
+// One QApplication for the whole test program, made before the first test and
+// destroyed after the last, while Qt's own globals still exist.
+class QtAppEnvironment final : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[32] = "tavrik_layoutwindow_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
+
+}  // namespace
+
+void ProcessDeferred()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+WindowTest::WindowTest()
+{
+    Startup() = StartupEnvironment{};
+    ResetMru();
+    ResetOptions();
+    InstallLayoutWindowFactory();
+    main = std::make_unique<FMain>();
+}
+
+WindowTest::~WindowTest()
+{
+    main.reset();
+    ProcessDeferred();
+    FMain::SetWindowFactory({});
+    ResetOptions();
+    ResetMru();
+    Startup() = StartupEnvironment{};
+}
+
+std::string WindowTest::SamplePath() { return std::string(TAVRIK_TEST_DATA) + "/sample.anl3"; }
+
+FAnlage* WindowTest::Open(const std::string& path)
+{
+    const std::size_t before = main->Anlagen().size();
+    main->ProcessParams({QString::fromStdString(path)});
+    ProcessDeferred();
+    if (main->Anlagen().size() != before + 1) return nullptr;
+    return dynamic_cast<FAnlage*>(main->Anlagen().back());
+}
+
+void WindowTest::ShowMain()
+{
+    main->show();
+    main->activateWindow();
+    QApplication::setActiveWindow(main.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+}
+
+QMdiSubWindow* WindowTest::SubOf(FAnlage* window)
+{
+    return window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+}
+
+std::vector<std::string> WindowTest::MessageTexts() const
+{
+    std::vector<std::string> out;
+    for (const auto& m : platform.messages.shown) out.push_back(m.text);
+    return out;
+}
+
+int WindowTest::Questions() const
+{
+    int n = 0;
+    for (const auto& m : platform.messages.shown) n += m.icon == RecordingMessages::Icon::Question;
+    return n;
+}
+
+}  // namespace tavrik::test

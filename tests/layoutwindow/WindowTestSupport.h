@@ -1,0 +1,47 @@
+#pragma once
+// Helpers of the layout window's tests: the one QApplication of the test
+// program, and a fixture with the service doubles, a main window whose
+// factory makes real layout windows, and the sample layout to open.
+
+#include "app/FMain.h"
+#include "layoutwindow/FAnlage.h"
+#include "tests/support/TestDoubles.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class QMdiSubWindow;
+
+namespace tavrik::test {
+
+// Runs the deferred deletions (closed child windows) and pending events.
+void ProcessDeferred();
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest();
+    ~WindowTest() override;
+
+    // The bundled sample layout, which opens without a note.
+    static std::string SamplePath();
+    // Opens `path` through the main window (as the command line does) and
+    // answers its window; null when the opening failed.
+    FAnlage* Open(const std::string& path);
+    // Shows the main window and makes it the active window, so that
+    // shortcuts reach the active layout window's menus.
+    void ShowMain();
+    static QMdiSubWindow* SubOf(FAnlage* window);
+    // The texts of the message boxes shown, in order.
+    std::vector<std::string> MessageTexts() const;
+    int Questions() const;
+
+    TestPlatform platform;
+    std::unique_ptr<FMain> main;
+};
+
+}  // namespace tavrik::test
