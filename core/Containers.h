@@ -231,6 +231,13 @@ public:
         index_.clear();
         list_.clear();
     }
+    // Removes the first entry (the one added first); nothing when empty.
+    void RemoveFirst()
+    {
+        if (list_.empty()) return;
+        index_.erase(list_.front().first);
+        list_.pop_front();
+    }
     const_iterator begin() const { return const_iterator(list_.begin()); }
     const_iterator end() const { return const_iterator(list_.end()); }
 
@@ -238,5 +245,13 @@ private:
     List list_;
     std::unordered_map<std::string, typename List::iterator> index_;
 };
+
+// Empties a collection by removing its first entry until none is left, so that
+// the entries are released in the order in which they were added.
+template <typename T>
+void ClearCollection(KeyedCollection<T>& collection)
+{
+    while (collection.Count() > 0) collection.RemoveFirst();
+}
 
 }  // namespace tavrik

@@ -1,6 +1,7 @@
 #include "core/Files.h"
 
 #include "core/Encoding.h"
+#include "core/FormatMsg.h"
 
 #include <algorithm>
 #include <fstream>
@@ -206,9 +207,20 @@ bool StrArrayContains(const std::vector<std::string>& list, std::string_view s)
 bool ReadFileBytes(const fs::path& p, std::string& out, std::error_code& ec)
 {
     ec.clear();
+    std::error_code statusError;
+    const fs::file_status status = fs::status(p, statusError);
+    if (status.type() == fs::file_type::not_found) {
+        ec = std::make_error_code(std::errc::no_such_file_or_directory);
+        return false;
+    }
+    if (status.type() == fs::file_type::directory) {
+        ec = std::make_error_code(std::errc::is_a_directory);
+        return false;
+    }
     std::ifstream in(p, std::ios::binary);
     if (!in) {
-        ec = std::make_error_code(std::errc::no_such_file_or_directory);
+        // it is there (or its folder cannot be looked into): not ours to read
+        ec = std::make_error_code(std::errc::permission_denied);
         return false;
     }
     in.seekg(0, std::ios::end);
@@ -224,6 +236,16 @@ bool ReadFileBytes(const fs::path& p, std::string& out, std::error_code& ec)
         return false;
     }
     return true;
+}
+
+std::string FileReadProblem(const fs::path& p, const std::error_code& ec)
+{
+    const std::string name = p.string();
+    if (ec == std::errc::no_such_file_or_directory) return FormatMsg("Die Datei %1 gibt es nicht.", {name});
+    if (ec == std::errc::is_a_directory) return FormatMsg("%1 ist ein Ordner, keine Datei.", {name});
+    if (ec == std::errc::permission_denied)
+        return FormatMsg("Die Datei %1 darf nicht gelesen werden (fehlende Berechtigung).", {name});
+    return FormatMsg("Die Datei %1 kann nicht vollständig gelesen werden (Lesefehler).", {name});
 }
 
 }  // namespace tavrik

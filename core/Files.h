@@ -51,7 +51,11 @@ void SplitPath(std::string_view path, std::string& dirPart, std::string& filePar
 std::string StripExtension(std::string_view path);
 bool StrArrayContains(const std::vector<std::string>& list, std::string_view s);
 
-// A file's whole content; false when it cannot be read.
+// A file's whole content; false when it cannot be read, with `ec` telling
+// why: no_such_file_or_directory, is_a_directory, permission_denied (the file
+// is there but cannot be opened) or io_error.
 bool ReadFileBytes(const fs::path& p, std::string& out, std::error_code& ec);
+// The German sentence for a failure of ReadFileBytes.
+std::string FileReadProblem(const fs::path& p, const std::error_code& ec);
 
 }  // namespace tavrik

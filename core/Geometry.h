@@ -35,6 +35,14 @@ struct CVector {
 class C3Bein {
 public:
     C3Bein();
+    // A copy has vectors of its own (only grab3Bein shares them), so that a
+    // copied frame never changes the one it came from.
+    C3Bein(const C3Bein& other) : v_(std::make_shared<Vectors>(*other.v_)) {}
+    C3Bein& operator=(const C3Bein& other)
+    {
+        Copy(other);
+        return *this;
+    }
 
     // Makes this frame use the very vector objects of `other`.
     void grab3Bein(const C3Bein& other);
@@ -45,10 +53,16 @@ public:
     // Copies the values of the four vectors of `other` into this frame's vectors.
     void Copy(const C3Bein& other) noexcept;
 
-    CVector& Pos() const noexcept { return v_->pos; }
-    CVector& Dir() const noexcept { return v_->dir; }
-    CVector& Nor() const noexcept { return v_->nor; }
-    CVector& Bin() const noexcept { return v_->bin; }
+    // A frame read through a const reference cannot be changed: changes go
+    // through the holder's ChangeableDreiBein, which makes them saved.
+    const CVector& Pos() const noexcept { return v_->pos; }
+    const CVector& Dir() const noexcept { return v_->dir; }
+    const CVector& Nor() const noexcept { return v_->nor; }
+    const CVector& Bin() const noexcept { return v_->bin; }
+    CVector& Pos() noexcept { return v_->pos; }
+    CVector& Dir() noexcept { return v_->dir; }
+    CVector& Nor() noexcept { return v_->nor; }
+    CVector& Bin() noexcept { return v_->bin; }
 
 private:
     // the four vectors live together; grabbing shares all four at once

@@ -20,7 +20,8 @@ std::string_view TrimBlanks(std::string_view s)
 
 std::string GetIniValueFromBytes(std::string_view section, std::string_view key, std::string_view bytes)
 {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    const bool utf8 = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+    if (utf8) bytes.remove_prefix(3);
     bool inSection = false;
     bool sectionSeen = false;
     std::size_t pos = 0;
@@ -45,7 +46,20 @@ std::string GetIniValueFromBytes(std::string_view section, std::string_view key,
         std::string_view value = TrimBlanks(line.substr(eq + 1));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
             value = value.substr(1, value.size() - 2);
-        if (value.size() > kMaxValue) value = value.substr(0, kMaxValue);
+        if (value.size() > kMaxValue) {
+            value = value.substr(0, kMaxValue);
+            // never half a character: drop a last one that was cut
+            if (utf8) {
+                std::size_t start = value.size();
+                while (start > 0 && (static_cast<unsigned char>(value[start - 1]) & 0xC0) == 0x80) --start;
+                if (start > 0) {
+                    const auto lead = static_cast<unsigned char>(value[start - 1]);
+                    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+                    if (value.size() - (start - 1) < length) value = value.substr(0, start - 1);
+                }
+            }
+        }
+        if (utf8) return std::string(value);
         return Windows1252ToUtf8(value);
     }
     return {};

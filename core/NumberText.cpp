@@ -166,4 +166,11 @@ double RoundHalfEven(double v) noexcept
     return std::nearbyint(v);
 }
 
+std::string DecimalText(std::int64_t n)
+{
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, n);
+    return std::string(buf, r.ptr);
+}
+
 }  // namespace tavrik

@@ -32,6 +32,10 @@ std::int32_t ToInt32(std::string_view text);
 // Only digits with an optional leading minus sign, within the range of T.
 std::optional<std::int32_t> ParseStrictInt32(std::string_view text) noexcept;
 
+// A whole number as the layout file writes it: decimal digits, a leading minus
+// sign when negative.
+std::string DecimalText(std::int64_t n);
+
 // Rounds to the nearest whole number, halves to the even neighbour.
 double RoundHalfEven(double v) noexcept;
 

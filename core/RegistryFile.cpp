@@ -8,6 +8,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <cstring>
+#include <vector>
 #endif
 
 namespace tavrik {
@@ -75,7 +78,6 @@ std::optional<RegValue> RegistryFile::Query(RegRoot root, const std::string& sub
         if (type == "sz") {
             v.kind = RegValue::Kind::Text;
             v.text = std::string(data);
-            ReplaceAll(v.text, "\\0", std::string(1, '\0'));
         } else if (type == "dword") {
             std::string_view d = Trim(data);
             int base = 10;
@@ -96,6 +98,26 @@ std::optional<RegValue> RegistryFile::Query(RegRoot root, const std::string& sub
 }
 
 #ifdef _WIN32
+namespace {
+std::wstring Wide(const std::string& utf8)
+{
+    if (utf8.empty()) return {};
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
+    return w;
+}
+
+std::string Utf8(const std::wstring& wide)
+{
+    if (wide.empty()) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+}  // namespace
+
 std::optional<RegValue> WindowsRegistry::Query(RegRoot root, const std::string& subKey,
                                                const std::string& valueName)
 {
@@ -103,20 +125,25 @@ std::optional<RegValue> WindowsRegistry::Query(RegRoot root, const std::string& 
                 : root == RegRoot::CurrentUser ? HKEY_CURRENT_USER
                                                : HKEY_LOCAL_MACHINE;
     HKEY key = nullptr;
-    if (RegOpenKeyExA(base, subKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+    if (RegOpenKeyExW(base, Wide(subKey).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::nullopt;
+    const std::wstring name = Wide(valueName);
     DWORD type = 0, size = 0;
     std::optional<RegValue> result;
-    if (RegQueryValueExA(key, valueName.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
-        std::string buf(size, '\0');
-        if (RegQueryValueExA(key, valueName.c_str(), nullptr, &type,
-                             reinterpret_cast<BYTE*>(buf.data()), &size) == ERROR_SUCCESS) {
+    if (RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
+        std::vector<BYTE> buf(size + sizeof(wchar_t));
+        if (RegQueryValueExW(key, name.c_str(), nullptr, &type, buf.data(), &size) == ERROR_SUCCESS) {
             RegValue v;
-            if (type == REG_SZ) {
+            if (type == REG_SZ || type == REG_EXPAND_SZ) {
+                std::wstring text(reinterpret_cast<const wchar_t*>(buf.data()), size / sizeof(wchar_t));
+                // the stored text ends at its terminating NUL
+                text = text.substr(0, text.find(L'\0'));
                 v.kind = RegValue::Kind::Text;
-                v.text = buf.substr(0, size);
+                v.text = Utf8(text);
             } else if (type == REG_DWORD && size == 4) {
                 v.kind = RegValue::Kind::Dword;
-                v.dword = *reinterpret_cast<const DWORD*>(buf.data());
+                DWORD d = 0;
+                std::memcpy(&d, buf.data(), sizeof d);
+                v.dword = d;
             }
             result = v;
         }
@@ -125,5 +152,15 @@ std::optional<RegValue> WindowsRegistry::Query(RegRoot root, const std::string& 
     return result;
 }
 #endif
+
+IRegistry& SystemRegistry()
+{
+#ifdef _WIN32
+    static WindowsRegistry registry;
+#else
+    static RegistryFile registry(RegistryFile::DefaultPath());
+#endif
+    return registry;
+}
 
 }  // namespace tavrik

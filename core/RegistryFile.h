@@ -9,8 +9,10 @@
 //   SLD_HoeheMax=dword:20000
 //
 // Key and value names are matched without regard to case, as the registry does.
-// The file is UTF-8. A value of any other type than sz or dword counts as
-// "other", which the readers treat as absent.
+// The file is UTF-8. Text values are taken literally, up to the end of the
+// line: there are no escapes (a folder "D:\0_Spiele" stays as it is). A value
+// of any other type than sz or dword counts as "other", which the readers
+// treat as absent.
 
 #include "core/Services.h"
 
@@ -34,12 +36,16 @@ private:
 };
 
 #ifdef _WIN32
-// The real registry, through the 8-bit registry functions.
+// The real registry; texts come as UTF-8.
 class WindowsRegistry final : public IRegistry {
 public:
     std::optional<RegValue> Query(RegRoot root, const std::string& subKey,
                                   const std::string& valueName) override;
 };
 #endif
+
+// The registry of this machine, as the program uses it unless a test installs
+// another: the Windows registry on Windows, the file at DefaultPath elsewhere.
+IRegistry& SystemRegistry();
 
 }  // namespace tavrik

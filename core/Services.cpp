@@ -79,10 +79,9 @@ PlatformServices& Defaults()
 {
     static StderrMessages messages;
     static MemorySettings settings;
-    static RegistryFile registry(RegistryFile::DefaultPath());
     static StdLocale locale;
     static StderrLoadLog loadLog;
-    static PlatformServices s{&messages, &settings, &registry, &locale, &loadLog};
+    static PlatformServices s{&messages, &settings, &SystemRegistry(), &locale, &loadLog};
     return s;
 }
 

@@ -94,7 +94,8 @@ void ReadStartupEnvironment()
 
 bool ResourcePakExists()
 {
-    if (Startup().gbNoResBase) return false;
+    // no installation folder: no pack (the current folder is not the simulator's)
+    if (Startup().gbNoResBase || Startup().gtDirectory.empty()) return false;
     return FileExists(std::filesystem::path(Startup().gtDirectory) / "RESOURCEN.PAK");
 }
 

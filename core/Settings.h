@@ -45,7 +45,8 @@ StartupEnvironment& Startup();
 void ReadStartupEnvironment();
 
 // True when the simulator's resources are still packed ("RESOURCEN.PAK" in
-// the installation folder); False without a resource folder.
+// the installation folder); False without a resource folder or without an
+// installation folder.
 bool ResourcePakExists();
 
 }  // namespace tavrik

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,7 +20,9 @@ class CStringPack {
 public:
     // The position of the text, appended when new. Texts compare exactly.
     std::int32_t PutString(std::string_view text);
-    // "? ? ?" outside 1..Count
+    // "? ? ?" outside 1..Count. The reference stays valid as long as the pool:
+    // texts never move when more are put in (callers hold names across
+    // further interning).
     const std::string& GetString(std::int32_t index) const;
     std::int32_t GetIndex(std::string_view text) const;  // 0 when absent
     std::int32_t Count() const { return static_cast<std::int32_t>(texts_.size()); }
@@ -32,7 +35,7 @@ private:
     std::size_t SlotOf(std::string_view text, std::uint64_t hash) const noexcept;
     void Grow();
 
-    std::vector<std::string> texts_;
+    std::deque<std::string> texts_;  // appending never moves the texts
     std::vector<std::int32_t> slots_;
     std::vector<std::uint32_t> slotHashes_;  // the upper bits of each slot's hash, to skip most compares
 };

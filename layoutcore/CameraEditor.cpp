@@ -249,7 +249,7 @@ void CCameraEditor::SetHeights(const std::vector<std::int32_t>& entries, std::in
         CNodeKamera& cam = Camera(entry);
         const double old = cam.DreiBein().Pos().Z;
         const double z = absolute ? static_cast<double>(cm) : old + cm;
-        if (z != old) cam.ChangeDreiBein().Pos().Z = z;
+        if (z != old) cam.ChangeableDreiBein().Pos().Z = z;
     }
     Changed();
 }

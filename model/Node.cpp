@@ -46,10 +46,12 @@ bool Node::ParseAttributes(const XmlIn& element)
     // the table is in place while the attributes are read, so that a class
     // can look at what came before
     attributes_ = std::move(table);
+    const Read* current = nullptr;
     try {
         CStringPack& names = AttrNamePack();
         for (std::size_t i = 0; i < count; ++i) {
             const Read& a = i < kInline ? first16[i] : more[i - kInline];
+            current = &a;
             AttrResult r = CheckAttribute(a.name, a.value);
             std::int32_t key = names.PutString(a.name);
             switch (r.kind()) {
@@ -59,7 +61,10 @@ bool Node::ParseAttributes(const XmlIn& element)
             }
         }
     } catch (const std::exception& e) {
-        ReportError("INode.ParseAttributes", e);
+        // where and what, with the number and text of the error
+        std::optional<std::string> what;
+        if (current) what = AttributeProblem(element.Name(), current->name, current->value);
+        ReportError("INode.ParseAttributes", e, what);
         return false;
     }
     return true;

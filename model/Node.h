@@ -183,6 +183,24 @@ public:
     virtual void Copy(const Node& source) = 0;
 };
 
+// The source of a Copy, which must be of the copying class (error 13).
+template <typename T>
+const T& SourceAs(const Node& source)
+{
+    const auto* typed = dynamic_cast<const T*>(&source);
+    if (!typed) throw TavrikError(err::TypeMismatch);
+    return *typed;
+}
+
+// The body of every Clone: a new node of the same class that copied `self`.
+template <typename T>
+NodePtr CloneOf(const T& self)
+{
+    auto copy = std::make_shared<T>();
+    copy->Copy(self);
+    return copy;
+}
+
 // --- routines shared by the element classes ------------------------------------
 // Clear on the node, then the reference is dropped.
 void KillNode(NodePtr& node);

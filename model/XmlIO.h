@@ -55,7 +55,7 @@ public:
         std::function<void()> yield;
         std::chrono::milliseconds yieldInterval{30};
         // Elements nested deeper than this are refused with a load error.
-        int maxDepth = 1000;
+        int maxDepth = 256;
     };
 
     explicit XmlReader(Options options);
@@ -75,6 +75,11 @@ private:
     int depth_ = 0;
     std::chrono::steady_clock::time_point lastYield_;
 };
+
+// What the load log says of an attribute that cannot be read: the element,
+// the attribute with the text read and, while a file is being read, the
+// character where the value stands ("beim 120. Zeichen der Datei").
+std::string AttributeProblem(std::string_view element, std::string_view name, std::string_view value);
 
 // --- writing ------------------------------------------------------------------
 // Writes one node as a new element below `parent`; an element whose writing

@@ -16,8 +16,6 @@ constexpr float kGoodMargin = 220;  // cm: half the side of the mark
 
 CNodeGood::CNodeGood() : CPlacedObject(kGoodMargin) {}
 
-bool CNodeGood::XmlChildren(XmlOut& element) { return WriteFrame(element) && CPlacedObject::XmlChildren(element); }
-
 void CNodeGood::DrawMark(IPlanSurface& pic, float x, float y)
 {
     pic.Box(x - kGoodMargin, y + kGoodMargin, x + kGoodMargin, y - kGoodMargin);

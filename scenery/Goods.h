@@ -23,8 +23,6 @@ class CNodeGood final : public CPlacedObject {
 public:
     CNodeGood();
 
-    bool XmlChildren(XmlOut& element) override;
-
 protected:
     void DrawMark(IPlanSurface& pic, float x, float y) override;
 };

@@ -12,22 +12,15 @@
 #include "track/KeptChild.h"
 #include "track/Kollektor.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace tavrik {
 
 namespace {
 constexpr std::string_view kKollektorID = "kollektorID";
 constexpr float kImmoMargin = 300;  // cm: the radius of the mark
-
-// The source of a copy, which must be of the copying class (error 13).
-template <typename T>
-const T& SourceAs(const Node& source)
-{
-    const auto* typed = dynamic_cast<const T*>(&source);
-    if (!typed) throw TavrikError(err::TypeMismatch);
-    return *typed;
-}
 }  // namespace
 
 // --- moving part -----------------------------------------------------------------------
@@ -45,12 +38,7 @@ XmlValue CNodeBewegTeil::XmlAttr(std::string_view key)
     return std::monostate{};
 }
 
-NodePtr CNodeBewegTeil::Clone() const
-{
-    auto copy = std::make_shared<CNodeBewegTeil>();
-    copy->Copy(*this);
-    return copy;
-}
+NodePtr CNodeBewegTeil::Clone() const { return CloneOf(*this); }
 
 void CNodeBewegTeil::Copy(const Node& source)
 {
@@ -102,6 +90,7 @@ void CNodeImmobilie::ClearKollektors()
         if (std::int32_t key = AttrNamePack().GetIndex(kKollektorID)) attrs->Delete(key);
     for (NodePtr& part : *bewegTeile_) KillNode(part);
     bewegTeile_->RemoveAll();
+    bewegPlaces_.clear();
 }
 
 void CNodeImmobilie::ForEachKollektor(const std::function<void(CNodeKollektor&)>& f) const
@@ -109,8 +98,12 @@ void CNodeImmobilie::ForEachKollektor(const std::function<void(CNodeKollektor&)>
     IFormAnlage* form = FormAnlage();
     if (!form) return;
     const KeyedCollection<NodePtr>& kollektors = form->Kollektors();
+    // a collector named twice (by the object and a moving part, or by two
+    // parts) moves once per operation
+    std::vector<std::int32_t> seen;
     auto visit = [&](std::int32_t id) {
-        if (id <= 0) return;
+        if (id <= 0 || std::find(seen.begin(), seen.end(), id) != seen.end()) return;
+        seen.push_back(id);
         // an id that names no registered collector is passed over, so that a
         // move of the selection is never left half done
         const NodePtr* found = kollektors.Find(DecimalText(id));
@@ -160,6 +153,7 @@ AttrResult CNodeImmobilie::CheckAttribute(std::string_view key, std::string_view
 bool CNodeImmobilie::AddChild(NodePtr& child)
 {
     if (std::dynamic_pointer_cast<CNodeBewegTeil>(child)) {
+        bewegPlaces_.push_back(kept_.Take(*this));
         bewegTeile_->Add(std::move(child));
         return true;
     }
@@ -183,7 +177,18 @@ XmlValue CNodeImmobilie::XmlAttr(std::string_view key)
 
 bool CNodeImmobilie::XmlChildren(XmlOut& element)
 {
-    return WriteChildren(element, bewegTeile_) && WriteFrame(element) && CPlacedObject::XmlChildren(element);
+    std::vector<KeptWrite> kept;
+    kept.reserve(static_cast<std::size_t>(bewegTeile_->Count()) + 1);
+    std::size_t i = 0;
+    for (const NodePtr& part : *bewegTeile_) {
+        // a part the program added has no place in the file
+        KeptPlace place = i < bewegPlaces_.size() ? bewegPlaces_[i] : KeptPlace{};
+        ++i;
+        if (!part) continue;
+        kept.push_back(KeptNode(place, *part));
+    }
+    kept.push_back(FrameWriter());
+    return WriteInFileOrder(element, SubNodes(), kept);
 }
 
 void CNodeImmobilie::Clear()
@@ -195,12 +200,7 @@ void CNodeImmobilie::Clear()
     CPlacedObject::Clear();
 }
 
-NodePtr CNodeImmobilie::Clone() const
-{
-    auto copy = std::make_shared<CNodeImmobilie>();
-    copy->Copy(*this);
-    return copy;
-}
+NodePtr CNodeImmobilie::Clone() const { return CloneOf(*this); }
 
 void CNodeImmobilie::Copy(const Node& source)
 {
@@ -211,6 +211,7 @@ void CNodeImmobilie::Copy(const Node& source)
     immoIdx_ = 0;
     isGleisObjekt_ = false;
     bewegTeile_ = std::make_shared<CArrayOfNodes>();
+    bewegPlaces_.clear();
     for (const NodePtr& n : *other.bewegTeile_) {
         const auto* part = dynamic_cast<const ICopy*>(n.get());
         if (!part) continue;
@@ -277,12 +278,7 @@ void CNodeImmoSammlung::Clear()
     Node::Clear();
 }
 
-NodePtr CNodeImmoSammlung::Clone() const
-{
-    auto copy = std::make_shared<CNodeImmoSammlung>();
-    copy->Copy(*this);
-    return copy;
-}
+NodePtr CNodeImmoSammlung::Clone() const { return CloneOf(*this); }
 
 void CNodeImmoSammlung::Copy(const Node& source)
 {

@@ -15,8 +15,9 @@
 // those collectors with it; an id that names no registered collector is passed
 // over, as the linking after loading does. The moving parts are held apart
 // from the other children, so that walks over the tree (growing the layout)
-// do not reach the frames below them, and are written first, then the frame,
-// then the other children.
+// do not reach the frames below them; they and the frame are written back in
+// their places among the other children (moving parts first, then the frame,
+// when the program added them).
 //
 // "BeweglichesTeil": a moving part; only its "kollektorID" is taken over,
 // everything else it carries is kept.
@@ -28,6 +29,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 #include <string_view>
 
 namespace tavrik {
@@ -99,13 +101,16 @@ protected:
     void DrawMark(IPlanSurface& pic, float x, float y) override;
 
 private:
-    // Every registered collector of the object and its moving parts, in order.
+    // Every registered collector of the object and its moving parts, in order,
+    // each once.
     void ForEachKollektor(const std::function<void(CNodeKollektor&)>& f) const;
 
     std::int32_t kollektorId_ = 0;
     std::int32_t immoIdx_ = 0;
     bool isGleisObjekt_ = false;
     NodeArrayPtr bewegTeile_;
+    // where the moving parts stood in the file, as far as they were read
+    std::vector<KeptPlace> bewegPlaces_;
 };
 
 class CNodeImmoSammlung final : public Node, public ICopy {

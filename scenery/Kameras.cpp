@@ -101,7 +101,7 @@ AttrResult CNodeKamera::CheckAttribute(std::string_view key, std::string_view va
     return AttrResult::Regenerate();
 }
 
-bool CNodeKamera::AddChild(NodePtr& child) { return frame_.Absorb(child) || Node::AddChild(child); }
+bool CNodeKamera::AddChild(NodePtr& child) { return frame_.Absorb(child, kept_.Take(*this)) || Node::AddChild(child); }
 
 XmlValue CNodeKamera::XmlAttr(std::string_view key)
 {
@@ -109,7 +109,11 @@ XmlValue CNodeKamera::XmlAttr(std::string_view key)
     return std::monostate{};
 }
 
-bool CNodeKamera::XmlChildren(XmlOut& element) { return frame_.Write(element) && Node::XmlChildren(element); }
+bool CNodeKamera::XmlChildren(XmlOut& element)
+{
+    const KeptWrite kept[] = {frame_.Writer()};
+    return WriteInFileOrder(element, SubNodes(), kept);
+}
 
 void CNodeKamera::Clear()
 {

@@ -61,9 +61,9 @@ public:
     const C3Bein& DreiBein() const noexcept { return frame_.DreiBein(); }
     // The frame for changing (heights in the camera dialog): from now on it is
     // written, also when the file had none.
-    C3Bein& ChangeDreiBein() noexcept { return frame_.Changeable(); }
+    C3Bein& ChangeableDreiBein() noexcept { return frame_.ChangeableDreiBein(); }
     // Moves the position by (dx, dy, 0) when the layout grows or shrinks.
-    void MovePos(double dx, double dy) { frame_.Changeable().Move(dx, dy, 0); }
+    void MovePos(double dx, double dy) { frame_.ChangeableDreiBein().Move(dx, dy, 0); }
 
     AttrResult CheckAttribute(std::string_view key, std::string_view value) override;
     bool AddChild(NodePtr& child) override;
@@ -73,6 +73,7 @@ public:
 
 private:
     std::string camName_;
+    KeptOrder kept_;
     CAbsorbedFrame frame_;
 };
 

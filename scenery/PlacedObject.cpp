@@ -72,8 +72,14 @@ AttrResult CPlacedObject::CheckAttribute(std::string_view key, std::string_view 
 
 bool CPlacedObject::AddChild(NodePtr& child)
 {
-    if (frame_.Absorb(child)) return true;
+    if (frame_.Absorb(child, kept_.Take(*this))) return true;
     return Node::AddChild(child);
+}
+
+bool CPlacedObject::XmlChildren(XmlOut& element)
+{
+    const KeptWrite kept[] = {frame_.Writer()};
+    return WriteInFileOrder(element, SubNodes(), kept);
 }
 
 XmlValue CPlacedObject::XmlAttr(std::string_view key)

@@ -5,8 +5,8 @@
 // rotated and deleted.
 //
 // The frame is taken over from the file but the element is kept with what it
-// carries (CAbsorbedFrame); an object read without a frame is written without
-// one until an operation moves or turns it.
+// carries (CAbsorbedFrame) and written back in its place; an object read
+// without a frame is written without one until an operation moves or turns it.
 //
 // Drawing: the layout window has set the user scale (cm, y north), the pen of
 // the object's category and the object Active. The object is drawn when its
@@ -37,11 +37,11 @@ public:
     const C3Bein& DreiBein() const noexcept { return frame_.DreiBein(); }
     // The frame for changing: from now on it is written, also when the file
     // had none.
-    C3Bein& ChangeableDreiBein() noexcept { return frame_.Changeable(); }
+    C3Bein& ChangeableDreiBein() noexcept { return frame_.ChangeableDreiBein(); }
     // Whether the frame will be written.
     bool HasDreiBein() const noexcept { return frame_.Present(); }
     // Moves the position by (dx, dy, 0) when the layout grows or shrinks.
-    void MovePos(double dx, double dy) { frame_.Changeable().Move(dx, dy, 0); }
+    void MovePos(double dx, double dy) { frame_.ChangeableDreiBein().Move(dx, dy, 0); }
 
     // FilePack position of the model path; 0 without one.
     std::int32_t GsbNameId() const noexcept { return gsbNameId_; }
@@ -52,21 +52,24 @@ public:
     bool Paint(IPlanSurface& pic) override;
     // The stored position (without the drag offset), edges included.
     bool inRect(const CRect& rect) override;
-    void Move(double dx, double dy, double dz) override { frame_.Changeable().Move(dx, dy, dz); }
-    void Rotate(double degrees, double rotX, double rotY) override { frame_.Changeable().Rotate(degrees, rotX, rotY); }
+    void Move(double dx, double dy, double dz) override { frame_.ChangeableDreiBein().Move(dx, dy, dz); }
+    void Rotate(double degrees, double rotX, double rotY) override { frame_.ChangeableDreiBein().Rotate(degrees, rotX, rotY); }
     bool isDeleteable() override { return Selected(); }
 
     // --- node ----------------------------------------------------------------------
     AttrResult CheckAttribute(std::string_view key, std::string_view value) override;
     bool AddChild(NodePtr& child) override;
     XmlValue XmlAttr(std::string_view key) override;
+    // The frame and the other children, in the order of the file.
+    bool XmlChildren(XmlOut& element) override;
     void Clear() override;
 
 protected:
     explicit CPlacedObject(float margin) : margin_(margin) {}
     // The mark at the (dragged) position, in the surface's current pen.
     virtual void DrawMark(IPlanSurface& pic, float x, float y) = 0;
-    bool WriteFrame(XmlOut& element) const { return frame_.Write(element); }
+    // The frame with its place, for WriteInFileOrder.
+    KeptWrite FrameWriter() const noexcept { return frame_.Writer(); }
     // Model path and frame of another object.
     void CopyPlaced(const CPlacedObject& source);
 
@@ -76,6 +79,9 @@ private:
     float margin_;
     std::int32_t gsbNameId_ = 0;
     CAbsorbedFrame frame_;
+
+protected:
+    KeptOrder kept_;
 };
 
 }  // namespace tavrik

@@ -128,14 +128,13 @@ AttrResult CNodeZugverband::CheckAttribute(std::string_view key, std::string_vie
 
 bool CNodeZugverband::AddChild(NodePtr& child)
 {
-    auto ort = std::dynamic_pointer_cast<CNodeGleisOrt>(child);
     // With two positions the first one counts and a later one stays an
-    // ordinary child in its place: written back, it stands after the first
-    // again, so that a saved file gives the same position when it is read.
+    // ordinary child in its place, so that a saved file gives the same
+    // position when it is read.
+    auto* ort = dynamic_cast<CNodeGleisOrt*>(child.get());
     if (!ort || gleisort_) return Node::AddChild(child);
     grabGleisort(*ort);
-    gleisort_ = std::move(ort);
-    child.reset();
+    gleisort_.Absorb(child, kept_.Take(*this));
     return true;
 }
 
@@ -149,25 +148,19 @@ XmlValue CNodeZugverband::XmlAttr(std::string_view key)
 
 bool CNodeZugverband::XmlChildren(XmlOut& element)
 {
-    if (gleisort_ && !WriteNode(element, *gleisort_)) return false;
-    return Node::XmlChildren(element);
+    const KeptWrite kept[] = {gleisort_.Writer()};
+    return WriteInFileOrder(element, SubNodes(), kept);
 }
 
 void CNodeZugverband::Clear()
 {
-    if (gleisort_) gleisort_->Clear();
-    gleisort_.reset();
+    gleisort_.Clear();
     Node::Clear();
 }
 
 // --- waiting trains ------------------------------------------------------------------
 
-NodePtr CNodeSignal::Clone() const
-{
-    auto copy = std::make_shared<CNodeSignal>();
-    copy->Copy(*this);
-    return copy;
-}
+NodePtr CNodeSignal::Clone() const { return CloneOf(*this); }
 
 void CNodeSignal::Copy(const Node& source) { CopyFrom(source); }
 

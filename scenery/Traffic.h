@@ -11,6 +11,7 @@
 
 #include "model/Iter.h"
 #include "model/Node.h"
+#include "track/KeptChild.h"
 
 #include <cstdint>
 #include <memory>
@@ -63,7 +64,7 @@ private:
 };
 
 // "Zugverband": a train with its id, class, name and track position. The
-// train takes its "Gleisort" child over and writes it as its first child; a
+// train takes its "Gleisort" child over and writes it back in its place; a
 // train read without one is written without one.
 class CNodeZugverband final : public Node {
 public:
@@ -75,7 +76,7 @@ public:
     double Parameter() const noexcept { return parameter_; }
     std::int16_t Ausrichtung() const noexcept { return ausrichtung_; }
     // Whether the train has a track position element.
-    bool HasGleisort() const noexcept { return gleisort_ != nullptr; }
+    bool HasGleisort() const noexcept { return static_cast<bool>(gleisort_); }
 
     // Copies the four position values of a track position element.
     void grabGleisort(const CNodeGleisOrt& ort);
@@ -94,7 +95,8 @@ private:
     std::int32_t gleisId_ = 0;
     double parameter_ = 0.0;
     std::int16_t ausrichtung_ = 0;
-    std::shared_ptr<CNodeGleisOrt> gleisort_;
+    KeptOrder kept_;
+    CKeptChild<CNodeGleisOrt> gleisort_;
 };
 
 // "Signal": the queue of trains waiting at a signal; kept entirely as read.

@@ -1,7 +1,6 @@
 #include "track/CurveParams.h"
 
 #include "core/NumberText.h"
-#include "track/KeptChild.h"
 
 namespace tavrik {
 

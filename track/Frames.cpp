@@ -15,9 +15,11 @@ bool CNodeVektor::ParseAttributes(const XmlIn& element)
     // only a vector that stands elsewhere keeps its attributes as read.
     const bool keepAttributes = !dynamic_cast<const CNodeDreibein*>(Parent());
     bool result = true;
+    std::string_view name, value;
     try {
         for (XmlAttrIn a = element.FirstAttribute(); a; a = a.Next()) {
-            std::string_view name = a.Name();
+            name = a.Name();
+            value = a.Value();
             double* target = name == "x" ? &v.X : name == "y" ? &v.Y : name == "z" ? &v.Z : nullptr;
             if (!target) {
                 LogError(FormatMsg("Vektor enthält unerwartetes Attribut '%1'", {name}));
@@ -31,7 +33,7 @@ bool CNodeVektor::ParseAttributes(const XmlIn& element)
             Attributes()->Add(AttrNamePack().PutString(name), a.Value());
         }
     } catch (const std::exception& e) {
-        ReportError("CNodeVector.INode_ParseAttributes", e);
+        ReportError("CNodeVector.INode_ParseAttributes", e, AttributeProblem(element.Name(), name, value));
         return false;
     }
     return result;
@@ -105,12 +107,13 @@ bool WriteDreibein(XmlOut& parent, const C3Bein& frame)
     return false;
 }
 
-bool CAbsorbedFrame::Absorb(NodePtr& child)
+bool CAbsorbedFrame::Absorb(NodePtr& child, KeptPlace place)
 {
     if (node_) return false;
     auto frame = std::dynamic_pointer_cast<CNodeDreibein>(child);
     if (!frame) return false;
     node_ = std::move(frame);
+    place_ = place;
     // keep the values of a frame that the program set before (a copy)
     if (changed_) {
         node_->DreiBein().Copy(frame_);

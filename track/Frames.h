@@ -9,6 +9,7 @@
 // changed its frame.
 
 #include "core/Geometry.h"
+#include "model/KeptOrder.h"
 #include "model/Node.h"
 
 #include <memory>
@@ -66,19 +67,25 @@ public:
     const C3Bein& DreiBein() const noexcept { return frame_; }
     // The frame, for changing: from now on it is written back even when the
     // file had none.
-    C3Bein& Changeable() noexcept
+    C3Bein& ChangeableDreiBein() noexcept
     {
         changed_ = true;
         if (node_) node_->MarkChanged();
         return frame_;
     }
     // Takes a "Dreibein" child over (the first one; a second stays an ordinary
-    // child of its element). True when the child was taken.
-    bool Absorb(NodePtr& child);
+    // child of its element), remembering its place among the children. True
+    // when the child was taken.
+    bool Absorb(NodePtr& child, KeptPlace place);
     // Writes the frame element: the one read (with its own attributes and
     // extra children), or a new one when the program set a frame the file did
     // not have, or nothing.
     bool Write(XmlOut& parent) const;
+    // The frame element with its place, for WriteInFileOrder.
+    KeptWrite Writer() const noexcept
+    {
+        return {place_, this, [](const void* f, XmlOut& e) { return static_cast<const CAbsorbedFrame*>(f)->Write(e); }};
+    }
     // Whether the frame will be written.
     bool Present() const noexcept { return node_ != nullptr || changed_; }
     // Takes over the values (and presence) of another element's frame.
@@ -88,6 +95,7 @@ public:
 private:
     std::shared_ptr<CNodeDreibein> node_;
     C3Bein frame_;
+    KeptPlace place_;
     bool changed_ = false;
 };
 

@@ -165,13 +165,13 @@ bool CNodeGleis::ParseSubnodes(XmlReader& reader, const XmlIn& element)
 bool CNodeGleis::AddChild(NodePtr& child)
 {
     if (child->IsNamed("KontaktZiel")) {
-        if (kontaktZiel_.Absorb(*this, child, FormatMsg("Gleis %1", {id_}))) return true;
+        if (kontaktZiel_.Absorb(*this, child, FormatMsg("Gleis %1", {id_}), kept_.Take(*this))) return true;
     } else if (child->IsNamed("Dreibein")) {
-        if (frame_.Absorb(child)) return true;
+        if (frame_.Absorb(child, kept_.Take(*this))) return true;
     } else if (child->IsNamed("Charakteristik")) {
-        if (charakteristik_.Absorb(child)) return true;
+        if (charakteristik_.Absorb(child, kept_.Take(*this))) return true;
     } else if (child->IsNamed("Anfangsfuehrungsverdrehung")) {
-        if (anfFuehrVerdrehung_.Absorb(child)) return true;
+        if (anfFuehrVerdrehung_.Absorb(child, kept_.Take(*this))) return true;
     }
     return Node::AddChild(child);
 }
@@ -223,14 +223,19 @@ XmlValue CNodeGleis::XmlAttr(std::string_view key)
 
 bool CNodeGleis::XmlChildren(XmlOut& element)
 {
-    return kontaktZiel_.Write(element) && frame_.Write(element) && anfFuehrVerdrehung_.Write(element) &&
-           charakteristik_.Write(element) && Node::XmlChildren(element);
+    const KeptWrite kept[] = {kontaktZiel_.Writer(), frame_.Writer(), anfFuehrVerdrehung_.Writer(),
+                              charakteristik_.Writer()};
+    return WriteInFileOrder(element, SubNodes(), kept);
 }
 
 void CNodeGleis::Clear()
 {
     Node::Clear();
     CNodeGleisSys* sys = GleisSystem();
+    // every connection naming the track goes with it (also one of a track
+    // whose id is not above 0, which no end can hold); while the whole system
+    // is torn down its index is empty already
+    if (sys && sys->Gleis(id_).get() == this) sys->RemoveConnectionsOf(id_);
     for (int end = 1; end <= kEnds; ++end) {
         std::int32_t neighbourId = Verbindung(end);
         if (neighbourId <= 0) continue;
@@ -254,17 +259,11 @@ void CNodeGleis::Clear()
 
 // --- copying -----------------------------------------------------------------------
 
-NodePtr CNodeGleis::Clone() const
-{
-    auto copy = std::make_shared<CNodeGleis>();
-    copy->Copy(*this);
-    return copy;
-}
+NodePtr CNodeGleis::Clone() const { return CloneOf(*this); }
 
 void CNodeGleis::Copy(const Node& source)
 {
-    const auto* src = dynamic_cast<const CNodeGleis*>(&source);
-    if (!src) throw TavrikError(err::TypeMismatch);
+    const auto* src = &SourceAs<CNodeGleis>(source);
     CopyFrom(*src);
     frame_.CopyFrom(src->frame_);
     anfFuehrVerdrehung_.CopyFrom(src->anfFuehrVerdrehung_);

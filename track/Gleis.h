@@ -91,10 +91,10 @@ public:
     // Four zero vectors when the file had none.
     const C3Bein& DreiBein() const noexcept { return frame_.DreiBein(); }
     // The frame for changing; from now on it is written.
-    C3Bein& ChangeableDreiBein() noexcept { return frame_.Changeable(); }
+    C3Bein& ChangeableDreiBein() noexcept { return frame_.ChangeableDreiBein(); }
     bool HasDreiBein() const noexcept { return frame_.Present(); }
     // Moves the start frame horizontally (growing or shrinking the layout).
-    void MovePos(double dx, double dy) { frame_.Changeable().Move(dx, dy, 0); }
+    void MovePos(double dx, double dy) { frame_.ChangeableDreiBein().Move(dx, dy, 0); }
 
     // Twist at the start (radians); 0 without "Anfangsfuehrungsverdrehung".
     double AnfFuehrVerdrehung() const noexcept;
@@ -119,8 +119,9 @@ public:
     bool CheckNode() override;
     XmlValue XmlAttr(std::string_view key) override;
     bool XmlChildren(XmlOut& element) override;
-    // Also disconnects the track: every neighbour forgets its ends that point
-    // here, and the track keeps no connection.
+    // Also disconnects the track: its system drops every connection that
+    // names it, every neighbour forgets its ends that point here, and the
+    // track keeps no connection.
     void Clear() override;
 
     // --- plan geometry and drawing (GleisPaint.cpp) ------------------------------
@@ -141,12 +142,12 @@ public:
     // Whether one of the track's points, about 120 cm apart and always both
     // ends, lies in the rectangle (edges included).
     bool inRect(const CRect& rect) override;
-    void Move(double dx, double dy, double dz) override { frame_.Changeable().Move(dx, dy, dz); }
+    void Move(double dx, double dy, double dz) override { frame_.ChangeableDreiBein().Move(dx, dy, dz); }
     // Turns the frame about the vertical axis through (rotX, rotY); curvature
     // and length stay, so the whole track turns with its frame.
     void Rotate(double degrees, double rotX, double rotY) override
     {
-        frame_.Changeable().Rotate(degrees, rotX, rotY);
+        frame_.ChangeableDreiBein().Rotate(degrees, rotX, rotY);
     }
     bool isDeleteable() override { return Selected(); }
 
@@ -159,6 +160,7 @@ public:
 private:
     void CorrectPositions();
 
+    KeptOrder kept_;
     CAbsorbedFrame frame_;
     CKeptChild<CNodeAnfFuehrVerdrehung> anfFuehrVerdrehung_;
     CKeptChild<CNodeCharakteristik> charakteristik_;

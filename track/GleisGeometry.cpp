@@ -30,30 +30,22 @@ void StraightPoints(const GleisShape& s, CPoints& points)
 }
 
 // The unit vector from the start towards the side of the centre (for k > 0),
-// in the plan. The twist tilts the stored normal out of the plan; dividing by
-// cos φ gives its plan length back, unless that would make it longer than a
-// unit vector in x (a normal that is not tilted although a twist is given).
-// Near a twist of ±90° the division only amplifies rounding, and a vertical
-// normal has no plan direction at all: whatever is not about unit length is
-// replaced by the stored normal's plan direction, or, for a vertical normal,
-// by the start direction turned to the left. False when the frame gives no
-// plan direction at all.
+// in the plan. Only its direction counts: the centre must lie |r| from the
+// start whatever the length of the stored normal (the twist tilts it out of
+// the plan, and files hold normals that are not unit vectors), so it is
+// normalised every time. A twist beyond 90° turns the track over and the
+// normal with it (the division by cos φ of the plain formula), unless the
+// stored normal is not tilted although a twist is given (|Nor.x / cos φ| > 1).
+// A vertical normal has no plan direction: the start direction turned to the
+// left stands in. False when the frame gives no plan direction at all.
 bool PlanNormal(const GleisShape& s, double& nx, double& ny) noexcept
 {
-    const double c = std::cos(s.verdrehung);
-    nx = s.norX;
-    ny = s.norY;
-    if (std::abs(nx / c) <= 1.0) {
-        nx /= c;
-        ny /= c;
-    }
-    const double len = std::hypot(nx, ny);
-    if (std::isfinite(len) && len >= 0.5 && len <= 2.0) return true;
-
     const double plan = std::hypot(s.norX, s.norY);
     if (std::isfinite(plan) && plan > kMinPlanLength) {
-        nx = s.norX / plan;
-        ny = s.norY / plan;
+        const double c = std::cos(s.verdrehung);
+        const double sign = c < 0 && std::abs(s.norX / c) <= 1.0 ? -1.0 : 1.0;
+        nx = sign * s.norX / plan;
+        ny = sign * s.norY / plan;
         return true;
     }
     const double dir = std::hypot(s.dirX, s.dirY);

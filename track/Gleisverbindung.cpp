@@ -1,8 +1,9 @@
 #include "track/Gleisverbindung.h"
 
 #include "core/FormatMsg.h"
-#include "core/Messages.h"
 #include "core/NumberText.h"
+#include "core/StringPack.h"
+#include "track/Gleise.h"
 
 #include <array>
 
@@ -12,11 +13,10 @@ namespace {
 constexpr std::array<std::string_view, 4> kEndNames = {"Anfang", "Ende", "EndeAbzweig", "EndeKoAbzweig"};
 }
 
-std::int16_t CNodeGleisverbindung::AnschlussFromText(std::string_view name)
+std::int16_t CNodeGleisverbindung::AnschlussFromText(std::string_view name) noexcept
 {
     for (std::size_t i = 0; i < kEndNames.size(); ++i)
         if (kEndNames[i] == name) return static_cast<std::int16_t>(i + 1);
-    LogError(FormatMsg("Unbekannter Anschluss-Eintrag '%1' im Gleisverbindungs-Node", {name}));
     return -1;
 }
 
@@ -28,36 +28,41 @@ std::string_view CNodeGleisverbindung::AnschlussText(std::int32_t code) noexcept
 
 AttrResult CNodeGleisverbindung::CheckAttribute(std::string_view key, std::string_view value)
 {
-    if (key == "GleisID1") {
+    if (key == "GleisID1")
         gleis1_ = ToInt32(value);
-    } else if (key == "Anschluss1") {
+    else if (key == "Anschluss1")
         anschluss1_ = AnschlussFromText(value);
-    } else if (key == "GleisID2") {
+    else if (key == "GleisID2")
         gleis2_ = ToInt32(value);
-    } else if (key == "Anschluss2") {
+    else if (key == "Anschluss2")
         anschluss2_ = AnschlussFromText(value);
-    } else {
-        LogHint(FormatMsg("Das Attribut '%1' einer Gleisverbindung wird beim Speichern nicht übernommen.", {key}));
-        return AttrResult::Keep();
+    return AttrResult::Keep();
+}
+
+std::string CNodeGleisverbindung::WhyNotLinkable(const CGleise& system) const
+{
+    for (std::string_view name : {"GleisID1", "Anschluss1", "GleisID2", "Anschluss2"})
+        if (!HasAttribute(name)) return "unvollständige Angaben";
+    if (anschluss1_ == -1 || anschluss2_ == -1) return "unbekannter Anschluss";
+    if (gleis1_ <= 0 || gleis2_ <= 0) return "Gleis-ID nicht größer als 0";
+    if (!system.Exists(gleis1_)) return FormatMsg("das Gleis %1 gibt es nicht", {gleis1_});
+    if (!system.Exists(gleis2_)) return FormatMsg("das Gleis %1 gibt es nicht", {gleis2_});
+    return {};
+}
+
+std::string CNodeGleisverbindung::AttributesText() const
+{
+    std::string text;
+    if (const CDictionary* attrs = Attributes()) {
+        for (const auto& entry : attrs->Entries()) {
+            if (!text.empty()) text += ' ';
+            text += AttrNamePack().GetString(entry.key);
+            text += "=\"";
+            text += entry.value;
+            text += '"';
+        }
     }
-    return AttrResult::Regenerate();
-}
-
-XmlValue CNodeGleisverbindung::XmlAttr(std::string_view key)
-{
-    if (key == "GleisID1") return std::int64_t{gleis1_};
-    if (key == "Anschluss1") return std::string(AnschlussText(anschluss1_));
-    if (key == "GleisID2") return std::int64_t{gleis2_};
-    if (key == "Anschluss2") return std::string(AnschlussText(anschluss2_));
-    return std::monostate{};
-}
-
-bool CNodeGleisverbindung::CheckNode()
-{
-    bool ok = Node::CheckNode();
-    if (Complete()) return ok;
-    LogError("Unvollständige Anschlussdaten in Gleisverbindung!");
-    return false;
+    return text;
 }
 
 }  // namespace tavrik

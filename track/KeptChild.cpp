@@ -9,16 +9,8 @@
 
 namespace tavrik {
 
-std::string DecimalText(std::int64_t n)
+bool CKontaktZielChild::Absorb(const Node& owner, NodePtr& child, const std::string& where, KeptPlace place)
 {
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, n);
-    return std::string(buf, r.ptr);
-}
-
-bool CKontaktZielChild::Absorb(const Node& owner, NodePtr& child, const std::string& where)
-{
-    if (kept_) return false;
     std::int32_t v = 0;
     try {
         v = ToInt32(child->Text());
@@ -26,14 +18,18 @@ bool CKontaktZielChild::Absorb(const Node& owner, NodePtr& child, const std::str
         LogError(FormatMsg("Ungültiges KontaktZiel '%1' in %2.", {child->Text(), where}));
         return false;
     }
-    value_ = v;
+    // every target counts, so that the contacts aimed at a second one are
+    // not taken for dangling; the second element stays an ordinary child
     if (v >= 1)
         if (CAnlage* doc = owner.Anlage()) doc->RegisterKontaktziel(v);
-    kept_.Absorb(child);
+    if (kept_) return false;
+    value_ = v;
+    kept_.Absorb(child, place);
+    place_ = place;
     return true;
 }
 
-bool CKontaktZielChild::Write(XmlOut& parent)
+bool CKontaktZielChild::Write(XmlOut& parent) const
 {
     if (value_ == -1) return true;
     std::string text = DecimalText(value_);

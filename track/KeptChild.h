@@ -12,6 +12,8 @@
 // regenerates. When an operation changes the value of an attribute the file
 // did not have, the attribute is added at the end so that the change is saved.
 
+#include "core/NumberText.h"
+#include "model/KeptOrder.h"
 #include "model/Node.h"
 #include "model/XmlDom.h"
 #include "model/XmlIO.h"
@@ -33,12 +35,13 @@ public:
     // Takes the child over when there is none yet and it is of class T; the
     // caller's reference is then cleared. A second element of the same kind
     // stays an ordinary child of its parent, so nothing of it is lost.
-    bool Absorb(NodePtr& child)
+    bool Absorb(NodePtr& child, KeptPlace place)
     {
         if (node_) return false;
         auto typed = std::dynamic_pointer_cast<T>(child);
         if (!typed) return false;
         node_ = std::move(typed);
+        place_ = place;
         child.reset();
         return true;
     }
@@ -57,6 +60,11 @@ public:
     }
 
     bool Write(XmlOut& parent) const { return !node_ || WriteNode(parent, *node_); }
+    // The element with its place, for WriteInFileOrder.
+    KeptWrite Writer() const noexcept
+    {
+        return {place_, this, [](const void* k, XmlOut& e) { return static_cast<const CKeptChild*>(k)->Write(e); }};
+    }
 
     // For copies: a new element with the name, text and attributes of the
     // other one (no children), and the class's own values.
@@ -82,6 +90,7 @@ public:
 
 private:
     std::shared_ptr<T> node_;
+    KeptPlace place_;
 };
 
 // Sets a field whose attribute `key` the node regenerates (see above).
@@ -92,9 +101,6 @@ void SetRegenerated(Node& node, std::string_view key, F& field, F value)
     field = value;
     node.EnsureRegenerated(key);
 }
-
-// Whole numbers as the file writes them.
-std::string DecimalText(std::int64_t n);
 
 // The contact target that a switch track or a signal entry publishes through
 // a child element "KontaktZiel" whose text is the id; -1 when it has none.
@@ -109,14 +115,21 @@ public:
     // Takes a "KontaktZiel" child over: its text is the id, and an id of 1 or
     // more is registered with the document. A text that is no whole number is
     // a load error naming `where`; the child then stays an ordinary child.
-    bool Absorb(const Node& owner, NodePtr& child, const std::string& where);
-    // The element first among the children, unless the value is -1.
-    bool Write(XmlOut& parent);
+    bool Absorb(const Node& owner, NodePtr& child, const std::string& where, KeptPlace place);
+    // The element, unless the value is -1.
+    bool Write(XmlOut& parent) const;
+    // The element with its place, for WriteInFileOrder.
+    KeptWrite Writer() const noexcept
+    {
+        return {place_, this,
+                [](const void* k, XmlOut& e) { return static_cast<const CKontaktZielChild*>(k)->Write(e); }};
+    }
     void CopyFrom(const CKontaktZielChild& other);
     void Clear() { kept_.Clear(); }
 
 private:
     CKeptChild<Node> kept_;
+    KeptPlace place_;
     std::int32_t value_ = 0;
 };
 

@@ -5,7 +5,7 @@
 #include "core/NumberText.h"
 #include "core/StringPack.h"
 #include "model/FormAnlage.h"
-#include "track/KeptChild.h"
+#include "model/XmlDom.h"
 
 #include <optional>
 
@@ -15,7 +15,6 @@ AttrResult CNodeKollektor::CheckAttribute(std::string_view key, std::string_view
 {
     if (key != "id") return AttrResult::Keep();
     id_ = ToInt32(value);
-    hasId_ = true;
     return AttrResult::Regenerate();
 }
 
@@ -29,10 +28,6 @@ bool CNodeKollektor::ParseSubnodes(XmlReader& reader, const XmlIn& element)
 {
     bool ok = Node::ParseSubnodes(reader, element);
     if (!ok) return ok;
-    if (!hasId_) {
-        LogError("Ein Kollektor hat kein Attribut \"id\".");
-        return ok;
-    }
     if (IFormAnlage* form = FormAnlage()) {
         std::string key = DecimalText(id_);
         if (form->Kollektors().Exists(key))
@@ -46,7 +41,7 @@ bool CNodeKollektor::ParseSubnodes(XmlReader& reader, const XmlIn& element)
 bool CNodeKollektor::AddChild(NodePtr& child)
 {
     if (child->IsNamed("Dreibein")) {
-        if (frame_.Absorb(child)) return true;
+        if (frame_.Absorb(child, kept_.Take(*this))) return true;
     } else if (child->IsNamed("Gleis")) {
         if (AbsorbGleis(child)) return true;
     }
@@ -81,20 +76,30 @@ bool CNodeKollektor::AbsorbGleis(NodePtr& child)
         return false;
     }
     gleise_.push_back(*pair);
+    gleisPlaces_.push_back(kept_.Take(*this));
     DisposeChild(child);
     return true;
 }
 
 bool CNodeKollektor::XmlChildren(XmlOut& element)
 {
-    if (!frame_.Write(element)) return false;
-    static const std::string kGleis = "Gleis", kGleisID = "gleisID", kSystemID = "gleissystemID";
-    for (const CKollektorGleis& g : gleise_) {
-        XmlOut e = element.AppendElement(kGleis);
-        e.AppendAttribute(kGleisID, DecimalText(g.GleisId()));
-        e.AppendAttribute(kSystemID, DecimalText(g.SystemId()));
+    std::vector<KeptWrite> kept;
+    kept.reserve(gleise_.size() + 1);
+    kept.push_back(frame_.Writer());
+    for (std::size_t i = 0; i < gleise_.size(); ++i) {
+        // a pair the program added has no place in the file
+        KeptPlace place = i < gleisPlaces_.size() ? gleisPlaces_[i] : KeptPlace{};
+        kept.push_back({place, &gleise_[i], [](const void* g, XmlOut& e) {
+                            static const std::string kGleis = "Gleis", kGleisID = "gleisID",
+                                                     kSystemID = "gleissystemID";
+                            const auto& pair = *static_cast<const CKollektorGleis*>(g);
+                            XmlOut out = e.AppendElement(kGleis);
+                            out.AppendAttribute(kGleisID, DecimalText(pair.GleisId()));
+                            out.AppendAttribute(kSystemID, DecimalText(pair.SystemId()));
+                            return true;
+                        }});
     }
-    return Node::XmlChildren(element);
+    return WriteInFileOrder(element, SubNodes(), kept);
 }
 
 void CNodeKollektor::Clear()

@@ -7,8 +7,8 @@
 // id; the immovables find it there.
 //
 // Problems in the file are load-log errors (the layout is then not opened
-// for editing): a collector without "id", a second collector with an id
-// already registered, and a pair without a whole-number "gleisID" and
+// for editing): a second collector with an id already registered (one without
+// "id" registers under 0), and a pair without a whole-number "gleisID" and
 // "gleissystemID" (such a "Gleis" stays an ordinary child and is written back
 // as read).
 
@@ -43,7 +43,7 @@ private:
 class CNodeKollektor final : public Node {
 public:
     // Moves the frame horizontally (growing or shrinking the layout).
-    void MovePos(double dx, double dy) { frame_.Changeable().Move(dx, dy, 0); }
+    void MovePos(double dx, double dy) { frame_.ChangeableDreiBein().Move(dx, dy, 0); }
     std::int32_t ID() const noexcept { return id_; }
     // The tracks in read order.
     std::vector<CKollektorGleis>& Gleise() noexcept { return gleise_; }
@@ -54,8 +54,8 @@ public:
     void SetImmo(const NodePtr& immo) { immo_ = immo; }
     // With the immovable: only the frame moves; the tracks are moved as
     // selected objects of their own.
-    void Move(double dx, double dy, double dz) { frame_.Changeable().Move(dx, dy, dz); }
-    void Rotate(double degrees, double rotX, double rotY) { frame_.Changeable().Rotate(degrees, rotX, rotY); }
+    void Move(double dx, double dy, double dz) { frame_.ChangeableDreiBein().Move(dx, dy, dz); }
+    void Rotate(double degrees, double rotX, double rotY) { frame_.ChangeableDreiBein().Rotate(degrees, rotX, rotY); }
     // The frame; four zero vectors when the file had none.
     const C3Bein& DreiBein() const noexcept { return frame_.DreiBein(); }
 
@@ -71,9 +71,11 @@ private:
     bool AbsorbGleis(NodePtr& child);
 
     std::int32_t id_ = 0;
-    bool hasId_ = false;
+    KeptOrder kept_;
     CAbsorbedFrame frame_;
     std::vector<CKollektorGleis> gleise_;
+    // where the pairs stood in the file, as far as they were read
+    std::vector<KeptPlace> gleisPlaces_;
     std::weak_ptr<Node> immo_;
 };
 

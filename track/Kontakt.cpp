@@ -84,17 +84,11 @@ bool CNodeKontakt::CheckNode()
     return ok;
 }
 
-NodePtr CNodeKontakt::Clone() const
-{
-    auto copy = std::make_shared<CNodeKontakt>();
-    copy->Copy(*this);
-    return copy;
-}
+NodePtr CNodeKontakt::Clone() const { return CloneOf(*this); }
 
 void CNodeKontakt::Copy(const Node& source)
 {
-    const auto* src = dynamic_cast<const CNodeKontakt*>(&source);
-    if (!src) throw TavrikError(err::TypeMismatch);
+    const auto* src = &SourceAs<CNodeKontakt>(source);
     CopyFrom(*src);
     position_ = src->position_;
     kontaktZiel_ = src->kontaktZiel_;

@@ -62,7 +62,7 @@ XmlValue CNodeMeldung::XmlAttr(std::string_view key)
 
 bool CNodeMeldung::AddChild(NodePtr& child)
 {
-    if (child->IsNamed("KontaktZiel") && kontaktZiel_.Absorb(*this, child, "einer Meldung")) return true;
+    if (child->IsNamed("KontaktZiel") && kontaktZiel_.Absorb(*this, child, "einer Meldung", kept_.Take(*this))) return true;
     return Node::AddChild(child);
 }
 
@@ -76,7 +76,11 @@ bool CNodeMeldung::CheckNode()
     return ok;
 }
 
-bool CNodeMeldung::XmlChildren(XmlOut& element) { return kontaktZiel_.Write(element) && Node::XmlChildren(element); }
+bool CNodeMeldung::XmlChildren(XmlOut& element)
+{
+    const KeptWrite kept[] = {kontaktZiel_.Writer()};
+    return WriteInFileOrder(element, SubNodes(), kept);
+}
 
 void CNodeMeldung::Clear()
 {
@@ -84,17 +88,11 @@ void CNodeMeldung::Clear()
     Node::Clear();
 }
 
-NodePtr CNodeMeldung::Clone() const
-{
-    auto copy = std::make_shared<CNodeMeldung>();
-    copy->Copy(*this);
-    return copy;
-}
+NodePtr CNodeMeldung::Clone() const { return CloneOf(*this); }
 
 void CNodeMeldung::Copy(const Node& source)
 {
-    const auto* src = dynamic_cast<const CNodeMeldung*>(&source);
-    if (!src) throw TavrikError(err::TypeMismatch);
+    const auto* src = &SourceAs<CNodeMeldung>(source);
     CopyFrom(*src);
     clsIdIndex_ = src->clsIdIndex_;
     signalName_ = src->signalName_;

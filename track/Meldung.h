@@ -50,6 +50,7 @@ private:
     std::int32_t keyId_ = 0;
     double position_ = 0.0;
     std::int16_t paraOrAnti_ = 0;
+    KeptOrder kept_;
     CKontaktZielChild kontaktZiel_;
 };
 

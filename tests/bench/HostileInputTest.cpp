@@ -1,5 +1,5 @@
-// Hostile files: each gives a clear load error or loads (and then saves); none
-// crashes or hangs. Run with every element class that exists registered, so the
+// Hostile files: each loads (and then saves) or gives a clear load error, as its
+// case expects; none crashes or hangs. Run with every element class that exists registered, so the
 // cases reach whatever class reads them.
 #include "bench/BenchElements.h"
 #include "bench/LayoutGenerator.h"
@@ -14,7 +14,7 @@ using tavrik::bench::LayoutSession;
 
 namespace {
 
-enum class Expect { Loads, Refused, Either };
+enum class Expect { Loads, Refused };
 
 struct Case {
     std::string name;
@@ -53,7 +53,8 @@ std::vector<Case> Cases()
     std::vector<Case> c;
     c.push_back({"deep nesting", Nested(200000), Expect::Refused, "tiefer als"});
     // just within the limit: loads, saves, and tears down without running out of stack
-    c.push_back({"nesting at the limit", Nested(999), Expect::Loads});
+    c.push_back({"nesting at the limit", Nested(256), Expect::Loads});
+    c.push_back({"nesting one beyond the limit", Nested(257), Expect::Refused, "tiefer als 256"});
     c.push_back({"huge attribute", "<Anlage><X a=\"" + std::string(16 << 20, 'h') + "\"/></Anlage>", Expect::Loads});
     c.push_back({"huge text", "<Anlage><Beschreibung>" + std::string(8 << 20, 't') + "</Beschreibung></Anlage>", Expect::Loads});
     c.push_back({"many attributes", [] {
@@ -61,21 +62,26 @@ std::vector<Case> Cases()
                      for (int i = 0; i < 40000; ++i) s += " X_" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
                      return s + "/></Anlage>";
                  }(),
-                 Expect::Either});
+                 Expect::Loads});
     c.push_back({"long element name", "<Anlage><" + std::string(1 << 20, 'N') + "/></Anlage>", Expect::Loads});
     // ids at the limits of their types, and just beyond
-    c.push_back({"ids at their limits", Track("32767", "GleisID=\"2147483647\" Key_Id=\"-2147483648\" stil=\"-32768\""), Expect::Either});
-    c.push_back({"track id beyond 32 bits", Track("1", "GleisID=\"2147483648\""), Expect::Either});
-    c.push_back({"system id beyond 16 bits", Track("32768", "GleisID=\"1\""), Expect::Either});
-    c.push_back({"id with 30 digits", Track("1", "GleisID=\"999999999999999999999999999999\""), Expect::Either});
+    c.push_back({"ids at their limits", Track("32767", "GleisID=\"2147483647\" Key_Id=\"-2147483648\" stil=\"-32768\""), Expect::Loads});
+    // never wrapped: the load stops and says where and what
+    c.push_back({"track id beyond 32 bits", Track("1", "GleisID=\"2147483648\""), Expect::Refused,
+                 "Das Attribut GleisID=\"2147483648\" des Elements 'Gleis' beim 56. Zeichen der Datei"});
+    c.push_back({"system id beyond 16 bits", Track("32768", "GleisID=\"1\""), Expect::Refused,
+                 "GleissystemID=\"32768\" des Elements 'Gleissystem'"});
+    c.push_back({"id with 30 digits", Track("1", "GleisID=\"999999999999999999999999999999\""), Expect::Refused,
+                 "Fehler 6: "});
+    c.push_back({"id that is no number", Track("1", "GleisID=\"zwölf\""), Expect::Refused, "Fehler 13: "});
     c.push_back({"contact target of 2,000,000,000",
                  Track("1", "GleisID=\"1\"", "<Kontakt Position=\"10\" KontaktZiel=\"2000000000\" SetType=\"0\"/>"),
-                 Expect::Either});
+                 Expect::Loads});
     c.push_back({"published target of 2,000,000,000",
                  Track("1", "GleisID=\"1\"", "<Meldung Key_Id=\"7\" Position=\"5\"><KontaktZiel>2000000000</KontaktZiel></Meldung>"),
-                 Expect::Either});
+                 Expect::Loads});
     c.push_back({"timetable counts beyond the attributes",
-                 "<Anlage><TimeTable TimeTableItems=\"32767\" VehicleItems=\"32767\"/></Anlage>", Expect::Either});
+                 "<Anlage><TimeTable TimeTableItems=\"32767\" VehicleItems=\"32767\"/></Anlage>", Expect::Loads});
     c.push_back({"character references", "<Anlage a=\"&#1;&#x10FFFF;&#9\">&#65533;&#;&#x;</Anlage>", Expect::Loads});
     c.push_back({"reference to NUL", "<Anlage a=\"x&#0;y\"/>", Expect::Refused, "Zeichenverweis"});
     c.push_back({"reference to a surrogate", "<Anlage>&#xD800;</Anlage>", Expect::Refused, "Zeichenverweis"});
@@ -108,7 +114,7 @@ std::vector<Case> Cases()
     o.targetBytes = 64 << 10;
     const std::string layout = bench::GenerateLayout(o);
     for (std::size_t cut : {std::size_t{1}, std::size_t{30}, layout.size() / 3, layout.size() / 2, layout.size() - 1})
-        c.push_back({"truncated at " + std::to_string(cut), layout.substr(0, cut), Expect::Refused});
+        c.push_back({"truncated at " + std::to_string(cut), layout.substr(0, cut), Expect::Refused, "vorzeitig"});
     return c;
 }
 

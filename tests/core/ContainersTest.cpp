@@ -171,6 +171,18 @@ TEST(StringPacks, PositionsAndFilePacking)
     EXPECT_EQ(f.GetString(65536 + 2), "Immobilien\\Bahnhof.gsb");
 }
 
+TEST(StringPacks, AHandedOutTextStaysValidWhileMoreAreInterned)
+{
+    // element names are held by reference across further interning (short
+    // texts live inside their string object, which used to move with its vector)
+    CStringPack pack;
+    const std::string& first = pack.GetString(pack.PutString("Gleis"));
+    const std::string* where = &first;
+    for (int i = 0; i < 5000; ++i) pack.PutString("Name" + std::to_string(i));
+    EXPECT_EQ(&pack.GetString(1), where);
+    EXPECT_EQ(first, "Gleis");
+}
+
 TEST(StringPacks, FilePackFailsLoudlyWhenThePackingIsFull)
 {
     CFilenamePack f;

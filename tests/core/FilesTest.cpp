@@ -82,6 +82,39 @@ TEST(Files, StoredNameHelpers)
     EXPECT_FALSE(StrArrayContains({}, "x"));
 }
 
+TEST(Files, AFileThatCannotBeReadSaysWhy)
+{
+    TempDir t;
+    t.Write("da.anl3", "<A/>");
+    t.Write("Ordner/x", "");
+    std::string bytes;
+    std::error_code ec;
+    EXPECT_TRUE(ReadFileBytes(t.Path() / "da.anl3", bytes, ec));
+    EXPECT_EQ(bytes, "<A/>");
+    struct Case {
+        fs::path path;
+        std::errc code;
+        const char* says;
+    };
+    const Case cases[] = {
+        {t.Path() / "fehlt.anl3", std::errc::no_such_file_or_directory, "gibt es nicht"},
+        {t.Path() / "Ordner", std::errc::is_a_directory, "ist ein Ordner"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(ReadFileBytes(c.path, bytes, ec)) << c.path;
+        EXPECT_EQ(ec, std::make_error_code(c.code)) << c.path;
+        EXPECT_NE(FileReadProblem(c.path, ec).find(c.says), std::string::npos) << FileReadProblem(c.path, ec);
+    }
+    // root reads everything, so the missing permission is shown by its sentence
+    EXPECT_EQ(FileReadProblem("x", std::make_error_code(std::errc::permission_denied)),
+              "Die Datei x darf nicht gelesen werden (fehlende Berechtigung).");
+    fs::permissions(t.Path() / "da.anl3", fs::perms::none);
+    if (!std::ifstream(t.Path() / "da.anl3")) {
+        EXPECT_FALSE(ReadFileBytes(t.Path() / "da.anl3", bytes, ec));
+        EXPECT_EQ(ec, std::make_error_code(std::errc::permission_denied));
+    }
+}
+
 TEST(Ini, ReadsLikeTheWindowsProfileFunctions)
 {
     const std::string ini =
@@ -107,6 +140,24 @@ TEST(Ini, ReadsLikeTheWindowsProfileFunctions)
     EXPECT_EQ(GetIniValue("GleisStil", "ID_CODE", t.Path() / "fehlt.def"), "");
 }
 
+TEST(Ini, AByteOrderMarkMakesTheFileUtf8)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"UTF-8 with its mark", "\xEF\xBB\xBF[GleisStil]\nName=Landstra\xC3\x9F" "e\n", "Landstraße"},
+        {"Windows-1252 without a mark", "[GleisStil]\nName=Landstra\xDF" "e\n", "Landstraße"},
+        {"UTF-8 bytes without a mark are read as Windows-1252", "[GleisStil]\nName=\xC3\x9F\n", "ÃŸ"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GetIniValueFromBytes("GleisStil", "Name", c.bytes), c.value) << c.what;
+    // cut to 511 bytes, but never in the middle of a character
+    std::string longValue = "\xEF\xBB\xBF[S]\nK=" + std::string(510, 'a') + "\xC3\xA4\n";
+    EXPECT_EQ(GetIniValueFromBytes("S", "K", longValue), std::string(510, 'a'));
+}
+
 TEST(RegistryFile, TypedValuesUnderTheSimulatorKey)
 {
     TempDir t;
@@ -116,6 +167,7 @@ TEST(RegistryFile, TypedValuesUnderTheSimulatorKey)
             "resbase=sz:/opt/vantrel/res\n"
             "SLD_HoeheMax=dword:20000\n"
             "Kaputt=dword:abc\n"
+            "Spiele=sz:D:\\0_Spiele\\Vantrel\\n\n"
             "[HKCU\\Other]\nDirectory=sz:/falsch\n");
     RegistryFile reg(t.Path() / "registry.ini");
     auto dir = reg.Query(RegRoot::ClassesRoot, "Software\\Dravenholt\\Morvex", "Directory");
@@ -129,8 +181,20 @@ TEST(RegistryFile, TypedValuesUnderTheSimulatorKey)
     EXPECT_EQ(reg.Query(RegRoot::ClassesRoot, "Software\\Dravenholt\\Morvex", "Kaputt")->kind, RegValue::Kind::Other);
     EXPECT_FALSE(reg.Query(RegRoot::ClassesRoot, "Software\\Dravenholt\\Morvex", "Fehlt"));
     EXPECT_EQ(reg.Query(RegRoot::CurrentUser, "Other", "Directory")->text, "/falsch");
+    // taken literally: no escapes
+    EXPECT_EQ(reg.Query(RegRoot::ClassesRoot, "Software\\Dravenholt\\Morvex", "Spiele")->text,
+              "D:\\0_Spiele\\Vantrel\\n");
     RegistryFile none(t.Path() / "nicht-da.ini");
     EXPECT_FALSE(none.Query(RegRoot::ClassesRoot, "Software\\Dravenholt\\Morvex", "Directory"));
+}
+
+TEST(RegistryFile, TheProgramReadsTheRegistryOfItsPlatform)
+{
+#ifdef _WIN32
+    EXPECT_NE(dynamic_cast<WindowsRegistry*>(&SystemRegistry()), nullptr);
+#else
+    EXPECT_NE(dynamic_cast<RegistryFile*>(&SystemRegistry()), nullptr);
+#endif
 }
 
 TEST(Encoding, SingleByteEncodingsRoundTrip)

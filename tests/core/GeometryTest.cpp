@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+#include <utility>
+
 using namespace tavrik;
 
 TEST(Geometry, VectorRotationIsCounterClockwise)
@@ -43,6 +46,25 @@ TEST(Geometry, FrameRotatesAboutAPlanPointAndSharesGrabbedVectors)
     copy.Copy(owner);
     copy.Move(1, 0, 0);
     EXPECT_EQ(owner.Pos().X, 5);
+}
+
+// A frame read through a const reference gives no way to change it (changes
+// made that way were never saved); a copy does not share the vectors.
+static_assert(std::is_same_v<decltype(std::declval<const C3Bein&>().Pos()), const CVector&>);
+static_assert(std::is_same_v<decltype(std::declval<const C3Bein&>().Bin()), const CVector&>);
+
+TEST(Geometry, ACopiedFrameHasVectorsOfItsOwn)
+{
+    C3Bein a;
+    a.Pos().X = 1;
+    C3Bein b = a;
+    b.Pos().X = 2;
+    EXPECT_EQ(a.Pos().X, 1);
+    C3Bein c;
+    c = a;
+    c.Dir().Y = 3;
+    EXPECT_EQ(a.Dir().Y, 0);
+    EXPECT_EQ(c.Pos().X, 1);
 }
 
 TEST(Geometry, RectPointsAndBox)

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 using namespace tavrik;
@@ -97,6 +101,26 @@ TEST(Settings, GetRegLongRoundsHalvesToEvenAndKnowsMissingEntries)
         EXPECT_EQ(GetRegLong("Settings", "K", -1), c.expected) << c.stored;
     }
     EXPECT_EQ(GetRegLong("Settings", "Missing", 77), 77);
+}
+
+TEST(Settings, WithoutAnInstallationFolderThereIsNoResourcePack)
+{
+    // an empty "Directory" would look for the pack in the current folder
+    namespace fs = std::filesystem;
+    const fs::path here = fs::current_path();
+    const fs::path dir = fs::temp_directory_path() / ("tavrik-pak-test-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "RESOURCEN.PAK") << "x";
+    fs::current_path(dir);
+    Startup() = StartupEnvironment{};
+    Startup().gtResBase = "/opt/vantrel/res";
+    Startup().gbNoResBase = false;
+    EXPECT_FALSE(ResourcePakExists());
+    Startup().gtDirectory = dir.string();
+    EXPECT_TRUE(ResourcePakExists());
+    fs::current_path(here);
+    fs::remove_all(dir);
+    Startup() = StartupEnvironment{};
 }
 
 TEST(Settings, AnlagenPathAndDeletion)

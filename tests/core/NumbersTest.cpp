@@ -15,7 +15,7 @@ using tavrik::test::TestPlatform;
 
 TEST(NumberText, LeadingNumberIsReadWithAPointWhateverTheLocale)
 {
-    ScopedCLocale german("de_DE.UTF-8");
+    TAVRIK_GERMAN_LOCALE(german);
     struct Case {
         const char* text;
         double expected;
@@ -58,7 +58,7 @@ TEST(NumberText, StrictWholeNumbersFailOnGarbageAndOverflow)
 
 TEST(NumberText, FormatDoubleMatchesTheStandardConversion)
 {
-    ScopedCLocale german("de_DE.UTF-8");
+    TAVRIK_GERMAN_LOCALE(german);
     EXPECT_EQ(FormatDouble(1250.5, 15), "1250.5");
     EXPECT_EQ(FormatDouble(-0.0, 15), "0");
     EXPECT_EQ(FormatDouble(0.1, 15), "0.1");

@@ -17,8 +17,7 @@ using tavrik::test::ScopedCLocale;
 
 TEST(NumToXml, WritesFileNumbersWithAPointInEveryLocale)
 {
-    ScopedCLocale german("de_DE.UTF-8");
-    EXPECT_TRUE(german.Active()) << "the German locale is missing; run scripts/install-deps.sh";
+    TAVRIK_GERMAN_LOCALE(german);
     struct Case {
         XmlValue value;
         const char* expected;

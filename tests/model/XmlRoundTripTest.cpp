@@ -46,6 +46,39 @@ TEST(XmlRoundTrip, UnknownContentComesBackUnchanged)
     for (const auto& c : cases) EXPECT_EQ(RoundTrip(c.in), c.out ? c.out : c.in) << c.in;
 }
 
+TEST(XmlRoundTrip, TextsReadBackTheSameAfterEverySave)
+{
+    ElementFactory::Reset();
+    struct Case {
+        const char* in;
+        const char* text;  // the text of E as read from the file and from every save
+    };
+    const Case cases[] = {
+        {"<A><E>x&#13;&#10;y</E></A>", "x\r\ny"},
+        {"<A><E>x&#13;y&#13;</E></A>", "x\ry\r"},
+        {"<A><E>&#10;</E></A>", "\n"},
+        {"<A><E>&#32;&#9;&#13;&#10;</E></A>", " \t\r\n"},
+        {"<A><E> a\tb </E></A>", " a\tb "},
+        {"<A><E>x\r\ny</E></A>", "x\ny"},  // a raw CR LF is a line feed already when read
+    };
+    for (const Case& c : cases) {
+        std::string bytes = c.in;
+        std::string previous;
+        for (int save = 0; save < 3; ++save) {
+            LayoutFixture f;
+            ASSERT_TRUE(f.Load(bytes)) << c.in;
+            const NodePtr& e = f.doc->DocumentElement()->SubNodes()->Item(0);
+            EXPECT_EQ(e->Text(), c.text) << c.in << " after " << save << " saves";
+            bytes = f.Save();
+            // from the first save on, the bytes stay the same
+            if (save > 0) {
+                EXPECT_EQ(bytes, previous) << c.in;
+            }
+            previous = bytes;
+        }
+    }
+}
+
 TEST(XmlRoundTrip, EncodingsAreWrittenBackAsDeclared)
 {
     ElementFactory::Reset();
@@ -131,4 +164,26 @@ TEST(XmlRoundTrip, ParseErrorReportCountsCharactersNotBytes)
     ShowXmlParseError(*f.parseError, "Die Datei\r\nx\r\nist offensichtlich keine Anlagen-Datei.");
     ASSERT_EQ(f.platform.messages.shown.size(), 1u);
     EXPECT_NE(f.platform.messages.shown[0].text.find("Fehlercode: 102  (0x66)\r\nFehlertext: "), std::string::npos);
+}
+
+TEST(XmlRoundTrip, AnExceptionWhileReadingIsALoadErrorNeverAnEscape)
+{
+    struct Case {
+        const char* what;
+        const char* xml;
+    };
+    const Case cases[] = {
+        {"the document element cannot be made", "<Boom/>"},
+        {"a child cannot be made", "<Anlage><A/><Boom x=\"1\"/></Anlage>"},
+    };
+    for (const Case& c : cases) {
+        ElementFactory::Reset();
+        ElementFactory::Register("Boom", [](std::string_view) -> NodePtr { throw std::bad_alloc(); });
+        LayoutFixture f;
+        bool loaded = true;
+        EXPECT_NO_THROW(loaded = f.Load(c.xml)) << c.what;
+        EXPECT_FALSE(loaded) << c.what;
+        EXPECT_FALSE(f.platform.loadLog.Errors().empty()) << c.what;
+        ElementFactory::Reset();
+    }
 }

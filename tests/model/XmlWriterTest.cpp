@@ -83,13 +83,15 @@ TEST_F(XmlWriter, AnAttributeAfterContentFailsTheSave)
 TEST_F(XmlWriter, BytesAreThoseOfPugixml)
 {
     // escapes of values and texts, control characters, an empty text, an
-    // instruction holding "?>", references the encoding cannot hold
+    // instruction holding "?>", references the encoding cannot hold; unlike
+    // pugixml, a carriage return in text is a reference (a reader would make
+    // a line feed of it)
     ASSERT_TRUE(f.Load("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><?p v?&gt;w?>"
                        "<A a=\"x&#9;y&#1;&gt;'&quot;&#10;&#13;\xE4&#8364;\" b=\"&lt;&amp;\">"
                        "<X>t&#1;\"'&gt;&#13;&#9;\xFC&#8364;&#x1F600;</X><E/><F>  </F></A>"));
     EXPECT_EQ(f.Save(), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><?p v?&gt;w?>"
                         "<A a=\"x&#09;y&#01;>'&quot;&#10;&#13;\xE4&#8364;\" b=\"&lt;&amp;\">"
-                        "<X>t&#01;\"'&gt;\r\t\xFC&#8364;&#128512;</X><E></E><F/></A>");
+                        "<X>t&#01;\"'&gt;&#13;\t\xFC&#8364;&#128512;</X><E></E><F/></A>");
     f.doc->XmlProcInstructions().push_back({"q", "a?>b"});
     EXPECT_NE(f.Save().find("<?q a? >b?>"), std::string::npos);
 }

@@ -93,10 +93,10 @@ TEST_F(Cameras, NamesAndFramesAreWrittenAsTheProgramSetThem)
     Camera(0)->SetCamName("Neu");  // had no name: the attribute is added
     Camera(1)->SetCamName("Bahnhof");
     Camera(2)->MovePos(5, 6);  // had no frame: the moved one is written
-    EXPECT_EQ(f.Save(), R"(<A><Kammerasammlung><Kammera id="1" name="Neu"/><Kammera name="Bahnhof" z="2">)" +
-                            Frame("1", "2", "3") + "<K/></Kammera><Kammera><Dreibein>" + V("Pos", "5", "6", "0") +
+    EXPECT_EQ(f.Save(), R"(<A><Kammerasammlung><Kammera id="1" name="Neu"/><Kammera name="Bahnhof" z="2"><K/>)" +
+                            Frame("1", "2", "3") + "</Kammera><Kammera><Dreibein>" + V("Pos", "5", "6", "0") +
                             kZeroRest + "</Dreibein></Kammera></Kammerasammlung></A>");
 
-    Camera(1)->ChangeDreiBein().Pos().Z = 1250;
+    Camera(1)->ChangeableDreiBein().Pos().Z = 1250;
     EXPECT_NE(f.Save().find(Frame("1", "2", "1250")), std::string::npos);
 }

@@ -61,13 +61,13 @@ TEST_F(Goods, GoodsWithoutChildrenHandTheWindowNoArray)
     EXPECT_EQ(two.form.LadeGueter(), TopChild<Node>(two, 1)->SubNodes());
 }
 
-TEST_F(Goods, AGoodWritesItsFrameFirstAndInventsNone)
+TEST_F(Goods, AGoodWritesItsFrameInItsPlaceAndInventsNone)
 {
     LayoutFixture f;
     ASSERT_TRUE(f.Load(R"(<A><Goods><Good gsbname="a.gsb" f="1"><Sonst/>)" + Frame("10", "0", "4") +
                        R"(</Good><Good f="2"><Sonst/></Good></Goods></A>)"));
-    EXPECT_EQ(f.Save(), R"(<A><Goods><Good gsbname="a.gsb" f="1">)" + Frame("10", "0", "4") +
-                            R"(<Sonst/></Good><Good f="2"><Sonst/></Good></Goods></A>)");
+    EXPECT_EQ(f.Save(), R"(<A><Goods><Good gsbname="a.gsb" f="1"><Sonst/>)" + Frame("10", "0", "4") +
+                            R"(</Good><Good f="2"><Sonst/></Good></Goods></A>)");
 
     auto turned = node_cast<CNodeGood>(f.form.LadeGueter()->Item(0));
     turned->Rotate(180, 0, 0);

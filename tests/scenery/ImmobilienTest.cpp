@@ -40,7 +40,7 @@ std::vector<std::int32_t> Ids(const CArrayOfLong& a) { return {a.begin(), a.end(
 std::string Wrap(const std::string& immos) { return "<A><Gebaeudesammlung GebaudesammlungID=\"4\">" + immos + "</Gebaeudesammlung></A>"; }
 }  // namespace
 
-TEST_F(Immobilien, AttributesStayInPlaceAndMovingPartsAreWrittenFirst)
+TEST_F(Immobilien, AttributesAndChildrenStayInPlace)
 {
     const std::string part1 = R"(<BeweglichesTeil kollektorID="12" x="1">)" + Frame("5", "6") + "</BeweglichesTeil>";
     const std::string part2 = R"(<BeweglichesTeil b="2" kollektorID="0"/>)";
@@ -58,7 +58,7 @@ TEST_F(Immobilien, AttributesStayInPlaceAndMovingPartsAreWrittenFirst)
     EXPECT_EQ(immo->SubNodes()->Item(0)->Name(), "Sonst");
     EXPECT_EQ(immo->DreiBein().Pos().Z, 30);
     EXPECT_EQ(f.Save(), Wrap(R"(<Immobile gsbname="Immo\Haus\Bahnhof.gsb" fremd="f" ImmoIdx="3" kollektorID="7">)" +
-                             part1 + part2 + Frame("100", "200", "30") + "<Sonst a=\"1\"/></Immobile>"));
+                             Frame("100", "200", "30") + part1 + "<Sonst a=\"1\"/>" + part2 + "</Immobile>"));
 }
 
 TEST_F(Immobilien, WhatTheFileDidNotHaveIsNotWritten)
@@ -156,6 +156,24 @@ TEST_F(Immobilien, CollectorsMoveAndTurnWithTheObjectAndUnknownIdsArePassedOver)
     EXPECT_NEAR(first->DreiBein().Pos().X, 10, 1e-9);
     EXPECT_NEAR(first->DreiBein().Pos().Y, 220, 1e-9);
     EXPECT_NEAR(KollektorPos(5).X, -20, 1e-9);
+}
+
+TEST_F(Immobilien, ACollectorNamedTwiceMovesAndTurnsOnce)
+{
+    ASSERT_TRUE(f.Load("<A><Kollektor id=\"5\">" + Frame("10", "0") + "</Kollektor><Kollektor id=\"6\">" +
+                       Frame("20", "0") +
+                       "</Kollektor><Gebaeudesammlung GebaudesammlungID=\"1\"><Immobile kollektorID=\"5\">" +
+                       Frame("0", "0") +
+                       "<BeweglichesTeil kollektorID=\"5\"/><BeweglichesTeil kollektorID=\"6\"/>"
+                       "<BeweglichesTeil kollektorID=\"6\"/></Immobile></Gebaeudesammlung></A>"))
+        << f.platform.loadLog.Text();
+    auto immo = Immo("1", 0);
+    immo->Move(100, 0, 0);
+    EXPECT_EQ(KollektorPos(5).X, 110);
+    EXPECT_EQ(KollektorPos(6).X, 120);
+    immo->Rotate(180, 0, 0);
+    EXPECT_NEAR(KollektorPos(5).X, -110, 1e-9);
+    EXPECT_NEAR(KollektorPos(6).X, -120, 1e-9);
 }
 
 TEST_F(Immobilien, ReleasingTheTracksDropsTheCollectorAttributeAndTheMovingParts)

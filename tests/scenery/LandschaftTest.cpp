@@ -65,7 +65,7 @@ TEST_F(Landschaft, DensityIsReadWithAPointInEveryLocaleAndMustGiveAPlan)
         {"0.5", 0.5, false}, {"1,5", 1.0, false}, {" 2 . 5", 2.5, false}, {"3E-2", 0.03, false},
         {"abc", 0.0, true},  {"0", 0.0, true},    {"-0.5", -0.5, true}, {"1E999", INFINITY, true},
     };
-    ScopedCLocale german("de_DE.UTF-8");
+    TAVRIK_GERMAN_LOCALE(german);
     for (const Case& c : cases) {
         LayoutFixture f;
         std::string xml = std::string(R"(<A><Schandlaft extX="10" extY="10" dichte=")") + c.text + R"("/></A>)";

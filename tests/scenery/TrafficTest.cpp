@@ -82,7 +82,7 @@ TEST_F(Traffic, ADuplicatePoolIdIsALoadErrorNamingTheId)
     EXPECT_EQ(f.Save(), in);  // nothing of the tree is lost
 }
 
-TEST_F(Traffic, TheTrackPositionIsTakenOverAndWrittenFirst)
+TEST_F(Traffic, TheTrackPositionIsTakenOverAndWrittenInItsPlace)
 {
     ASSERT_TRUE(f.Load(R"(<A><Zugverband><Gleisort gleissystemID="3" gleisID="-4" parameter="1,5" ausrichtung="-1"/>)"
                        R"(</Zugverband></A>)"));
@@ -104,9 +104,9 @@ TEST_F(Traffic, TheTrackPositionIsTakenOverAndWrittenFirst)
     const Case cases[] = {
         {"no position: none is invented", R"(<Zugverband ZugID="1"><K/></Zugverband>)",
          R"(<Zugverband ZugID="1"><K/></Zugverband>)"},
-        {"position after other children comes first",
+        {"position after other children stays in its place",
          R"(<Zugverband><K/><Gleisort gleissystemID="1" gleisID="2" parameter="12.5" ausrichtung="1"/><L/></Zugverband>)",
-         R"(<Zugverband><Gleisort gleissystemID="1" gleisID="2" parameter="12.5" ausrichtung="1"/><K/><L/></Zugverband>)"},
+         R"(<Zugverband><K/><Gleisort gleissystemID="1" gleisID="2" parameter="12.5" ausrichtung="1"/><L/></Zugverband>)"},
         {"numbers regenerated in their places, the rest kept",
          R"(<Zugverband><Gleisort ausrichtung="0" frei="x" gleisID="007" parameter="0.02">Text</Gleisort></Zugverband>)",
          R"(<Zugverband><Gleisort ausrichtung="0" frei="x" gleisID="7" parameter="2.E-02">Text</Gleisort></Zugverband>)"},
@@ -114,7 +114,7 @@ TEST_F(Traffic, TheTrackPositionIsTakenOverAndWrittenFirst)
         // the two and the position changed from one save to the next)
         {"two positions: the first counts, the later one stays in its place",
          R"(<Zugverband><K/><Gleisort gleisID="1"/><L/><Gleisort gleisID="2"/></Zugverband>)",
-         R"(<Zugverband><Gleisort gleisID="1"/><K/><L/><Gleisort gleisID="2"/></Zugverband>)"},
+         R"(<Zugverband><K/><Gleisort gleisID="1"/><L/><Gleisort gleisID="2"/></Zugverband>)"},
     };
     for (const Case& c : cases) {
         LayoutFixture g;

@@ -129,8 +129,9 @@ private:
 };
 
 // Switches the C and C++ global locales for the lifetime of the object, to show
-// that file numbers do not depend on them. Skips the calling test when the
-// locale is not installed on this machine.
+// that file numbers do not depend on them. Active() is False when the locale is
+// not installed on this machine: use TAVRIK_GERMAN_LOCALE, which then skips the
+// calling test visibly (a test that went on would prove nothing).
 class ScopedCLocale {
 public:
     explicit ScopedCLocale(const char* name);
@@ -143,3 +144,9 @@ private:
 };
 
 }  // namespace tavrik::test
+
+// In a test body: the German locale for the rest of the test, or the test is
+// reported as skipped.
+#define TAVRIK_GERMAN_LOCALE(var)                \
+    ::tavrik::test::ScopedCLocale var("de_DE.UTF-8"); \
+    if (!var.Active()) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed"

@@ -16,13 +16,18 @@ namespace {
 // An element that takes its frame over, as tracks, immovables and goods do.
 class Holder final : public Node {
 public:
-    bool AddChild(NodePtr& child) override { return frame.Absorb(child) || Node::AddChild(child); }
-    bool XmlChildren(XmlOut& e) override { return frame.Write(e) && Node::XmlChildren(e); }
+    bool AddChild(NodePtr& child) override { return frame.Absorb(child, kept.Take(*this)) || Node::AddChild(child); }
+    bool XmlChildren(XmlOut& e) override
+    {
+        const KeptWrite writers[] = {frame.Writer()};
+        return WriteInFileOrder(e, SubNodes(), writers);
+    }
     void Clear() override
     {
         frame.Clear();
         Node::Clear();
     }
+    KeptOrder kept;
     CAbsorbedFrame frame;
 };
 
@@ -107,10 +112,11 @@ TEST_F(Frames, AnAbsorbedFrameKeepsWhatItCarriesAndSharesItsVectors)
     ASSERT_TRUE(f.Load(in)) << f.platform.loadLog.Text();
     auto holder = FirstHolder();
     EXPECT_EQ(holder->frame.DreiBein().Pos().Y, 2);
-    holder->frame.Changeable().Move(10, 0, 0);
-    std::string out = std::string("<A><Holder><Dreibein eigen=\"1\">") + V("Pos", "11", "2", "3") +
+    holder->frame.ChangeableDreiBein().Move(10, 0, 0);
+    // in its place behind K
+    std::string out = std::string("<A><Holder><K/><Dreibein eigen=\"1\">") + V("Pos", "11", "2", "3") +
                       V("Dir", "0", "0", "0") + V("Nor", "0", "0", "0") + V("Bin", "0", "0", "0") +
-                      "<Extra/></Dreibein><K/></Holder></A>";
+                      "<Extra/></Dreibein></Holder></A>";
     EXPECT_EQ(f.Save(), out);
 }
 
@@ -118,7 +124,7 @@ TEST_F(Frames, NoFrameIsInventedUnlessTheProgramSetsOne)
 {
     ASSERT_TRUE(f.Load("<A><Holder><K/></Holder></A>"));
     EXPECT_EQ(f.Save(), "<A><Holder><K/></Holder></A>");
-    FirstHolder()->frame.Changeable().Move(5, 6, 7);
+    FirstHolder()->frame.ChangeableDreiBein().Move(5, 6, 7);
     std::string out = std::string("<A><Holder><Dreibein>") + V("Pos", "5", "6", "7") + V("Dir", "0", "0", "0") +
                       V("Nor", "0", "0", "0") + V("Bin", "0", "0", "0") + "</Dreibein><K/></Holder></A>";
     EXPECT_EQ(f.Save(), out);

@@ -152,6 +152,12 @@ TEST(GleisGeometry, DegenerateNormalsGiveSaneArcs)
         {"noise beside the direction", 1e-15, 1e-9, std::numbers::pi / 2},
         {"normal longer than a unit", 0, 3, 0},
         {"short normal, no twist given", 0, 0.2, 0},
+        // only the normal's direction counts: with a length of 0.6 the arc
+        // was once drawn about a centre 400 cm away from the right one
+        {"normal of length 0.6", 0, 0.6, 0},
+        {"normal of length 1.9", 0, 1.9, 0},
+        {"normal of length 0.6, tilted by a twist", 0, 0.6 * std::cos(0.5), 0.5},
+        {"normal of length 1.5 with a slant", 0.0, 1.5, 0.3},
     };
     for (const Case& c : cases) {
         GleisShape s = Shape(0, 0, 0, true, 0.001, kQuarter);

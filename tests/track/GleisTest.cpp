@@ -56,7 +56,7 @@ TEST_F(Gleis, AnAttributeTheFileLackedIsWrittenOnceTheProgramSetsIt)
                                  "<Gleis GleisID=\"2\" stil=\"4\" x=\"1\"/>"));
 }
 
-TEST_F(Gleis, TakenOverChildrenAreWrittenFirstWithWhatTheyCarry)
+TEST_F(Gleis, TakenOverChildrenAreWrittenInTheirPlaceWithWhatTheyCarry)
 {
     LayoutFixture f;
     ASSERT_TRUE(f.Load(InSystem("<Gleis GleisID=\"12\"><Kontakt Position=\"5\"/>"
@@ -76,10 +76,14 @@ TEST_F(Gleis, TakenOverChildrenAreWrittenFirstWithWhatTheyCarry)
     EXPECT_EQ(t->DreiBein().Pos().Y, 2);
     ASSERT_TRUE(t->SubNodes());
     EXPECT_EQ(t->SubNodes()->Count(), 1);  // only the contact stays a child
-    EXPECT_EQ(f.Save(), InSystem("<Gleis GleisID=\"12\"><KontaktZiel art=\"w\">4</KontaktZiel>" + Frame("1", "2") +
-                                 "<Anfangsfuehrungsverdrehung Wert=\"0.5\" b=\"c\"><Z/></Anfangsfuehrungsverdrehung>"
+    // each in its place in the file
+    EXPECT_EQ(f.Save(), InSystem("<Gleis GleisID=\"12\"><Kontakt Position=\"5\"/>"
                                  "<Charakteristik Kruemmung=\"1.E-03\" neu=\"n\" Laenge=\"1570.5\" Torsion=\"0\" "
-                                 "Fuehrungsverdrehung=\"0\"/><Kontakt Position=\"5\"/></Gleis>"));
+                                 "Fuehrungsverdrehung=\"0\"/>" +
+                                 Frame("1", "2") +
+                                 "<KontaktZiel art=\"w\">4</KontaktZiel>"
+                                 "<Anfangsfuehrungsverdrehung Wert=\"0.5\" b=\"c\"><Z/></Anfangsfuehrungsverdrehung>"
+                                 "</Gleis>"));
 }
 
 TEST_F(Gleis, NothingIsInventedUnlessTheProgramSetsIt)

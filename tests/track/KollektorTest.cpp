@@ -22,9 +22,11 @@ TEST_F(KollektorTest, PairsFrameAndAttributesRoundTrip)
     EXPECT_EQ(k->ID(), 7);
     EXPECT_EQ(k->Gleise(), (std::vector<CKollektorGleis>{{1, 30}, {3, 12}}));
     EXPECT_EQ(k->DreiBein().Pos().X, 5);
-    EXPECT_EQ(f.Save(), "<Anlage><Gebaeudesammlung><Kollektor vorn=\"1\" id=\"7\" hinten=\"2\">" + Frame("5", "6") +
-                            "<Gleis gleisID=\"30\" gleissystemID=\"1\"/><Gleis gleisID=\"12\" gleissystemID=\"3\"/><X/>"
-                            "</Kollektor></Gebaeudesammlung></Anlage>");
+    // in their places; a pair's attributes in the order gleisID, gleissystemID
+    EXPECT_EQ(f.Save(), "<Anlage><Gebaeudesammlung><Kollektor vorn=\"1\" id=\"7\" hinten=\"2\"><X/>"
+                        "<Gleis gleisID=\"30\" gleissystemID=\"1\"/>" +
+                            Frame("5", "6") +
+                            "<Gleis gleisID=\"12\" gleissystemID=\"3\"/></Kollektor></Gebaeudesammlung></Anlage>");
 }
 
 TEST_F(KollektorTest, NoFrameIsInventedAndMovingOnlyMovesTheFrame)
@@ -55,4 +57,13 @@ TEST_F(KollektorTest, TheImmovableLinkDoesNotKeepItAlive)
         EXPECT_EQ(k->Immo(), immo);
     }
     EXPECT_EQ(k->Immo(), nullptr);
+}
+
+TEST_F(KollektorTest, OneWithoutIdRegistersUnderZero)
+{
+    LayoutFixture f;
+    ASSERT_TRUE(f.Load("<Anlage><Kollektor a=\"1\"/></Anlage>")) << f.platform.loadLog.Text();
+    ASSERT_TRUE(Kollektor(f, 0));
+    EXPECT_EQ(Kollektor(f, 0)->ID(), 0);
+    EXPECT_EQ(f.Save(), "<Anlage><Kollektor a=\"1\"/></Anlage>");
 }

@@ -152,7 +152,7 @@ TEST_F(KontaktMeldung, AContactOrSignalNotOnATrackGetsANote)
     EXPECT_EQ(f.Save(), xml);
 }
 
-TEST_F(KontaktMeldung, TheContactTargetOfASignalEntryIsWrittenFirst)
+TEST_F(KontaktMeldung, TheContactTargetOfASignalEntryStaysInItsPlace)
 {
     struct Case {
         const char* children;
@@ -162,9 +162,12 @@ TEST_F(KontaktMeldung, TheContactTargetOfASignalEntryIsWrittenFirst)
     };
     const Case cases[] = {
         {"<Signal/>", -1, false, "<Signal/>"},
-        {"<Signal/><KontaktZiel x=\"1\">0</KontaktZiel>", 0, false, "<KontaktZiel x=\"1\">0</KontaktZiel><Signal/>"},
+        {"<Signal/><KontaktZiel x=\"1\">0</KontaktZiel>", 0, false, "<Signal/><KontaktZiel x=\"1\">0</KontaktZiel>"},
         {"<Signal><W/></Signal><KontaktZiel>21</KontaktZiel>", 21, true,
-         "<KontaktZiel>21</KontaktZiel><Signal><W/></Signal>"},
+         "<Signal><W/></Signal><KontaktZiel>21</KontaktZiel>"},
+        // a second target stays an ordinary child, but it counts as a target
+        {"<KontaktZiel>5</KontaktZiel><Signal/><KontaktZiel>22</KontaktZiel>", 5, true,
+         "<KontaktZiel>5</KontaktZiel><Signal/><KontaktZiel>22</KontaktZiel>"},
     };
     for (const Case& c : cases) {
         LayoutFixture f;
@@ -175,6 +178,8 @@ TEST_F(KontaktMeldung, TheContactTargetOfASignalEntryIsWrittenFirst)
         auto m = Child<CNodeMeldung>(f, 0);
         EXPECT_EQ(m->KontaktZiel(), c.value) << c.children;
         EXPECT_EQ(f.form.KontaktZiele().isFree(c.value), !c.registered) << c.children;
+        EXPECT_EQ(f.form.KontaktZiele().isFree(22), std::string(c.children).find(">22<") == std::string::npos)
+            << c.children;
         EXPECT_EQ(m->SignalName(), "Hp 1");
         EXPECT_EQ(m->KeyId(), 4);
         EXPECT_EQ(m->ParaOrAnti(), 1);

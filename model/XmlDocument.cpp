@@ -1,0 +1,237 @@
+#include "model/XmlIO.h"
+
+#include "core/Encoding.h"
+#include "core/Errors.h"
+#include "core/Files.h"
+#include "core/FormatMsg.h"
+#include "core/Messages.h"
+#include "core/StringUtil.h"
+#include "model/Anlage.h"
+#include "model/XmlDetail_p.h"
+#include "model/XmlStreamWriter_p.h"
+
+#include <pugixml.hpp>
+
+#include <fstream>
+
+namespace tavrik {
+
+using namespace xml_detail;
+
+namespace {
+ReadResult Refuse(std::size_t position, int code, std::string reason)
+{
+    ReadResult r;
+    r.parseError = XmlParseError{position, code, std::move(reason)};
+    return r;
+}
+}  // namespace
+
+
+std::optional<XmlParseError> DecodeLayoutBytes(std::string& bytes, TextEncoding& encoding, bool& bom)
+{
+    std::string_view view = bytes;
+    bom = view.substr(0, 3) == "\xEF\xBB\xBF";
+    if (!bom && (view.substr(0, 2) == "\xFE\xFF" || view.substr(0, 2) == "\xFF\xFE"))
+        return XmlParseError{0, kCodeUnsupportedEncoding, "Die Zeichenkodierung UTF-16 wird nicht unterstützt."};
+    if (bom) view.remove_prefix(3);
+
+    encoding = TextEncoding::Utf8;
+    if (auto declared = DeclaredEncoding(view); declared && !bom) {
+        auto known = EncodingFromName(*declared);
+        if (!known)
+            return XmlParseError{0, kCodeUnsupportedEncoding,
+                                 FormatMsg("Die Zeichenkodierung \"%1\" wird nicht unterstützt "
+                                           "(nur UTF-8, ISO-8859-1 und Windows-1252).",
+                                           {*declared})};
+        encoding = *known;
+    }
+
+    if (encoding == TextEncoding::Utf8) {
+        std::size_t bad = FindInvalidUtf8(view);
+        if (bad != std::string_view::npos)
+            return XmlParseError{CountUtf8Chars(view, bad), kCodeInvalidUtf8,
+                                 "Die Datei enthält eine ungültige UTF-8-Zeichenfolge."};
+        if (bom) bytes.erase(0, 3);  // in place: no second copy of a large file
+    } else {
+        std::string decoded = DecodeToUtf8(view, encoding);
+        bytes.swap(decoded);
+    }
+    if (Trim(bytes).empty()) return XmlParseError{0, kCodeEmpty, "Die Datei ist leer."};
+    return std::nullopt;
+}
+
+namespace {
+ReadResult ReadAnlageBytes(CAnlage& doc, std::string bytes, XmlReader::Options options)
+{
+    TextEncoding encoding;
+    bool bom = false;
+    if (auto refused = DecodeLayoutBytes(bytes, encoding, bom)) {
+        ReadResult r;
+        r.parseError = std::move(refused);
+        return r;
+    }
+    std::string& buffer = bytes;
+
+    doc.SetFileEncoding(encoding);
+    doc.SetFileHadBom(bom);
+    // pugixml ends the document at a NUL: whatever follows would be lost
+    if (std::size_t nul = buffer.find('\0'); nul != std::string::npos)
+        return Refuse(CharPosition(buffer, static_cast<std::ptrdiff_t>(nul)), kCodeNulCharacter,
+                      "Die Datei enthält ein NUL-Zeichen.");
+    if (auto bad = FindBadCharacterReference(buffer))
+        return Refuse(CharPosition(buffer, static_cast<std::ptrdiff_t>(*bad)), kCodeBadCharacterReference,
+                      "Ein Zeichenverweis (&#...;) bezeichnet kein gültiges Zeichen.");
+
+    pugi::xml_document dom;
+    // as a fragment, so that text outside the document element reaches us
+    // (pugixml would drop it silently) and can be refused below
+    const unsigned parseOptions = pugi::parse_default | pugi::parse_pi | pugi::parse_comments |
+                                  pugi::parse_declaration | pugi::parse_doctype | pugi::parse_fragment |
+                                  pugi::parse_embed_pcdata;
+    pugi::xml_parse_result parsed =
+        dom.load_buffer_inplace(buffer.data(), buffer.size(), parseOptions, pugi::encoding_utf8);
+    if (!parsed) {
+        // nothing closes after the place of the error: the file was cut off
+        // (an attribute, a tag or the document left open)
+        const bool endsEarly = parsed.status != pugi::status_out_of_memory && parsed.offset >= 0 &&
+                               buffer.find('>', static_cast<std::size_t>(parsed.offset) + 1) == std::string::npos;
+        return Refuse(CharPosition(buffer, parsed.offset), static_cast<int>(parsed.status),
+                      endsEarly ? "Die Datei endet vorzeitig: sie ist unvollständig, vielleicht wurde sie beim "
+                                  "Kopieren abgeschnitten."
+                                : ParserReason(parsed.status));
+    }
+
+    // one document element only, no text beside it, the declaration first:
+    // as every conforming parser demands
+    int elements = 0;
+    for (pugi::xml_node n = dom.first_child(); n; n = n.next_sibling()) {
+        if (n.type() == pugi::node_pcdata)
+            return Refuse(CharPosition(buffer, n.offset_debug()), kCodeTextOutsideElement,
+                          "Außerhalb des Dokumentelements steht Text.");
+        // a declaration later in the file would be written back first and
+        // then decide the encoding of the saved file
+        if (n.type() == pugi::node_declaration && n.offset_debug() != 2)
+            return Refuse(ElementPosition(buffer, n), kCodeMisplacedDeclaration,
+                          "Die XML-Deklaration steht nicht am Anfang der Datei.");
+        // the encoding the bytes were decoded in must be the one the parsed
+        // declaration names, which is the one it is written back with
+        if (n.type() == pugi::node_declaration && !bom) {
+            pugi::xml_attribute declared = n.attribute("encoding");
+            std::optional<TextEncoding> named = declared ? EncodingFromName(declared.value()) : TextEncoding::Utf8;
+            if (named != encoding)
+                return Refuse(0, kCodeUnsupportedEncoding, "Die Zeichenkodierung der XML-Deklaration ist nicht zu lesen.");
+        }
+        if (n.type() != pugi::node_element) continue;
+        if (++elements == 2)
+            return Refuse(ElementPosition(buffer, n), kCodeSecondRoot,
+                          "Es ist nur ein Element auf oberster Ebene erlaubt.");
+    }
+    if (elements == 0) return Refuse(0, pugi::status_no_document_element, ParserReason(pugi::status_no_document_element));
+
+    XmlReader reader(std::move(options));
+    // the buffer is known to the descent's messages only while it is read
+    struct BufferScope {
+        explicit BufferScope(std::string_view b) { ParseBuffer() = b; }
+        ~BufferScope() { ParseBuffer() = {}; }
+    } scope(buffer);
+    ReadResult result;
+    try {
+        result.ok = reader.ParseXmlChildren(*doc.RootNode(), dom.internal_object());
+    } catch (const ParseRefusal& refusal) {
+        result.parseError = refusal.error;
+        result.ok = false;
+    }
+    return result;
+}
+}  // namespace
+
+ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options options)
+{
+    // whatever goes wrong while reading (a node that cannot be made, memory
+    // running out) fails the load with a message; nothing escapes
+    try {
+        return ReadAnlageBytes(doc, std::move(bytes), std::move(options));
+    } catch (const std::exception& e) {
+        LogError(FormatMsg("Die Anlage kann nicht gelesen werden.%nFehler %1: %2",
+                           {ErrorNumberOf(e), ErrorDescriptionOf(e)}));
+    } catch (...) {
+        LogError("Die Anlage kann nicht gelesen werden: unbekannter Fehler.");
+    }
+    return {};
+}
+
+ReadResult ReadAnlageFile(CAnlage& doc, const std::filesystem::path& file, XmlReader::Options options)
+{
+    std::string bytes;
+    std::error_code ec;
+    if (!ReadFileBytes(file, bytes, ec)) {
+        ReportError("CAnlage.ReadFile", err::PathFileAccess, FileReadProblem(file, ec));
+        return {};
+    }
+    return ReadAnlage(doc, std::move(bytes), std::move(options));
+}
+
+bool WriteAnlage(const CAnlage& doc, std::string& bytes, std::string* why)
+{
+    NodePtr element = doc.DocumentElement();
+    if (!element) {
+        if (why) *why = "Die Anlage enthält kein Dokumentelement.";
+        return false;
+    }
+    // written aside, so that a failure leaves the caller's bytes alone
+    std::string out;
+    if (doc.FileHadBom()) out = "\xEF\xBB\xBF";
+    XmlStreamWriter writer(out, doc.FileEncoding());
+    for (const CXmlProcInstr& pi : doc.XmlProcInstructions()) writer.ProcessingInstruction(pi.NodeName, pi.NodeValue);
+    try {
+        XmlOut root = writer.Document();
+        if (!WriteNode(root, *element)) {
+            if (why) *why = "Ein Element der Anlage konnte nicht geschrieben werden.";
+            return false;
+        }
+    } catch (const std::exception& e) {
+        ReportError("FAnlage.CreateXmlDoc", e);
+        if (why) *why = ErrorDescriptionOf(e);
+        return false;
+    }
+    writer.Finish();
+    if (writer.Failure()) {
+        if (why) *why = *writer.Failure();
+        return false;
+    }
+    bytes.swap(out);
+    return true;
+}
+
+bool SaveAnlageFile(const CAnlage& doc, const std::filesystem::path& file, std::string* why)
+{
+    std::string bytes;
+    if (!WriteAnlage(doc, bytes, why)) return false;
+    // write beside the file and replace it only when the new one is complete,
+    // so that a failing disk never leaves a half-written layout behind
+    std::filesystem::path temp = file;
+    temp += ".tavrik-neu";
+    {
+        std::ofstream outFile(temp, std::ios::binary | std::ios::trunc);
+        if (!outFile) throw TavrikError(err::PathFileAccess, "Die Datei " + temp.string() + " kann nicht angelegt werden.");
+        outFile.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        outFile.flush();
+        if (!outFile) {
+            outFile.close();
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            throw TavrikError(err::DiskFull, "Die Datei " + temp.string() + " konnte nicht vollständig geschrieben werden.");
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::error_code ec2;
+        std::filesystem::remove(temp, ec2);
+        throw TavrikError(err::PathFileAccess, "Die Datei " + file.string() + " kann nicht ersetzt werden (" + ec.message() + ").");
+    }
+    return true;
+}
+
+}  // namespace tavrik
