@@ -4,11 +4,13 @@
 // writing that DOM back (the baselines), Tavrik's load (read, decode, parse,
 // build the tree, the checks after loading) and save (write the tree, encode,
 // write the file), and the peak resident memory of a load, taken in a child
-// process of its own so that the baselines do not count. The last line is
+// process of its own so that the baselines do not count, and the deletion of
+// every second track through the layout window's core. The last line is
 //   load_ratio=L save_ratio=S memory_ratio=M
 // Times are the best of N runs (default 3); tearing down the DOM or the tree
 // afterwards is not counted.
 #include "bench/BenchElements.h"
+#include "bench/DeleteBench.h"
 #include "bench/LayoutSession.h"
 #include "core/Encoding.h"
 #include "core/Files.h"
@@ -291,6 +293,10 @@ int main(int argc, char** argv)
         if (draw)
             std::printf("%-34s %9.3f s   (1920x1080, %d tracks drawn, %lld primitives, %lld points)\n", name,
                         draw->seconds, draw->tracks, draw->primitives, draw->points);
+    if (auto del = bench::MeasureDeleteEverySecondTrack(*file, runs))
+        std::printf("%-34s %9.3f s   (%lld of %lld tracks, trains %lld -> %lld)\n", "Tavrik delete every second track",
+                    del->seconds, static_cast<long long>(del->deleted), static_cast<long long>(del->tracks),
+                    static_cast<long long>(del->trainsBefore), static_cast<long long>(del->trainsAfter));
     const double memoryRatio = static_cast<double>(*peak) / static_cast<double>(fileSize);
     std::printf("%-34s %9.1f MB   %6.2f x\n", "Tavrik load, peak resident memory", static_cast<double>(*peak) / (1024.0 * 1024.0),
                 memoryRatio);

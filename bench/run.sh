@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 build=build-bench
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVRIK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target tavrik-bench tavrik-genlayout >/dev/null
+cmake --build "$build" -j "$jobs" --target tavrik-bench tavrik-genlayout tavrik-planbench >/dev/null
 layouts="$build/layouts"
 mkdir -p "$layouts"
 gen() {  # name size-MB extra-args...
@@ -30,5 +30,19 @@ for f in "${files[@]}"; do
     /^load_ratio=/ {
       split($1, l, "="); split($2, s, "="); split($3, m, "=")
       printf "| %s | %s | %s | %s | **%s** | %s | %s | **%s** | %s | **%s** |\n", name, size, parse, load, l[2], write, save, s[2], mem, m[2]
+    }' <<<"$out"
+done
+
+# one full drawing of the plan onto a layout window's 1920 × 1080 picture (offscreen),
+# and the model's share of it
+echo
+echo "| layout | DrawAll, zoom 1 | of it the model | DrawAll, zoom 8 | of it the model |"
+echo "|---|---|---|---|---|"
+for f in "${files[0]}" "${files[1]}"; do
+  out=$(QT_QPA_PLATFORM=offscreen "$build/bench/tavrik-planbench" "$f" --runs 15 2>/dev/null)
+  awk -v name="$(basename "$f")" '
+    /^plan_ms_zoom1=/ {
+      split($1, a, "="); split($2, b, "="); split($3, c, "="); split($4, d, "=")
+      printf "| %s | %.0f ms | %.0f ms | %.0f ms | %.0f ms |\n", name, a[2], b[2], c[2], d[2]
     }' <<<"$out"
 done

@@ -38,6 +38,32 @@ double ValDouble(std::string_view text)
     return v;
 }
 
+namespace {
+// The digits of a whole number with `group` before every third from the right.
+std::string GroupDigits(std::string_view digits, const std::string& group)
+{
+    std::string grouped;
+    grouped.reserve(digits.size() + digits.size() / 3 * group.size());
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += group;
+        grouped += digits[i];
+    }
+    return grouped;
+}
+}  // namespace
+
+std::string FormatInteger(std::int64_t value)
+{
+    char buf[24];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    std::string_view digits(buf, static_cast<std::size_t>(res.ptr - buf));
+    const bool neg = value < 0;
+    if (neg) digits.remove_prefix(1);
+    std::string out = neg ? "-" : "";
+    out += GroupDigits(digits, Services().locale->GroupSeparator());
+    return out;
+}
+
 std::string FormatStandard(double value, std::string_view suffix)
 {
     std::string sep = SepDecimal();
@@ -50,11 +76,7 @@ std::string FormatStandard(double value, std::string_view suffix)
     if (neg) digits.erase(0, 1);
     std::size_t dot = digits.find('.');
     std::string intPart = digits.substr(0, dot), frac = digits.substr(dot + 1);
-    std::string grouped;
-    for (std::size_t i = 0; i < intPart.size(); ++i) {
-        if (i > 0 && (intPart.size() - i) % 3 == 0) grouped += group;
-        grouped += intPart[i];
-    }
+    std::string grouped = GroupDigits(intPart, group);
     std::string out = (neg && (intPart != "0" || frac != "00")) ? "-" : "";
     out += grouped + sep + frac;
     out += suffix;

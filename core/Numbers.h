@@ -14,6 +14,8 @@ std::int32_t ValLong(std::string_view text);
 double ValDouble(std::string_view text);
 // "#,##0.00" in the user's locale, followed by `suffix`.
 std::string FormatStandard(double value, std::string_view suffix = {});
+// "#,##0": a whole number with the thousands grouped by the user's locale.
+std::string FormatInteger(std::int64_t value);
 
 bool AlmostEqual(double a, double b) noexcept;  // |a - b| < 1E-7
 bool IsZero(double x) noexcept;                 // |x| < 1E-10

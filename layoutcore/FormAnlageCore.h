@@ -8,18 +8,24 @@
 // benchmark and the fuzzer drive a core without any window.
 //
 // The window learns of changes through IAnlageView (caption, status line,
-// busy state, redraw requests, release). A core without a view skips these
-// calls.
+// busy state, redraw requests, release, and the plan's controls as plain
+// values: placement, scroll bars, zoom list, switches, marker, coordinates).
+// A core without a view skips these calls.
 //
 // The class is shared by several groups of operations, each in a .cpp of its
 // own (FormAnlageCore.cpp: state, caption, busy state, close question, menu
 // rules; FormAnlageLifecycle.cpp: reading a layout in, releasing it;
-// FormAnlageLookups.cpp: look-ups over the registered elements). Later groups
-// (opening with its repairs, the landscape bitmaps, the view arithmetic, the
-// drawing, the mouse tools, the deletion engine) join the same way.
+// FormAnlageLookups.cpp: look-ups over the registered elements;
+// FormAnlageDelete.cpp: deleting the selection; FormAnlageGleisTools.cpp:
+// track styles and electrification; FormAnlageView.cpp: the plan view —
+// arrangement, scale, scroll bars, zoom; FormAnlageDraw.cpp: drawing the plan,
+// the switches, the rotation centre). Later groups (opening with its repairs,
+// the mouse tools) join the same way.
 
 #include "layoutcore/Bitmap.h"
 #include "layoutcore/GleisStilProcs.h"
+#include "layoutcore/PlanMarks.h"
+#include "layoutcore/PlanView.h"
 #include "layoutcore/Selection.h"
 #include "model/Anlage.h"
 #include "model/FormAnlage.h"
@@ -30,12 +36,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavrik {
 
 class CNodeGleis;
+class CNodeImmobilie;
 class CNodeOptions;
 class CNodeTimeTable;
+class CNodeZugverband;
+class IPlanSurface;
+class RgbImage;
 
 // What the window over a core is told. Every call comes on the GUI thread,
 // from inside the core's operations; the defaults do nothing.
@@ -57,6 +68,34 @@ public:
     // The layout is about to be released: the main window forgets the window
     // now, before the tree is torn down.
     virtual void Releasing() {}
+
+    // --- the plan view (the widgets mirror the core's plain values) ---------
+    // The picture and the scroll bars have new places in the plan frame
+    // (FormAnlageCore::Placement). The window moves them and resizes the
+    // picture's surface to the new size before it returns: the core scales
+    // and draws on it right afterwards.
+    virtual void PlanArranged() {}
+    // The core moved a scroll bar: the window sets the bar's position. The
+    // change notification that this raises comes back to ScrollBarChanged,
+    // which ignores it (ScrollByCode).
+    virtual void ScrollBarMoved(PlanScrollBar bar, std::int16_t value) {}
+    // Visibility or steps of the scroll bars changed (VertBar, HorBar).
+    virtual void ScrollBarsChanged() {}
+    // Entries, chosen entry or zoom buttons of the zoom list changed (Zooms).
+    virtual void ZoomListChanged() {}
+    // Ticks, pressed states or enabling of the view switches changed (Switches).
+    virtual void SwitchesChanged() {}
+    // The picture was drawn on: the widget repaints itself from it.
+    virtual void PictureChanged() {}
+    // The rotation-centre marker moved or was shown or hidden (RotMarker).
+    virtual void RotMarkerChanged() {}
+    // The coordinate display reads CoordText() now.
+    virtual void CoordChanged() {}
+    // The hourglass while the plan is drawn (on), the default pointer after.
+    virtual void WaitCursor(bool on) {}
+    // A resize happened: the repaint timer starts anew (100 ms, one shot);
+    // when it fires, the window calls PaintTimerTick.
+    virtual void RestartPaintTimer() {}
 };
 
 // The mouse tool of the plan.
@@ -67,6 +106,14 @@ enum class CloseAnswer {
     Refuse,  // busy: the reading or the release runs the event loop, so the tree must stay
     Keep,    // unsaved changes and the user wants to save them: the window stays open
     Close    // nothing to ask, or the user drops the changes
+};
+
+// A train that stands on a selected track: it is deleted with the track, and
+// the delete confirmation lists it under its track system.
+struct TrainOnTrack {
+    std::int16_t gleisSystemId = 0;
+    std::string zugName;
+    bool operator==(const TrainOnTrack&) const = default;
 };
 
 // Which menu entries the layout's state allows, read when a menu opens.
@@ -167,6 +214,40 @@ public:
     // their order and each pool's trains in child order; "" when none has it.
     std::string ZugverbandName(std::int32_t zugId) const;
 
+    // --- deleting (FormAnlageDelete.cpp) -------------------------------------------------------
+    // Deletes the selection with everything that depends on it (CEraser): the
+    // selected tracks with their trains, waiting trains, timetable rows and
+    // contacts, the selected immovables with their collectors and the contacts
+    // that address them, and the selected goods; then the deleted objects
+    // leave the selection and the track indices, contact targets that no
+    // contact aims at any more are cleared, and tracks whose signal data named
+    // a deleted key id hold none. Sets the changed mark before the first
+    // change. Redrawing is the caller's.
+    // True when done (also for an empty selection, where nothing happens).
+    // False when the deletion was refused before anything changed (a
+    // timetable that would have to change cannot be read: a message says so,
+    // and tree, selection and changed mark stay as they were), or when an
+    // error came up midway (reported; the selection is then left as it is).
+    bool DeleteSelection();
+    // Appends to `ids` the collector ids of the immovable: its own when not 0,
+    // then those of its moving parts.
+    void RegKollektorsFromImmo(CArrayOfLong& ids, const CNodeImmobilie& immo) const;
+    // Deletes the registered collectors of these ids, each from the element
+    // that holds it, and from Kollektors; an id without a collector is passed
+    // over. `ids` is not changed.
+    void EraseKollektors(const CArrayOfLong& ids);
+    // Every track whose collector (above 0) is in the list keeps none.
+    void ClearGleisKollektors(const CArrayOfLong& ids);
+    // Every track whose signal data names one of these key ids holds 0.
+    void GleiseAdjustSignalData(const CArrayOfLong& keyIds);
+    // The trains that stand on a selected track, pool by pool in the order of
+    // Fuhrparks and each pool's trains in child order: exactly the trains that
+    // DeleteSelection deletes with their tracks. A train without a position,
+    // or on a track system the layout does not have, stands on none.
+    std::vector<TrainOnTrack> ListTrainsOnTracks() const;
+    // Whether the train stands on a track that a deletion takes (a selected one).
+    bool StandsOnDeletableTrack(const CNodeZugverband& zug) const;
+
     // --- drawing state answered to the nodes ------------------------------------------------------
     // The drag offset for a selected object, 0 for any other.
     double PaintXOffset(const IPaint& obj) const override { return obj.Selected() ? DragOffsetX : 0.0; }
@@ -234,7 +315,128 @@ public:
 
     // The four landscape bitmaps (created with the window; ReleaseAll ends
     // with their Terminate(), which deletes the copies of an unsaved grow).
+    // The plan's ground image is the colour bitmap.
     CBitmap Bitmaps;
+
+    // --- the plan view (FormAnlageView.cpp) --------------------------------------------------------
+    // The window's plan picture, owned by the window (null for none). The
+    // view draws on it; DrawAll without a surface means this one.
+    void SetPlanSurface(IPlanSurface* surface) noexcept { plan_ = surface; }
+    IPlanSurface* PlanSurface() const noexcept { return plan_; }
+
+    // The view set-up after a layout has been opened: the layout's size in
+    // cm from the landscape data, zoom 1, the layout's middle in view, the
+    // arrangement in the frame (with the repaint timer started) and the zoom
+    // list. False, setting nothing up, when the layout's width or height
+    // comes out below 1 cm (no view can be scaled). The plan is drawn by the
+    // caller's Repaint or by the timer.
+    bool SetUpView();
+    // The window's resize handling, after it has placed the frame: the frame's
+    // size is kept; once the view is set up the plan is arranged and the
+    // repaint timer restarted, so a burst of resizes draws once.
+    void ResizePlan(const PlanFrameSize& frame);
+    // Only keeps the frame's size for the next arrangement.
+    void SetPlanFrame(const PlanFrameSize& frame) noexcept { frame_ = frame; }
+    // The repaint timer fired.
+    void PaintTimerTick() { Repaint(); }
+
+    // Places the picture and the bars inside the frame: below zoom 1 the
+    // picture has the layout's proportions; above, its free side grows with
+    // the zoom until it fills the room. Nothing when the room leaves the
+    // picture less than a pixel on a side.
+    void ArrangePlan();
+    // The picture's user scale from the zoom, the proportions and the view
+    // centre (which it keeps in bounds); ExcessX/Y. False, drawing nothing
+    // afterwards, when there is no picture, no view or the scale is refused.
+    bool ScalePlan();
+    // Keeps the view centre in bounds for a view of 2 × halfWidth by
+    // 2 × halfHeight cm (halfHeight negative, as the scale's) and moves the
+    // scroll bars to match.
+    void ClampCenter(double halfWidth, double halfHeight);
+    // Shows or hides the bars (hidden when the view covers the layout on
+    // that axis, within 0.5 %) and sizes their steps.
+    void UpdateScrollBars();
+    // Moves a bar to a position (clamped to 0…1000) when it is elsewhere,
+    // with ScrollByCode set.
+    void SetVertValue(std::int32_t value);
+    void SetHorValue(std::int32_t value);
+    // The change notification of a bar (the user released the thumb, clicked
+    // an arrow or the track): moves the view there. A notification caused by
+    // the core itself (ScrollByCode) only clears the flag.
+    void ScrollBarChanged(PlanScrollBar bar, std::int32_t position);
+    // New zoom and centre; scaled and drawn (the bars' steps follow with the
+    // next Redraw).
+    void SetView(float zoom, double x, double y);
+    // A new zoom factor: at 1 and below the layout's middle is centred; the
+    // plan is arranged and drawn. The same factor again does nothing.
+    void SetZoom(float zoom);
+    // The next or previous entry of the zoom list, when there is one.
+    void ZoomIn();
+    void ZoomOut();
+    // Chooses an entry of the zoom list, as a click in it does (by the user
+    // or by the code): then ZoomFromList.
+    void SelectZoomEntry(std::int32_t index);
+    // The chosen entry's factor becomes the zoom; the zoom buttons follow.
+    void ZoomFromList();
+    // The zoom list after opening: 0.2, 0.5, 1 and doublings until the
+    // layout's longer side / 50 m is passed; "1" chosen.
+    void FillZoomList();
+    // The zoom list after the layout's size changed: doublings added or
+    // removed; when the chosen entry went, the last one is chosen.
+    void UpdateZoomList();
+    void UpdateZoomButtons();
+    // Scale, scroll bars, then the whole plan on the picture.
+    void Redraw();
+    // Redraw once the view is set up (Zoom > 0).
+    void Repaint();
+
+    const PlanPlacement& Placement() const noexcept { return placement_; }
+    const PlanFrameSize& FrameSize() const noexcept { return frame_; }
+    const ScrollBarState& VertBar() const noexcept { return vertBar_; }
+    const ScrollBarState& HorBar() const noexcept { return horBar_; }
+    const ZoomListState& Zooms() const noexcept { return zooms_; }
+
+    // --- drawing the plan (FormAnlageDraw.cpp) --------------------------------------------------------
+    // Draws the whole plan in the fixed order of its layers: background and
+    // ground image, the area outside the layout below zoom 1, track systems
+    // 1 to 4, building collections 1 to 6, goods (each shown category in its
+    // colour, the selection with width 3; hidden categories made inactive
+    // and deselected), the ids of selected tracks, then the rotation marker
+    // is placed. Without a surface: the window's picture (when it has none,
+    // nothing happens).
+    void DrawAll(IPlanSurface* surface = nullptr);
+
+    // The view switches: the state flips, the ticks and buttons follow and
+    // the plan is drawn anew. Turning the ground image off drops its picture.
+    void ToggleWorld();
+    void ToggleNames();
+    void ToggleSignals();
+    ViewSwitchState Switches() const;
+
+    // The rotation centre and its marker (the marker is an image above the
+    // picture, never drawn into it).
+    void SetRotCenter(double x, double y);
+    // Shows the marker at the rotation centre and draws the cross through it.
+    void DrawRotCenter();
+    // The dotted inverting cross through the rotation centre across the
+    // whole layout: drawn when it is not on the picture, erased (where it was
+    // drawn) when it is; so two calls leave the picture as it was.
+    void DrawRotCross();
+    // Erases the cross when it is on the picture; else nothing. For callers
+    // that mean "remove", whatever was drawn in between.
+    void HideRotCross();
+    // Hides the marker image.
+    void HideRotMarker();
+    const RotMarkerState& RotMarker() const noexcept { return rotMarker_; }
+
+    // The coordinate display: "X: 1.234,50 m, Y: -12,00 m" for a plan point
+    // in cm, in the user's number format; empty after ClearCoord.
+    void ShowCoord(float x, float y);
+    void ClearCoord();
+    const std::string& CoordText() const noexcept { return coordText_; }
+
+    // The temporary marks on the window's picture (the mouse tools add theirs).
+    CPlanMarks& Marks() noexcept { return marks_; }
 
 private:
     // A new, empty document linked to this window, after the old layout is released.
@@ -254,6 +456,33 @@ private:
     std::string statusText_, statusLine_;
     bool withWorld_ = false, withNames_ = false, withSignals_ = false;
     bool gleisIdTick_ = false;
+
+    // --- the plan view ---
+    void MoveBar(PlanScrollBar bar, std::int32_t value);
+    void PictureDrawn();
+    // --- drawing layers ---
+    void UpdateNamesSwitch();
+    void DrawBG(IPlanSurface& pic);
+    void DrawOutside(IPlanSurface& pic);
+    void DrawGleissystem(IPlanSurface& pic, std::int16_t id);
+    void HideGleissystem(std::int16_t id);
+    void DrawImmoSammlung(IPlanSurface& pic, std::int16_t id);
+    void HideImmoSammlung(std::int16_t id);
+    void DrawGoods(IPlanSurface& pic);
+    void HideGoods();
+    void DrawGleisIds(IPlanSurface& pic);
+    void PlaceRotMarker(double x, double y);
+    void ShowRotCross();
+
+    IPlanSurface* plan_ = nullptr;
+    PlanFrameSize frame_;
+    PlanPlacement placement_;
+    ScrollBarState vertBar_, horBar_;
+    ZoomListState zooms_;
+    bool namesOffered_ = true;
+    RotMarkerState rotMarker_;
+    std::string coordText_;
+    CPlanMarks marks_;
 };
 
 }  // namespace tavrik

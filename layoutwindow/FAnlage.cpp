@@ -4,6 +4,7 @@
 
 #include "app/FMain.h"
 #include "app/ShellServices.h"
+#include "layoutwindow/PlanCanvas.h"
 #include "layoutwindow/ToolbarIcons.h"
 
 #include <QApplication>
@@ -86,9 +87,11 @@ void FAnlage::CreateControls()
     fraPlan_->setObjectName("fraPlan");
     fraPlan_->setFrameShape(QFrame::StyledPanel);
 
-    // The plan's picture: a plain widget here, hidden until the plan is
-    // first arranged; the plan view gives it its picture and its mouse.
-    picPlan_ = new QWidget(fraPlan_);
+    // The plan's picture, hidden until the plan is first arranged: the core
+    // draws on its surface, its paint event only copies that picture.
+    picture_ = new PlanCanvas(fraPlan_);
+    picPlan_ = picture_;
+    core_.SetPlanSurface(&picture_->Surface());
     picPlan_->setObjectName("picPlan");
     picPlan_->setFont(QFont(QStringLiteral("Arial")));
     picPlan_->setFocusPolicy(Qt::ClickFocus);

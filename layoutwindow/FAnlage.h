@@ -53,6 +53,10 @@ class QToolBar;
 
 namespace tavrik {
 
+class FGleisElektro;
+class FGleisStil;
+class PlanCanvas;
+
 class FAnlage final : public QWidget, public IAnlageView, public IAnlageWindow {
     Q_OBJECT
 
@@ -109,12 +113,30 @@ public:
     // or the selection, from the core (Enabling) and its switches.
     void ApplyEnabling();
 
+    // The delete confirmation for the selection: "Ja" deletes it with
+    // everything that depends on it while the dialog is open, then the plan
+    // is drawn anew and the select tool taken (editing/DeleteConfirmation.h).
+    // True when the user said "Ja" and the deletion went through; with
+    // `confirmOnly` "Ja" only answers True and nothing is deleted (shrinking
+    // the layout deletes by itself afterwards).
+    bool ShowDeleteDialog(bool confirmOnly = false);
+
     // --- what the core tells the window (IAnlageView) ------------------------------------
     void CaptionChanged() override;
     void StatusChanged(const std::string& line) override;
     void BusyChanged(bool busy) override;
     void RedrawRequested() override;
     void Releasing() override;
+    // the plan view (FAnlageView.cpp): the widgets mirror the core's values
+    void PlanArranged() override;
+    void ScrollBarMoved(PlanScrollBar bar, std::int16_t value) override;
+    void ScrollBarsChanged() override;
+    void ZoomListChanged() override;
+    void SwitchesChanged() override;
+    void PictureChanged() override;
+    void RotMarkerChanged() override;
+    void CoordChanged() override;
+    void WaitCursor(bool on) override;
 
     // Another layout window is busy (loading or closing): this one cannot be
     // activated or used until it is ready. Counted, so that nested calls pair.
@@ -149,9 +171,16 @@ private:
     // Places the status line, the plan frame and the labels below it.
     void ArrangeFrame();
     int Twips(int twips) const;
-    void RestartPaintTimer();
+    void RestartPaintTimer() override;
     // "+" and "-" typed anywhere in the window.
     bool HandleZoomKey(const QString& text);
+
+    // --- the plan view (FAnlageView.cpp) ---
+    // The plan frame's room and the scroll bars' thickness, for the core.
+    PlanFrameSize PlanFrameNow() const;
+    // The view of a layout just opened: set up, arranged, the zoom list
+    // filled; the plan is drawn when the window is ready.
+    void SetUpPlan();
 
     // --- menus (FAnlageMenus.cpp) ---
     void UpdateAnlageMenu();
@@ -193,7 +222,7 @@ private:
     void ShowRotateDialog();
     void mnuSelDock_Click();
     void mnuSelCopy_Click();
-    void ShowDeleteDialog();
+    void mnuSelDelete_Click();
     void mnuSelLoesen_Click();
     void ShowGleisStilDialog();
     void ShowGleisElektroDialog();
@@ -231,6 +260,8 @@ private:
     QComboBox* cbZoom_ = nullptr;
     QFrame* fraPlan_ = nullptr;
     QWidget* picPlan_ = nullptr;
+    // picPlan itself, with the picture that the core draws on
+    PlanCanvas* picture_ = nullptr;
     QScrollBar* scrHor_ = nullptr;
     QScrollBar* scrVert_ = nullptr;
     QLabel* imgRotCenter_ = nullptr;
@@ -239,6 +270,10 @@ private:
     QLabel* lblStatus_ = nullptr;
     QTimer* paintTimer_ = nullptr;
     QMenu* popAnl_ = nullptr;
+
+    // the open tool dialogs whose events this window handles; null while none is open
+    QPointer<FGleisStil> FormGleisStil;
+    QPointer<FGleisElektro> FormGleisElektro;
 
     QList<QMenu*> menus_;
     // one group per menu (and the popup): the busy state disables a menu's

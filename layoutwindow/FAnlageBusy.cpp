@@ -16,6 +16,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTimer>
@@ -137,6 +138,10 @@ void FAnlage::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // A dialog of this window that is still open (the program ends while it
+    // shows) closes first, while the layout it works on still exists.
+    for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        if (dialog->isVisible()) dialog->reject();
     core_.Unload();
     event->accept();
 }

@@ -138,7 +138,7 @@ void FAnlage::CreateMenus()
     copySep->setVisible(false);
     AddEntry(sel, "mnuSelCopy", QStringLiteral("Kopieren -> Gruppe"), &FAnlage::mnuSelCopy_Click)->setVisible(false);
     sel->addSeparator();
-    AddEntry(sel, "mnuSelDelete", QStringLiteral("Löschen..."), &FAnlage::ShowDeleteDialog);
+    AddEntry(sel, "mnuSelDelete", QStringLiteral("Löschen..."), &FAnlage::mnuSelDelete_Click);
     sel->addSeparator();
     AddEntry(sel, "mnuSelLoesen", QStringLiteral("Gleisobjekte lösen..."), &FAnlage::mnuSelLoesen_Click);
     sel->addSeparator();

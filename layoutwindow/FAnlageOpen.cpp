@@ -54,6 +54,7 @@ bool FAnlage::Init(const std::string& path)
     if (ok) {
         lblVersion_->setText(QStringLiteral("vantrel %1").arg(QString::fromUtf8(core_.Version().GetVersion().data(), static_cast<qsizetype>(core_.Version().GetVersion().size()))));
         core_.Tool = MouseTool::Select;
+        SetUpPlan();
     }
     core_.SetBusy(false, "");
     return ok;

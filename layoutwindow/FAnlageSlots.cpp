@@ -1,8 +1,18 @@
 // The operations that the window's menus, toolbar, popup menu, repaint timer
 // and scroll bars call, gathered in one place. Each is connected already;
 // the feature it belongs to fills its body. Until then the entry does
-// nothing (no "not available" message): the window works without it.
+// nothing (no "not available" message): the window works without it. The
+// tools that have come call their dialogs.
 #include "layoutwindow/FAnlage.h"
+
+#include "editing/DeleteConfirmation.h"
+#include "tools/CamerasDialog.h"
+#include "tools/GleisElektroDialog.h"
+#include "tools/GleisStilDialog.h"
+#include "tools/TimetableDialog.h"
+
+#include <QComboBox>
+#include <QTimer>
 
 namespace tavrik {
 
@@ -24,24 +34,25 @@ void FAnlage::SaveFileAs() {}
 // "Bodenbild" (Ctrl+B), toolbar "World": the colour bitmap as ground image
 // on or off, then the plan is drawn anew. The window shows the core's
 // switches again afterwards (SyncSwitches).
-void FAnlage::ToggleWorld() {}
+void FAnlage::ToggleWorld() { core_.ToggleWorld(); }
 
 // "Namen zeigen" (Ctrl+N), toolbar "Names": name labels on or off, then the
 // plan is drawn anew.
-void FAnlage::ToggleNames() {}
+void FAnlage::ToggleNames() { core_.ToggleNames(); }
 
 // "Vorsignale zeigen" (Ctrl+G), toolbar "Signals": signal markers on or off,
 // then the plan is drawn anew.
-void FAnlage::ToggleSignals() {}
+void FAnlage::ToggleSignals() { core_.ToggleSignals(); }
 
 // "Grösse ändern...": growing and shrinking the layout with its bitmaps.
 void FAnlage::mnuAnlGrow_Click() {}
 
-// "Kameras...": the camera dialog (order, names, heights).
-void FAnlage::mnuAnlCams_Click() {}
+// "Kameras...": the camera dialog (order, names, heights); each change marks
+// the layout changed.
+void FAnlage::mnuAnlCams_Click() { tavrik::ShowCamerasDialog(this, core_); }
 
-// "Fahrpläne...": the timetable listing.
-void FAnlage::mnuAnlTimetable_Click() {}
+// "Fahrpläne...": the timetable listing, built under the shell's wait window.
+void FAnlage::mnuAnlTimetable_Click() { tavrik::ShowTimetableDialog(this, core_); }
 
 // "Beschreibung...": the layout description.
 void FAnlage::mnuAnlDesc_Click() {}
@@ -70,17 +81,29 @@ void FAnlage::mnuSelDock_Click() {}
 // "Kopieren -> Gruppe" (hidden): the selection-group copy.
 void FAnlage::mnuSelCopy_Click() {}
 
-// "Löschen...": the delete confirmation, then the deletion.
-void FAnlage::ShowDeleteDialog() {}
+// "Löschen...": the delete confirmation, then the deletion; the answer is
+// not needed here.
+void FAnlage::mnuSelDelete_Click() { ShowDeleteDialog(); }
+
+bool FAnlage::ShowDeleteDialog(bool confirmOnly)
+{
+    DeleteDialogOptions options;
+    options.confirmOnly = confirmOnly;
+    options.afterDelete = [this] {
+        DrawAll();
+        UseSelectTool();
+    };
+    return tavrik::ShowDeleteDialog(core_, this, options);
+}
 
 // "Gleisobjekte lösen...": track-side objects into immovables.
 void FAnlage::mnuSelLoesen_Click() {}
 
-// "Gleisstil ändern...": the track-style replacement.
-void FAnlage::ShowGleisStilDialog() {}
+// "Gleisstil ändern...": the track-style replacement over the selected tracks.
+void FAnlage::ShowGleisStilDialog() { tavrik::ShowGleisStilDialog(this, core_, FormGleisStil); }
 
 // "Elektrifizierung...": electrification of the selected tracks.
-void FAnlage::ShowGleisElektroDialog() {}
+void FAnlage::ShowGleisElektroDialog() { tavrik::ShowGleisElektroDialog(this, core_, FormGleisElektro); }
 
 // "Signale löschen...": signal deletion.
 void FAnlage::ShowSignalsDelDialog() {}
@@ -108,29 +131,37 @@ void FAnlage::mnuGrpClear_Click() {}
 // --- the plan view -------------------------------------------------------------------------------------
 
 // Toolbar "ZoomIn": the next entry of the zoom list, when there is one.
-void FAnlage::ZoomIn() {}
+void FAnlage::ZoomIn() { core_.ZoomIn(); }
 
 // Toolbar "ZoomOut": the previous entry of the zoom list, when there is one.
-void FAnlage::ZoomOut() {}
+void FAnlage::ZoomOut() { core_.ZoomOut(); }
 
 // A click in cbZoom: the chosen factor becomes the zoom.
-void FAnlage::ZoomFromList() {}
+void FAnlage::ZoomFromList() { core_.SelectZoomEntry(cbZoom_->currentIndex()); }
 
 // Places picPlan and the scroll bars inside fraPlan (on every resize once
 // the view is set up, before the repaint timer restarts).
-void FAnlage::ArrangePlan() {}
+void FAnlage::ArrangePlan()
+{
+    core_.SetPlanFrame(PlanFrameNow());
+    core_.ArrangePlan();
+}
 
 // PaintTimer fired (100 ms after the last resize): the plan is drawn anew.
-void FAnlage::PaintTimer_Timer() {}
+void FAnlage::PaintTimer_Timer()
+{
+    paintTimer_->stop();
+    core_.PaintTimerTick();
+}
 
 // scrHor / scrVert were moved (thumb released, arrow or track clicked): the
 // view follows, unless the window moved the bar itself.
-void FAnlage::scrHor_Change(int value) {}
-void FAnlage::scrVert_Change(int value) {}
+void FAnlage::scrHor_Change(int value) { core_.ScrollBarChanged(PlanScrollBar::Horizontal, value); }
+void FAnlage::scrVert_Change(int value) { core_.ScrollBarChanged(PlanScrollBar::Vertical, value); }
 
 // The core asks for the plan to be drawn anew (not while busy): scale,
 // scroll bars, then the whole plan on picPlan.
-void FAnlage::RedrawPlan() {}
+void FAnlage::RedrawPlan() { core_.Repaint(); }
 
 // --- the mouse tools and the popup menu ------------------------------------------------------------------
 
@@ -146,13 +177,21 @@ void FAnlage::UseMoveTool() {}
 void FAnlage::popAnl_Click() {}
 
 // "Zentrieren": the view centred on the popup point.
-void FAnlage::popAnlCenter_Click() {}
+void FAnlage::popAnlCenter_Click() { core_.SetView(core_.Zoom, core_.PopupX, core_.PopupY); }
 
 // "Zoom In" (also the "+" key): the next zoom, centred on the popup point.
-void FAnlage::popAnlZoomIn_Click() {}
+void FAnlage::popAnlZoomIn_Click()
+{
+    core_.ZoomIn();
+    core_.SetView(core_.Zoom, core_.PopupX, core_.PopupY);
+}
 
 // "Zoom Out" (also the "-" key): the previous zoom, centred on the popup point.
-void FAnlage::popAnlZoomOut_Click() {}
+void FAnlage::popAnlZoomOut_Click()
+{
+    core_.ZoomOut();
+    core_.SetView(core_.Zoom, core_.PopupX, core_.PopupY);
+}
 
 // "Setze Rotationszentrum": the marker goes to the popup point and is dragged.
 void FAnlage::popAnlRotSet_Click() {}

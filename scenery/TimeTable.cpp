@@ -273,6 +273,18 @@ void CNodeTimeTable::RemoveZug(std::int32_t plZugId)
     tables_ = std::move(t);
 }
 
+void CNodeTimeTable::RemoveZuege(const CArrayOfLong& zugIds)
+{
+    Tables t = Scan();
+    std::unordered_set<std::int32_t> gone(zugIds.begin(), zugIds.end());
+    auto removed = std::erase_if(t.zuege, [&gone](const FpZug& z) { return gone.count(z.VehicleId) != 0; });
+    if (removed > 0) {
+        t.IndexZuege();
+        WriteAttributes(t);
+    }
+    tables_ = std::move(t);
+}
+
 void CNodeTimeTable::RemoveSignals(const CArrayOfLong& keyIds)
 {
     Tables t = Scan();

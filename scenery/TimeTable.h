@@ -81,6 +81,8 @@ public:
     // Removes every assignment of a train; regenerates the attributes when one
     // was removed.
     void RemoveZug(std::int32_t plZugId);
+    // RemoveZug for every train id of the list, in one pass.
+    void RemoveZuege(const CArrayOfLong& zugIds);
     // Removes every entry whose key id is in the list; regenerates the
     // attributes when one was removed.
     void RemoveSignals(const CArrayOfLong& keyIds);

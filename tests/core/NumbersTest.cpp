@@ -8,6 +8,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
 
 using namespace tavrik;
 using tavrik::test::ScopedCLocale;
@@ -115,6 +118,23 @@ TEST(Numbers, UserNumbersFollowTheLocale)
     EXPECT_EQ(FormatStandard(-0.5), "-0,50");
     platform.locale.Set(".", ",");
     EXPECT_EQ(FormatStandard(12), "12.00");
+}
+
+TEST(Numbers, WholeNumbersAreGroupedByTheLocale)
+{
+    TestPlatform platform;
+    platform.locale.Set(",", ".");
+    const std::vector<std::pair<std::int64_t, std::string>> cases = {
+        {0, "0"},
+        {999, "999"},
+        {1234, "1.234"},
+        {-1234567, "-1.234.567"},
+        {100000, "100.000"},
+        {std::numeric_limits<std::int64_t>::min(), "-9.223.372.036.854.775.808"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(FormatInteger(value), text) << value;
+    platform.locale.Set(".", "\u00a0");
+    EXPECT_EQ(FormatInteger(12345), "12\u00a0345");
 }
 
 TEST(InputChecker, FiltersAndValidators)

@@ -3,6 +3,7 @@
 // entries and the shortcuts.
 #include "layoutwindow/FAnlage.h"
 
+#include "core/Settings.h"
 #include "model/Options.h"
 #include "scenery/Goods.h"
 #include "scenery/Immobilie.h"
@@ -11,6 +12,9 @@
 #include "track/GleisSys.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -20,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -229,6 +234,43 @@ TEST_F(MenuTest, TheWindowMenuListsTheOpenLayoutsAndActivatesTheOneChosen)
 
     b->MenuEntry("mnuWinList1")->trigger();
     EXPECT_EQ(main->MdiArea()->activeSubWindow(), SubOf(a));
+}
+
+// Runs `action` and answers the class of the modal dialog it showed (closed
+// again at once), or "" when it showed none.
+std::string ModalDialogOf(const std::function<void()>& action)
+{
+    std::string shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = dialog->metaObject()->className();
+            dialog->reject();
+        }
+    });
+    closer.start(10);
+    action();
+    return shown;
+}
+
+TEST_F(MenuTest, TheToolEntriesOpenTheirDialogsOverTheWindowsLayout)
+{
+    FAnlage* w = Open(SamplePath());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ModalDialogOf([w] { w->MenuEntry("mnuAnlCams")->trigger(); }), "tavrik::FAnlCams");
+    EXPECT_EQ(ModalDialogOf([w] { w->MenuEntry("mnuAnlTimetable")->trigger(); }), "tavrik::FFahrplan");
+
+    // the track tools need the simulator's resources, which this machine lacks
+    w->Core().Selection().Add(Track(w->Core(), 1, 1));
+    OpenMenu(MenuNamed(*w, "mnuSel"));
+    ASSERT_TRUE(Startup().gbNoResBase);
+    for (const char* entry : {"mnuSelGleisStil", "mnuSelGleisElektro"}) {
+        platform.messages.shown.clear();
+        EXPECT_EQ(ModalDialogOf([w, entry] { w->MenuEntry(entry)->trigger(); }), "") << entry;
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Da Tavrik das Vantrel Resourcen-Verzeichnist nicht "
+                                                           "finden konnte,\r\nwird diese Funktion nicht ausgeführt!"})
+            << entry;
+    }
 }
 
 TEST_F(MenuTest, AnOpenedLayoutIsFirstInEveryWindowsRecentlyUsedEntries)

@@ -134,6 +134,17 @@ TEST_F(TimeTable, RemoveZugRegeneratesTheAttributesInFileOrderOfEntries)
     EXPECT_EQ(g.Save(), R"(<A><TimeTable TimeTableItems="0" VehicleItems="0"/></A>)");
 }
 
+TEST_F(TimeTable, RemoveZuegeTakesTheRowsOfEveryListedTrainInOnePass)
+{
+    auto tt = Load(kTimetable);
+    tt->RemoveZuege(List({99, -1}));  // none assigned: nothing is written
+    EXPECT_EQ(f.Save(), kTimetable);
+
+    tt->RemoveZuege(List({10, 11}));
+    EXPECT_EQ(f.Save(), R"(<A><TimeTable TimeTableItems="2" VehicleItems="0" )" + kTablesRegenerated + "/></A>");
+    EXPECT_EQ(tt->VehicleCount(), 0);
+}
+
 TEST_F(TimeTable, RemoveSignalsDropsEntriesAndKeepsEmptiedTimetables)
 {
     auto tt = Load(kTimetable);
@@ -208,6 +219,7 @@ TEST_F(TimeTable, AMalformedTimetableFailsEveryOperationAndStaysUntouched)
         ASSERT_TRUE(g.Load(xml)) << c.what;
         auto tt = node_cast<CNodeTimeTable>(g.doc->Fahrplan());
         const std::function<void()> ops[] = {[&] { tt->ScanAttributes(); }, [&] { tt->RemoveZug(10); },
+                                             [&] { tt->RemoveZuege(List({10})); },
                                              [&] { tt->RemoveSignals(List({5})); },
                                              [&] { tt->RenumSignals(List({5})); }};
         for (const auto& op : ops) {

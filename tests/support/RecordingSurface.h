@@ -43,6 +43,10 @@ public:
     // (left + width, bottom + height) in user units.
     void SetPlanScale(double left, double bottom, double width, double height);
 
+    // A new pixel size, as a window gives its picture when it is resized; the
+    // scale values and what was recorded stay.
+    void Resize(std::int32_t pixelWidth, std::int32_t pixelHeight) { SetPixelSize(pixelWidth, pixelHeight); }
+
     std::vector<Primitive> primitives;
 
     std::vector<Primitive> OfKind(Kind k) const;

@@ -1,0 +1,175 @@
+// tavrik-planbench FILE [--runs N] [--size WxH]: the time of one full drawing
+// of the plan (DrawAll) of a layout window onto its Qt picture, offscreen.
+//
+// The layout is read into a layout window's core, whose picture is the Qt
+// surface the window shows (1920 × 1080 pixels unless --size says otherwise).
+// For zoom 1 (the whole layout in view) and zoom 8 (the middle), the plan is
+// drawn N times; the best and the median time are printed, then one line
+// `plan_ms_zoom1=B model_ms_zoom1=M plan_ms_zoom8=B model_ms_zoom8=M` with
+// the best times. To tell the model's
+// work from Qt's rendering, the same drawing is also timed on a surface of
+// the same size and scale that renders nothing ("model only").
+#include "bench/BenchElements.h"
+#include "bench/LayoutSession.h"
+#include "core/StringPack.h"
+#include "layoutcore/FormAnlageCore.h"
+#include "model/Options.h"
+#include "platform/QtPlanSurface.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+using namespace tavrik;
+
+namespace {
+
+// The window's side of the plan: a picture of a fixed size (the benchmark
+// measures drawing, not the arrangement) and bars that answer at once.
+class BenchView final : public IAnlageView {
+public:
+    BenchView(FormAnlageCore& core, int width, int height) : core_(core), picture(width, height)
+    {
+        core_.SetView(this);
+        core_.SetPlanSurface(&picture);
+    }
+    ~BenchView() override
+    {
+        core_.SetPlanSurface(nullptr);
+        core_.SetView(nullptr);
+    }
+    BenchView(const BenchView&) = delete;
+    BenchView& operator=(const BenchView&) = delete;
+
+    void ScrollBarMoved(PlanScrollBar bar, std::int16_t value) override { core_.ScrollBarChanged(bar, value); }
+
+private:
+    FormAnlageCore& core_;
+
+public:
+    QtPlanSurface picture;
+};
+
+// A surface that keeps the scale and the pen but renders nothing.
+class NullSurface final : public IPlanSurface {
+public:
+    NullSurface(std::int32_t width, std::int32_t height) : IPlanSurface(width, height) {}
+
+protected:
+    void RenderLine(double, double, double, double) override {}
+    void RenderPolyline(std::span<const float>, std::span<const float>) override {}
+    void RenderBox(double, double, double, double, bool) override {}
+    void RenderPoint(double, double) override {}
+    void RenderCircle(double, double, double) override {}
+    void RenderText(double, double, std::string_view) override {}
+    double TextPixelWidth(std::string_view text) const override { return 6.0 * static_cast<double>(text.size()); }
+    double TextPixelHeight(std::string_view) const override { return 12; }
+    void ClearTo(PackedColor) override {}
+    void RenderPicture(const RgbImage&, double, double, double, double) override {}
+};
+
+// The best and the median of N timed calls, in ms.
+template <class F>
+std::pair<double, double> Time(int runs, F&& draw)
+{
+    std::vector<double> ms;
+    for (int r = 0; r < runs; ++r) {
+        const auto t0 = std::chrono::steady_clock::now();
+        draw();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms.front(), ms[ms.size() / 2]};
+}
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: tavrik-planbench FILE [--runs N] [--size WxH]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) return Usage();
+    const char* file = argv[1];
+    int runs = 5, width = 1920, height = 1080;
+    for (int i = 2; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--size") && i + 1 < argc && std::sscanf(argv[++i], "%dx%d", &width, &height) == 2)
+            continue;
+        else
+            return Usage();
+    }
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    int qtArgc = 1;
+    char name[] = "tavrik-planbench";
+    char* qtArgv[] = {name, nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
+
+    try {
+        bench::CollectingServices quiet;
+        ScopedServices scope(&quiet, nullptr, nullptr, nullptr, &quiet);
+        const bool ownPools = !PoolsExist();
+        if (ownPools) CreatePools();
+        bench::RegisterAllElementsForBench();
+        int result = 0;
+        {
+            FormAnlageCore core;
+            BenchView view(core, width, height);
+            core.SetFilename(file);
+            const auto load0 = std::chrono::steady_clock::now();
+            const ReadResult read = core.ReadLayoutFile(file);
+            const double loadS = std::chrono::duration<double>(std::chrono::steady_clock::now() - load0).count();
+            if (!read.ok || quiet.hasError || !core.SetUpView()) {
+                std::fprintf(stderr, "%s: the layout does not open\n", file);
+                for (const std::string& line : quiet.lines) std::fprintf(stderr, "%s\n", line.c_str());
+                result = 1;
+            } else {
+                std::printf("file %s, loaded in %.3f s, %d x %d cm, picture %d x %d\n", file, loadS, core.WidthCm,
+                            core.HeightCm, width, height);
+                std::string summary;
+                for (float zoom : {1.0f, 8.0f}) {
+                    core.SetZoom(zoom);
+                    if (!core.ScalePlan()) {
+                        std::fprintf(stderr, "zoom %g: no scale\n", zoom);
+                        result = 1;
+                        break;
+                    }
+                    const auto [best, median] = Time(runs, [&] { core.DrawAll(); });
+                    NullSurface null(width, height);
+                    null.SetScale(view.picture.Scale());
+                    const auto [modelBest, modelMedian] = Time(runs, [&] { core.DrawAll(&null); });
+                    std::printf("DrawAll at zoom %g: best %.1f ms, median %.1f ms; model only: best %.1f ms, "
+                                "median %.1f ms (%d runs)\n",
+                                zoom, best, median, modelBest, modelMedian, runs);
+                    char item[96];
+                    std::snprintf(item, sizeof item, "%splan_ms_zoom%d=%.1f model_ms_zoom%d=%.1f",
+                                  summary.empty() ? "" : " ", static_cast<int>(zoom), best, static_cast<int>(zoom),
+                                  modelBest);
+                    summary += item;
+                }
+                if (result == 0) std::printf("%s\n", summary.c_str());
+            }
+            core.SetView(nullptr);
+            core.ReleaseAll();
+        }
+        if (ownPools) ReleasePools();
+        return result;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tavrik-planbench: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,28 @@
+#include "editing/DeleteConfirmation.h"
+
+#include "editing/FSelDelete.h"
+#include "layoutcore/FormAnlageCore.h"
+
+namespace tavrik {
+
+bool ShowDeleteDialog(FormAnlageCore& core, QWidget* owner, const DeleteDialogOptions& options)
+{
+    FSelDelete dialog(owner);
+    dialog.SetConfirmOnly(options.confirmOnly);
+    bool deleted = false;
+    // FormSelDelete_Delete: the deletion, then the window's redraw
+    QObject::connect(&dialog, &FSelDelete::Delete, &dialog, [&] {
+        deleted = core.DeleteSelection();
+        if (options.afterDelete) options.afterDelete();
+    });
+    const CSelection& s = core.Selection();
+    dialog.Init(core.Filename(), {s.Count(), s.CountGleise(), s.CountImmos(), s.CountGoods()}, core.ListTrainsOnTracks());
+    if (options.show)
+        options.show(dialog);
+    else
+        dialog.exec();
+    if (dialog.Cancelled()) return false;
+    return options.confirmOnly || deleted;
+}
+
+}  // namespace tavrik
