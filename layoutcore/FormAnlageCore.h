@@ -24,6 +24,7 @@
 
 #include "layoutcore/Bitmap.h"
 #include "layoutcore/GleisStilProcs.h"
+#include "layoutcore/OpeningLog.h"
 #include "layoutcore/PlanMarks.h"
 #include "layoutcore/PlanView.h"
 #include "layoutcore/Selection.h"
@@ -33,6 +34,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +70,12 @@ public:
     // The layout is about to be released: the main window forgets the window
     // now, before the tree is torn down.
     virtual void Releasing() {}
+    // The opening succeeded and the view is set up (SetUpView: the values,
+    // the plan arranged in the frame last given, the zoom list): the window
+    // shows VersionText() and takes over the tool and the menu state
+    // (Enabling). The plan is drawn by the redraw that follows when the busy
+    // state ends.
+    virtual void LayoutOpened() {}
 
     // --- the plan view (the widgets mirror the core's plain values) ---------
     // The picture and the scroll bars have new places in the plan frame
@@ -127,6 +135,14 @@ struct MenuEnabling {
     bool trackObjects = false;  // "Gleisobjekte lösen...": a track-carrying immovable selected
     bool operator==(const MenuEnabling&) const = default;
 };
+
+// The layout's size in whole cm (extent / density, halves to the even
+// neighbour); none when either side comes out below 1 cm or beyond 32 bits
+// (no density, a negative one, an extent of nothing): no view can be made.
+struct LayoutSize {
+    std::int32_t widthCm = 0, heightCm = 0;
+};
+std::optional<LayoutSize> LayoutSizeCm(std::int32_t extX, std::int32_t extY, double dichte) noexcept;
 
 class FormAnlageCore final : public FormAnlageData {
 public:
@@ -198,6 +214,39 @@ public:
     // (the latter is the caller's to ask).
     ReadResult ReadLayout(std::string bytes, XmlReader::Options options = {});
     ReadResult ReadLayoutFile(const std::filesystem::path& file, XmlReader::Options options = {});
+
+    // --- opening a layout (FormAnlageOpen.cpp) ---------------------------------------------------
+    // Opens the layout file into this window, once, right after the window
+    // was made: busy with "wird aufgebaut ...", the log shown and installed
+    // as the load log, the file read (yielding between nodes through
+    // `reading`'s hook), then the repairs and checks: a wrong building-collection id
+    // of files written by another tool, collectors linked to their tracks
+    // and immovables, signal and switch contacts aimed at no target removed
+    // (a note each), a note per missing section, no landscape data or a
+    // layout of no size refused, the landscape bitmaps checked against the
+    // extent. When anything was logged the log is shown in its final state.
+    // True: the layout is open, the view values are set and the plan is
+    // drawn when the busy state ends. False: the file was refused (a message
+    // box or an error in the log said why); the caller closes the window.
+    bool Init(const std::string& path, IOpeningLog& log, XmlReader::Options reading = {});
+    // The same with the file's bytes in hand; `path` names the file (folder,
+    // caption, bitmaps beside it).
+    bool InitFromBytes(const std::string& path, std::string bytes, IOpeningLog& log,
+                       XmlReader::Options reading = {});
+    // "vantrel " and the detected file version: the window's version label.
+    std::string VersionText() const;
+    // Gives the tracks of the immovable's moving parts whose style is
+    // `stilOld` the style `stilNew`, or the track system's default style with
+    // the "stil" attribute added, when none is given. The new style
+    // CNodeGleis::kStilBewegGleis is a mark in memory only
+    // (CNodeGleis::MarkBewegGleis). Collector ids without a collector and
+    // pairs that name no track are passed over.
+    void SetBewegGleisStil(const CNodeImmobilie& immo, std::int16_t stilOld,
+                           std::optional<std::int16_t> stilNew = std::nullopt);
+    // The style a track gets when it is released from an immovable: 34, 35,
+    // 36 for track systems 1 to 3 and 17 for any other; 17 for every system
+    // when the simulator's resources have no track-style folder.
+    static std::int16_t DefaultGleisStil(std::int16_t systemId);
 
     // --- status line --------------------------------------------------------------------------
     const std::string& StatusText() const noexcept { return statusText_; }
@@ -439,6 +488,26 @@ public:
     CPlanMarks& Marks() noexcept { return marks_; }
 
 private:
+    // --- the opening's steps (FormAnlageOpen.cpp) ---
+    bool Open(const std::string& path, std::string* bytes, IOpeningLog& log, const XmlReader::Options& reading);
+    // Reading, repairs and checks; False when the layout cannot be opened.
+    bool ReadAndCheck(const std::string& path, std::string* bytes, const IOpeningLog& log,
+                      const XmlReader::Options& reading);
+    void RepairImmoSammlungId();
+    // In the document element's children, the first building collection of
+    // id 6 moves two places to the front, where the simulator writes it.
+    void MoveRepairedImmoSammlung();
+    void LinkKollektors();
+    void RemoveInvalidKontakte();
+    CArrayOfNodes FindInvalidKontakte();
+    void EraseInvalidKontakte(const CArrayOfLong& kontaktZiele);
+    void NoteMissingSections();
+    // The "Schandlaft" data and the size they give; False after a load error.
+    bool CheckLandscape();
+    // Step by step after a successful opening: the view values, the tool,
+    // the changed mark, then the window.
+    void SetUpOpenedView();
+
     // A new, empty document linked to this window, after the old layout is released.
     CAnlage& StartDocument();
     // ReleaseAll without telling the view.

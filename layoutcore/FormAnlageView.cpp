@@ -62,13 +62,11 @@ std::string ZoomText(float zoom)
 
 bool FormAnlageCore::SetUpView()
 {
-    const double dichte = Dichte();
-    const double w = RoundHalfEven(extX() / dichte), h = RoundHalfEven(extY() / dichte);
-    constexpr double kMaxCm = std::numeric_limits<std::int32_t>::max();
     // no density, a negative one, or an extent that rounds to nothing: no view
-    if (!(w >= 1 && h >= 1 && w <= kMaxCm && h <= kMaxCm)) return false;
-    WidthCm = static_cast<std::int32_t>(w);
-    HeightCm = static_cast<std::int32_t>(h);
+    const auto size = LayoutSizeCm(extX(), extY(), Dichte());
+    if (!size) return false;
+    WidthCm = size->widthCm;
+    HeightCm = size->heightCm;
     Zoom = 1;
     AspectRatio = static_cast<double>(WidthCm) / HeightCm;
     CenterX = WidthCm / 2.0 + PosX();

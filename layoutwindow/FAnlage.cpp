@@ -133,6 +133,8 @@ void FAnlage::CreateControls()
     connect(paintTimer_, &QTimer::timeout, this, &FAnlage::PaintTimer_Timer);
 }
 
+QSize FAnlage::sizeHint() const { return {Twips(12000), Twips(9000)}; }
+
 int FAnlage::Twips(int twips) const
 {
     const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
@@ -169,6 +171,9 @@ void FAnlage::resizeEvent(QResizeEvent* event)
     if (core_.Zoom > 0) {
         ArrangePlan();
         RestartPaintTimer();
+    } else {
+        // a layout being read is arranged in the frame as it is at the end
+        core_.SetPlanFrame(PlanFrameNow());
     }
 }
 

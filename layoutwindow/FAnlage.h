@@ -32,11 +32,14 @@
 #include <QKeySequence>
 #include <QList>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,7 @@ namespace tavrik {
 
 class FGleisElektro;
 class FGleisStil;
+class FParseLog;
 class PlanCanvas;
 
 class FAnlage final : public QWidget, public IAnlageView, public IAnlageWindow {
@@ -75,7 +79,20 @@ public:
     const FormAnlageCore& Core() const noexcept { return core_; }
 
     // --- what the main window asks of a layout window -----------------------------------
+    // Opens the layout (FormAnlageCore::Init) with a fresh load-log dialog,
+    // owned by the main window, and the event loop running while it reads.
     bool Init(const std::string& path) override;
+
+    // Seams of the opening for tests. showFinalLog: how the load log in its
+    // final state is shown (modally until the user closes it, when empty).
+    // yield: what runs between the nodes of the reading, at most once per
+    // yieldInterval (the event loop, when empty). Answers the seams replaced.
+    struct OpeningSeams {
+        std::function<void(FParseLog&)> showFinalLog;
+        std::function<void(FParseLog&)> yield;
+        std::chrono::milliseconds yieldInterval{30};
+    };
+    static OpeningSeams SetOpeningSeams(OpeningSeams seams);
     QWidget* Widget() override { return this; }
     std::string Filename() const override { return core_.Filename(); }
     bool IsBusy() const override { return core_.Busy(); }
@@ -127,6 +144,9 @@ public:
     void BusyChanged(bool busy) override;
     void RedrawRequested() override;
     void Releasing() override;
+    // The opening succeeded: the version label, the plan's arrangement, the
+    // select tool and the menu state.
+    void LayoutOpened() override;
     // the plan view (FAnlageView.cpp): the widgets mirror the core's values
     void PlanArranged() override;
     void ScrollBarMoved(PlanScrollBar bar, std::int16_t value) override;
@@ -146,6 +166,10 @@ public:
     // The caption as Qt reads it: the core's caption with every "[*]"
     // doubled, since Qt takes a single one for its modified mark.
     static QString QtTitle(const std::string& caption);
+
+    // The size a new window opens with: its controls are placed by hand, so
+    // without it the child window would open as small as its title bar.
+    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -178,9 +202,6 @@ private:
     // --- the plan view (FAnlageView.cpp) ---
     // The plan frame's room and the scroll bars' thickness, for the core.
     PlanFrameSize PlanFrameNow() const;
-    // The view of a layout just opened: set up, arranged, the zoom list
-    // filled; the plan is drawn when the window is ready.
-    void SetUpPlan();
 
     // --- menus (FAnlageMenus.cpp) ---
     void UpdateAnlageMenu();

@@ -1,63 +1,89 @@
-// Opening a layout into the window: the file is read through the core while
-// the load log shows what it finds. The checks and repairs after reading and
-// the set-up of the view belong to the opening proper, which takes this
-// place.
+// Opening a layout into the window: the core reads, repairs and checks it
+// (FormAnlageCore::Init); the window gives it the load-log dialog, the event
+// loop while it reads, and shows the view once the layout is open.
 #include "layoutwindow/FAnlage.h"
 
 #include "app/FMain.h"
 #include "app/FParseLog.h"
-#include "core/FormatMsg.h"
-#include "core/Messages.h"
-#include "core/Services.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 
-#include <exception>
+#include <utility>
 
 namespace tavrik {
 
+namespace {
+
+FAnlage::OpeningSeams& Seams()
+{
+    static FAnlage::OpeningSeams seams;
+    return seams;
+}
+
+// The load-log dialog as the opening drives it: made fresh for each opening
+// (which clears the abort flag of the reading), owned by the main window,
+// shown without blocking while the layout is read, modally at the end when it
+// holds anything, and gone when the opening is over.
+class ParseLogOpening final : public IOpeningLog {
+public:
+    ParseLogOpening() : log_(new FParseLog(MainWindow())) {}
+    ~ParseLogOpening() override { delete log_.data(); }
+    ParseLogOpening(const ParseLogOpening&) = delete;
+    ParseLogOpening& operator=(const ParseLogOpening&) = delete;
+
+    void Show(const std::string& path) override
+    {
+        log_->SetFile(QString::fromStdString(path));
+        log_->show();
+        // painted before the reading starts
+        QCoreApplication::processEvents();
+    }
+    void ErrLog(const std::string& msg, bool isError) override { log_->ErrLog(msg, isError); }
+    bool HasError() const override { return log_->ShitHappend(); }
+    bool HasEntries() const override { return log_->SomethingHappened(); }
+    void ShowFinal() override
+    {
+        log_->FinalState();
+        log_->hide();
+        if (Seams().showFinalLog)
+            Seams().showFinalLog(*log_);
+        else
+            log_->exec();
+    }
+
+    FParseLog& Dialog() { return *log_; }
+
+private:
+    QPointer<FParseLog> log_;
+};
+
+}  // namespace
+
+FAnlage::OpeningSeams FAnlage::SetOpeningSeams(OpeningSeams seams) { return std::exchange(Seams(), std::move(seams)); }
+
 bool FAnlage::Init(const std::string& path)
 {
-    core_.SetFilename(path);
-    core_.SetBusy(true, "wird aufgebaut ...");
-    bool ok = false;
-    {
-        FParseLog log(MainWindow());
-        ScopedServices installed(nullptr, nullptr, nullptr, nullptr, &log);
-        log.SetFile(QString::fromStdString(path));
-        log.show();
-        QCoreApplication::processEvents();
-        try {
-            XmlReader::Options reading;
-            reading.yield = [] { QCoreApplication::processEvents(); };
-            const ReadResult read = core_.ReadLayoutFile(path, reading);
-            if (read.parseError)
-                ShowXmlParseError(*read.parseError,
-                                  FormatMsg("Die Datei%n%1%nist offensichtlich keine Anlagen-Datei.%mDer xml-Parser "
-                                            "kann sie nicht laden und meldet folgendes:",
-                                            {path}));
-            ok = read.ok;
-        } catch (const std::exception& e) {
-            // nothing a file holds may end the program: the layout just does not open
-            LogError(FormatMsg("Beim Öffnen der Anlage ist ein Fehler aufgetreten:%n%1", {std::string(e.what())}));
-            ok = false;
-        }
-        if (log.ShitHappend()) ok = false;
-        if (log.SomethingHappened()) {
-            log.FinalState();
-            log.hide();
-            log.exec();
-        }
+    ParseLogOpening log;
+    XmlReader::Options reading;
+    if (Seams().yield) {
+        reading.yield = [&log] { Seams().yield(log.Dialog()); };
+        reading.yieldInterval = Seams().yieldInterval;
+    } else {
+        // the log's cancel button and the status line live on the event loop
+        reading.yield = [] { QCoreApplication::processEvents(); };
     }
-    core_.SetLayoutOpen(ok);
-    if (ok) {
-        lblVersion_->setText(QStringLiteral("vantrel %1").arg(QString::fromUtf8(core_.Version().GetVersion().data(), static_cast<qsizetype>(core_.Version().GetVersion().size()))));
-        core_.Tool = MouseTool::Select;
-        SetUpPlan();
-    }
-    core_.SetBusy(false, "");
-    return ok;
+    // the plan is arranged in the frame as it is when the layout has been read
+    core_.SetPlanFrame(PlanFrameNow());
+    return core_.Init(path, log, std::move(reading));
+}
+
+void FAnlage::LayoutOpened()
+{
+    lblVersion_->setText(QString::fromStdString(core_.VersionText()));
+    UseSelectTool();
+    ApplyEnabling();
 }
 
 }  // namespace tavrik

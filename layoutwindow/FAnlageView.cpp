@@ -36,15 +36,6 @@ PlanFrameSize FAnlage::PlanFrameNow() const
     return f;
 }
 
-void FAnlage::SetUpPlan()
-{
-    core_.SetPlanFrame(PlanFrameNow());
-    // a layout without size has no view (the opening refuses such layouts)
-    if (!core_.SetUpView()) return;
-    // the refresh: drawn as soon as the window is ready
-    core_.RequestRedraw();
-}
-
 void FAnlage::PlanArranged()
 {
     const PlanPlacement& p = core_.Placement();

@@ -37,6 +37,7 @@ std::int16_t CNodeGleis::GleisSysID() const noexcept
 
 void CNodeGleis::SetStil(std::int16_t v)
 {
+    bewegGleis_ = false;
     // -1 stands for "no attribute": setting it adds none
     if (v == -1 && !HasAttribute(kStil)) {
         stil_ = v;
@@ -274,6 +275,7 @@ void CNodeGleis::Copy(const Node& source)
     clsIdIndex_ = src->clsIdIndex_;
     data_ = src->data_;
     stil_ = src->stil_;
+    bewegGleis_ = src->bewegGleis_;
     weichenStellung_ = src->weichenStellung_;
     // key ids are unique in the layout: a copy has none
     keyId_ = 0;

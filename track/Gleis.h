@@ -58,8 +58,15 @@ public:
     std::int16_t Data() const noexcept { return data_; }
     void SetData(std::int16_t v) { SetRegenerated(*this, "data", data_, v); }
     // -1: no style; -2: a moving track of an immovable.
-    std::int16_t Stil() const noexcept { return stil_; }
+    static constexpr std::int16_t kStilBewegGleis = -2;
+    std::int16_t Stil() const noexcept { return bewegGleis_ ? kStilBewegGleis : stil_; }
+    // Ends the moving-track mark.
     void SetStil(std::int16_t v);
+    // Marks the track as a moving track of an immovable: Stil() answers -2
+    // from now on, in memory only. The file keeps the style it had (or none),
+    // because the simulator does not know the mark; a style set later with
+    // SetStil ends it.
+    void MarkBewegGleis() noexcept { bewegGleis_ = true; }
     // Makes "stil" appear on writing (at the end) when the track has none.
     void AddAttrStil() { EnsureRegenerated("stil"); }
     std::int16_t WeichenStellung() const noexcept { return weichenStellung_; }
@@ -170,6 +177,7 @@ private:
     std::int32_t clsIdIndex_ = 0;
     std::int16_t data_ = 0;
     std::int16_t stil_ = 0;
+    bool bewegGleis_ = false;
     std::int16_t weichenStellung_ = 0;
     std::int32_t keyId_ = 0;
     std::int32_t signalData_ = 0;

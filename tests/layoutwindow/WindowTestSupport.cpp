@@ -1,5 +1,6 @@
 #include "tests/layoutwindow/WindowTestSupport.h"
 
+#include "app/FParseLog.h"
 #include "app/Mru.h"
 #include "core/Settings.h"
 #include "layoutwindow/LayoutWindowFactory.h"
@@ -12,6 +13,7 @@
 #include <QtTest/QTest>
 
 #include <cstdlib>
+#include <utility>
 
 namespace tavrik::test {
 
@@ -53,6 +55,9 @@ WindowTest::WindowTest()
     ResetMru();
     ResetOptions();
     InstallLayoutWindowFactory();
+    FAnlage::OpeningSeams seams;
+    seams.showFinalLog = [this](FParseLog& log) { finalLogs.push_back(log.LogText()); };
+    FAnlage::SetOpeningSeams(std::move(seams));
     main = std::make_unique<FMain>();
 }
 
@@ -61,6 +66,7 @@ WindowTest::~WindowTest()
     main.reset();
     ProcessDeferred();
     FMain::SetWindowFactory({});
+    FAnlage::SetOpeningSeams({});
     ResetOptions();
     ResetMru();
     Startup() = StartupEnvironment{};

@@ -41,6 +41,9 @@ protected:
     int Questions() const;
 
     TestPlatform platform;
+    // The text of each load log shown in its final state, in order; the log
+    // is closed at once instead of waiting for the user.
+    std::vector<std::string> finalLogs;
     std::unique_ptr<FMain> main;
 };
 

@@ -1,0 +1,319 @@
+// Opening a layout: reading the file, the repairs and checks after it, and
+// the view set-up of a layout that opened.
+#include "layoutcore/FormAnlageCore.h"
+
+#include "core/Errors.h"
+#include "core/Files.h"
+#include "core/FormatMsg.h"
+#include "core/Messages.h"
+#include "core/NumberText.h"
+#include "core/Settings.h"
+#include "layoutcore/Eraser.h"
+#include "layoutcore/KontaktInvalid.h"
+#include "model/Chapters.h"
+#include "model/ObjectTexte.h"
+#include "scenery/ForAll.h"
+#include "scenery/Immobilie.h"
+#include "track/Gleis.h"
+#include "track/Kollektor.h"
+#include "track/Kontakt.h"
+#include "track/TrackProcs.h"
+
+#include <cmath>
+#include <exception>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <system_error>
+#include <unordered_set>
+#include <utility>
+
+namespace tavrik {
+
+namespace {
+
+constexpr const char* kNoAnlageFile =
+    "Die Datei%n%1%nist offensichtlich keine Anlagen-Datei.%mDer xml-Parser kann sie nicht laden und meldet folgendes:";
+
+}  // namespace
+
+std::optional<LayoutSize> LayoutSizeCm(std::int32_t extX, std::int32_t extY, double dichte) noexcept
+{
+    const double w = RoundHalfEven(extX / dichte), h = RoundHalfEven(extY / dichte);
+    constexpr double kMax = std::numeric_limits<std::int32_t>::max();
+    // written so that a NaN (no density at all) fails as well
+    if (!(w >= 1 && w <= kMax && h >= 1 && h <= kMax)) return std::nullopt;
+    return LayoutSize{static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
+}
+
+bool FormAnlageCore::Init(const std::string& path, IOpeningLog& log, XmlReader::Options reading)
+{
+    return Open(path, nullptr, log, reading);
+}
+
+bool FormAnlageCore::InitFromBytes(const std::string& path, std::string bytes, IOpeningLog& log,
+                                   XmlReader::Options reading)
+{
+    return Open(path, &bytes, log, reading);
+}
+
+bool FormAnlageCore::Open(const std::string& path, std::string* bytes, IOpeningLog& log,
+                          const XmlReader::Options& reading)
+{
+    // the caption is the path; AnlageDir and AnlageFile join back to it
+    SetFilename(path);
+    SetBusy(true, "wird aufgebaut ...");
+    bool ok = false;
+    {
+        // every note and error of the reading and the checks goes to this log
+        ScopedServices installed(nullptr, nullptr, nullptr, nullptr, &log);
+        log.Show(path);
+        try {
+            ok = ReadAndCheck(path, bytes, log, reading);
+        } catch (const std::exception& e) {
+            // nothing that a file holds may end the program; the layout just does not open
+            LogError(FormatMsg("Beim Öffnen der Anlage ist ein Fehler aufgetreten:%n%1", {std::string(e.what())}));
+            ok = false;
+        }
+        // the log's answers first: the user may close it for good
+        const bool error = log.HasError();
+        if (log.HasEntries()) log.ShowFinal();
+        if (error) ok = false;
+    }
+    if (ok) SetUpOpenedView();
+    SetBusy(false, "");
+    return ok;
+}
+
+bool FormAnlageCore::ReadAndCheck(const std::string& path, std::string* bytes, const IOpeningLog& log,
+                                  const XmlReader::Options& reading)
+{
+    std::string fileBytes;
+    if (!bytes) {
+        std::error_code ec;
+        if (!ReadFileBytes(path, fileBytes, ec)) {
+            MsgError(FormatMsg(std::string(kNoAnlageFile) + "%m%2", {path, FileReadProblem(path, ec)}));
+            return false;
+        }
+        bytes = &fileBytes;
+    }
+    const ReadResult read = ReadLayout(std::move(*bytes), reading);
+    if (read.parseError) {
+        ShowXmlParseError(*read.parseError, FormatMsg(kNoAnlageFile, {path}));
+        return false;
+    }
+    if (!read.ok) {
+        // the reading stopped; say so in the log when it did not say why
+        if (!log.HasError()) LogError("Die Anlage konnte nicht vollständig eingelesen werden.");
+        return false;
+    }
+    RepairImmoSammlungId();
+    LinkKollektors();
+
+    RemoveInvalidKontakte();
+    // contact targets are registered only while the file is read
+    KontaktZiele() = CSet{};
+
+    NoteMissingSections();
+    if (!CheckLandscape()) return false;
+
+    Bitmaps.Init(AnlageDir(), FileF(), FileH(), FileT(), FileB());
+    UsableF = Bitmaps.CheckBitmaps(*this);
+    return true;
+}
+
+// --- the wrong id of the sixth building collection ---------------------------------------------
+
+void FormAnlageCore::RepairImmoSammlungId()
+{
+    // Another tool writes the sixth building collection with the id 0. Only
+    // that pattern is repaired: six collections, the sixth of id 0, none
+    // registered as "6" yet (re-keying would then collide).
+    auto& collections = ImmoSammlungen();
+    if (collections.Count() != 6) return;
+    auto sixth = std::next(collections.begin(), 5);
+    const auto collection = std::dynamic_pointer_cast<CNodeImmoSammlung>(*sixth);
+    if (!collection || collection->ID() != 0 || collections.Exists("6")) return;
+
+    const std::string oldKey = sixth.key();
+    collection->SetID(6);
+    collections.Remove(oldKey);
+    // the simulator keeps the collection of track system 4 before the immovables ("4")
+    collections.AddBefore(collection, "6", collections.Exists("4") ? std::optional<std::string>("4") : std::nullopt);
+    MoveRepairedImmoSammlung();
+
+    // the layout opens unchanged: the id is written with the next save
+    MsgInfo(FormatMsg(
+        "Diese Anlage wurde offensichtlich vom%nProgramm 'Kroppelin' erstellt und seitdem nicht von Vantrel "
+        "gespeichert.%mDie fehlerhafte ID der Gebäudesammlung wurde korrigiert!%mWeitere Informationen zu diesem "
+        "Fehler finden Sie in der Datei%m'KurzAnleitung.pdf' im Kapitel 'Öffnen einer Anlage'%mim "
+        "Installationsverzeichnis von Tavrik."));
+}
+
+void FormAnlageCore::MoveRepairedImmoSammlung()
+{
+    const NodePtr element = doc_ ? doc_->DocumentElement() : nullptr;
+    if (!element || !element->SubNodes()) return;
+    CArrayOfNodes& children = *element->SubNodes();
+    auto isCollection = [&](std::int32_t i) {
+        return dynamic_cast<const CNodeImmoSammlung*>(children.Item(i).get()) != nullptr;
+    };
+    for (std::int32_t i = 0; i <= children.LastIndex(); ++i) {
+        const auto* c = dynamic_cast<const CNodeImmoSammlung*>(children.Item(i).get());
+        if (!c || c->ID() != 6) continue;
+        // 1, 2, 3, 6, 4, 5 is the simulator's order; anything else around it stays as it is
+        if (i >= 2 && isCollection(i - 2) && isCollection(i - 1)) {
+            NodePtr moved = std::move(children.Item(i));
+            children.SetItem(i, std::move(children.Item(i - 1)));
+            children.SetItem(i - 1, std::move(children.Item(i - 2)));
+            children.SetItem(i - 2, std::move(moved));
+        }
+        return;
+    }
+}
+
+// --- collectors ----------------------------------------------------------------------------------
+
+void FormAnlageCore::LinkKollektors()
+{
+    for (const NodePtr& node : Kollektors()) {
+        const auto* kollektor = dynamic_cast<const CNodeKollektor*>(node.get());
+        if (!kollektor) continue;
+        for (const CKollektorGleis& pair : kollektor->Gleise())
+            if (const auto gleis = FindGleis(pair.SystemId(), pair.GleisId())) gleis->SetKollektor(kollektor->ID());
+    }
+    for (const NodePtr& collection : ImmoSammlungen()) {
+        CIterImmo immos(collection->SubNodes());
+        while (immos.HasNext()) {
+            const auto& immo = immos.GetNext();
+            if (immo->KollektorId() > 0) {
+                if (const NodePtr* k = Kollektors().Find(std::to_string(immo->KollektorId())))
+                    if (auto* kollektor = dynamic_cast<CNodeKollektor*>(k->get())) kollektor->SetImmo(immo);
+            }
+            // the tracks of its moving parts show as such (in memory; the file keeps their style)
+            SetBewegGleisStil(*immo, -1, CNodeGleis::kStilBewegGleis);
+        }
+    }
+}
+
+void FormAnlageCore::SetBewegGleisStil(const CNodeImmobilie& immo, std::int16_t stilOld,
+                                       std::optional<std::int16_t> stilNew)
+{
+    CArrayOfLong ids;
+    immo.AddBewegKollektors(ids);
+    for (const std::int32_t id : ids) {
+        const NodePtr* k = Kollektors().Find(std::to_string(id));
+        const auto* kollektor = k ? dynamic_cast<const CNodeKollektor*>(k->get()) : nullptr;
+        if (!kollektor) continue;
+        for (const CKollektorGleis& pair : kollektor->Gleise()) {
+            const auto gleis = FindGleis(pair.SystemId(), pair.GleisId());
+            if (!gleis || gleis->Stil() != stilOld) continue;
+            if (stilNew == CNodeGleis::kStilBewegGleis) {
+                gleis->MarkBewegGleis();
+            } else if (stilNew) {
+                gleis->SetStil(*stilNew);
+            } else {
+                // the style is written from now on
+                gleis->AddAttrStil();
+                gleis->SetStil(DefaultGleisStil(pair.SystemId()));
+            }
+        }
+    }
+}
+
+std::int16_t FormAnlageCore::DefaultGleisStil(std::int16_t systemId)
+{
+    if (Startup().gbNoGleisstile) return 17;
+    switch (systemId) {
+    case 1: return 34;
+    case 2: return 35;
+    case 3: return 36;
+    default: return 17;
+    }
+}
+
+// --- contacts aimed at no target -------------------------------------------------------------------
+
+CArrayOfNodes FormAnlageCore::FindInvalidKontakte()
+{
+    CArrayOfNodes found;
+    auto invalid = std::make_shared<CProcKontaktInvalid>();
+    invalid->Init(KontaktZiele(), found);
+    auto gleise = std::make_shared<CProcGleise>();
+    auto kontakte = std::make_shared<CProcKontakte>();
+    ChainProcs({gleise, kontakte, invalid});
+    ForAll().Gleissysteme(Gleissysteme(), *gleise);
+    return found;
+}
+
+void FormAnlageCore::RemoveInvalidKontakte()
+{
+    const CArrayOfNodes found = FindInvalidKontakte();
+    if (found.Count() == 0) return;
+    CArrayOfLong ziele;
+    std::unordered_set<std::int32_t> listed;
+    for (const NodePtr& node : found) {
+        const auto* kontakt = dynamic_cast<const CNodeKontakt*>(node.get());
+        if (!kontakt) continue;
+        const std::int32_t ziel = kontakt->KontaktZiel();
+        if (listed.insert(ziel).second) ziele.Add(ziel);
+        const auto* gleis = dynamic_cast<const CNodeGleis*>(kontakt->Parent());
+        const std::int32_t gleisId = gleis ? gleis->ID() : 0;
+        const std::int16_t systemId = gleis ? gleis->GleisSysID() : 0;
+        LogHint(FormatMsg("Signal / Weichen-Kontakt am Gleis %1 (%2) entfernt,%nda Kontaktziel >%3< nicht existiert.",
+                          {gleisId, ObjectTexte().GleisSystem(systemId), ziel}));
+    }
+    EraseInvalidKontakte(ziele);
+}
+
+void FormAnlageCore::EraseInvalidKontakte(const CArrayOfLong& kontaktZiele)
+{
+    // the layout differs from its file from now on
+    Changed(true);
+    CEraser eraser;
+    eraser.Init(*this);
+    eraser.EraseKontakteSig(kontaktZiele);
+}
+
+// --- sections and landscape ------------------------------------------------------------------------
+
+void FormAnlageCore::NoteMissingSections()
+{
+    for (std::string missing = Chapters().NextMissing(); !missing.empty(); missing = Chapters().NextMissing())
+        LogHint(missing);
+}
+
+bool FormAnlageCore::CheckLandscape()
+{
+    if (Dichte() == 0) {
+        LogError(FormatMsg("Der Abschnitt \"Schandlaft\" fehlt oder ist unvollständig;%nsomit fehlen die Grunddaten der Anlage!"));
+        return false;
+    }
+    if (!LayoutSizeCm(extX(), extY(), Dichte())) {
+        // the plan is scaled by the layout's size: a layout of no size has no plan
+        LogError(FormatMsg("Die Grunddaten der Anlage im Abschnitt \"Schandlaft\" ergeben keine Fläche:%n"
+                           "extX = %1, extY = %2, dichte = %3%nergeben %4 x %5 cm.",
+                           {extX(), extY(), Dichte(), extX() / Dichte(), extY() / Dichte()}));
+        return false;
+    }
+    return true;
+}
+
+// --- the view of an opened layout --------------------------------------------------------------------
+
+std::string FormAnlageCore::VersionText() const { return "vantrel " + std::string(Version().GetVersion()); }
+
+void FormAnlageCore::SetUpOpenedView()
+{
+    SetLayoutOpen(true);
+    // the size was checked: the view values, the plan arranged in the frame
+    // the window gave, the zoom list
+    SetUpView();
+    Tool = MouseTool::Select;
+    if (doc_ && doc_->ChangedWhileLoading()) Changed(true);
+    if (view_) view_->LayoutOpened();
+    // made when the busy state ends
+    RequestRedraw();
+}
+
+}  // namespace tavrik
