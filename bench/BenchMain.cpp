@@ -14,7 +14,10 @@
 #include "bench/LayoutSession.h"
 #include "core/Encoding.h"
 #include "core/Files.h"
+#include "model/Options.h"
 #include "model/PlanSurface.h"
+#include "track/Gleis.h"
+#include "track/GleisSys.h"
 #include "track/GleisPaint.h"
 
 #include <pugixml.hpp>
@@ -140,6 +143,8 @@ protected:
 struct DrawResult {
     double seconds = 0;
     std::int32_t tracks = 0;
+    // tracks whose position the program cannot read: never drawn
+    std::int32_t passedOver = 0;
     long long primitives = 0, points = 0;
 };
 
@@ -167,6 +172,13 @@ std::optional<DrawResult> DrawTracks(bench::LayoutSession& session, int runs, do
     });
     if (!best) return std::nullopt;
     result.seconds = *best;
+    for (std::int16_t id = 1; id <= COptions::TrackStyleCount(); ++id) {
+        if (!Options().TrackVisible(id)) continue;
+        const NodePtr* node = form.Gleissysteme().Find(std::to_string(id));
+        if (const auto* system = node ? dynamic_cast<const CNodeGleisSys*>(node->get()) : nullptr)
+            for (const std::shared_ptr<CNodeGleis>& track : system->Gleise())
+                if (!track->HasPosition()) ++result.passedOver;
+    }
     return result;
 }
 
@@ -291,8 +303,9 @@ int main(int argc, char** argv)
     Row("Tavrik save", *save, write);
     for (auto [name, draw] : {std::pair{"Tavrik draw tracks, zoom 1", drawWhole}, std::pair{"Tavrik draw tracks, zoom 10", drawZoomed}})
         if (draw)
-            std::printf("%-34s %9.3f s   (1920x1080, %d tracks drawn, %lld primitives, %lld points)\n", name,
-                        draw->seconds, draw->tracks, draw->primitives, draw->points);
+            std::printf("%-34s %9.3f s   (1920x1080, %d tracks drawn, %d without position passed over, %lld "
+                        "primitives, %lld points)\n",
+                        name, draw->seconds, draw->tracks, draw->passedOver, draw->primitives, draw->points);
     if (auto del = bench::MeasureDeleteEverySecondTrack(*file, runs))
         std::printf("%-34s %9.3f s   (%lld of %lld tracks, trains %lld -> %lld)\n", "Tavrik delete every second track",
                     del->seconds, static_cast<long long>(del->deleted), static_cast<long long>(del->tracks),

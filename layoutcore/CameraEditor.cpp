@@ -234,6 +234,8 @@ std::optional<std::pair<double, double>> CCameraEditor::HeightRange(const std::v
 {
     std::optional<std::pair<double, double>> range;
     for (std::int32_t entry : entries) {
+        // a camera without a known position has no height either
+        if (!Camera(entry).HasPosition()) continue;
         const double z = std::nearbyint(Camera(entry).DreiBein().Pos().Z);
         if (!range)
             range.emplace(z, z);
@@ -247,6 +249,8 @@ void CCameraEditor::SetHeights(const std::vector<std::int32_t>& entries, std::in
 {
     for (std::int32_t entry : entries) {
         CNodeKamera& cam = Camera(entry);
+        // a height alone would give it a made-up frame at the origin
+        if (!cam.HasPosition()) continue;
         const double old = cam.DreiBein().Pos().Z;
         const double z = absolute ? static_cast<double>(cm) : old + cm;
         if (z != old) cam.ChangeableDreiBein().Pos().Z = z;

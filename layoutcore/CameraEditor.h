@@ -91,10 +91,13 @@ public:
     static std::optional<std::int32_t> HeightCm(std::string_view text);
     static std::string InvalidNumberText(std::string_view text);
     // The lowest and highest height of the cameras of the entries, each
-    // rounded to whole centimetres; none without entries.
+    // rounded to whole centimetres; none without entries (or when no camera
+    // of them has a known position).
     std::optional<std::pair<double, double>> HeightRange(const std::vector<std::int32_t>& entries) const;
     // Sets the cameras of the entries to the height, or raises them by it.
-    // Only cameras whose height changes get a frame written.
+    // Only cameras whose height changes get a frame written; a camera without
+    // a known position (no frame in its file) is passed over, here and in
+    // HeightRange.
     void SetHeights(const std::vector<std::int32_t>& entries, std::int32_t cm, bool absolute);
 
     // --- texts of the dialog -------------------------------------------------------------

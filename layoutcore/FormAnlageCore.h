@@ -212,8 +212,15 @@ public:
     // not done here. `ok` is False when the parser refused the file
     // (parseError), the descent failed or the load log received an error
     // (the latter is the caller's to ask).
+    // A layout read in gives its notes about objects without a known position
+    // (NoteObjectsWithoutPosition) to the load log.
     ReadResult ReadLayout(std::string bytes, XmlReader::Options options = {});
     ReadResult ReadLayoutFile(const std::filesystem::path& file, XmlReader::Options options = {});
+    // One load-log note (not an error) per track system holding tracks
+    // without a known position, and one each for collectors, immovables,
+    // goods and cameras without one, naming the count: such objects are kept
+    // and written back unchanged but never drawn, selected or moved.
+    void NoteObjectsWithoutPosition();
 
     // --- opening a layout (FormAnlageOpen.cpp) ---------------------------------------------------
     // Opens the layout file into this window, once, right after the window

@@ -34,12 +34,16 @@ CAnlage& FormAnlageCore::StartDocument()
 
 ReadResult FormAnlageCore::ReadLayout(std::string bytes, XmlReader::Options options)
 {
-    return ReadAnlage(StartDocument(), std::move(bytes), std::move(options));
+    ReadResult read = ReadAnlage(StartDocument(), std::move(bytes), std::move(options));
+    if (read.ok) NoteObjectsWithoutPosition();
+    return read;
 }
 
 ReadResult FormAnlageCore::ReadLayoutFile(const std::filesystem::path& file, XmlReader::Options options)
 {
-    return ReadAnlageFile(StartDocument(), file, std::move(options));
+    ReadResult read = ReadAnlageFile(StartDocument(), file, std::move(options));
+    if (read.ok) NoteObjectsWithoutPosition();
+    return read;
 }
 
 void FormAnlageCore::ReleaseAll()

@@ -143,6 +143,8 @@ CBox CSelection::BoundingBox(double xOffset, double yOffset) const
         box.Add(static_cast<float>(pos.X + xOffset), static_cast<float>(pos.Y + yOffset), static_cast<float>(pos.Z));
     };
     for (const Entry& e : list_) {
+        // an object without a known position has no place in the box
+        if (!e.obj->HasPosition()) continue;
         switch (e.kind) {
         case Kind::Track: {
             auto* track = static_cast<CNodeGleis*>(e.node);

@@ -16,6 +16,10 @@
 // moment it is added or removed (and DecrObjektCount, for an immovable that is
 // released from its tracks while it stays selected).
 //
+// Objects without a known position (IPaint::HasPosition) are never hit by a
+// selection pass (Consider, inRect); a pass that selects without a hit test
+// (a collector's group) must pass over them itself.
+//
 // The selection shares ownership of its objects, so a deleted object it still
 // holds is a valid (cleared) node. Entries are kept in a list with a hashed
 // index by the object's key: adding, finding and removing are O(1), so that
@@ -131,7 +135,8 @@ public:
 
     // The 3-D box of the selection shifted by (xOffset, yOffset): each track's
     // end point as it is (it already carries the window's drag offset), then
-    // the frame position of every track, immovable and good, shifted.
+    // the frame position of every track, immovable and good, shifted. Objects
+    // without a known position are passed over.
     CBox BoundingBox(double xOffset, double yOffset) const;
 
     // Draws every selected object with line width 3 in its category colour;

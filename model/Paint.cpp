@@ -23,9 +23,10 @@ std::string IPaint::Key() const
 bool IPaint::Consider(std::int16_t mode) const noexcept
 {
     switch (mode) {
-    case 0: return Active() && OnPlan() && InHeightRange();
+    // an object without a known position is in no view and at no height
+    case 0: return Active() && OnPlan() && InHeightRange() && HasPosition();
     case 1: return true;
-    case 2: return Active() && InHeightRange();
+    case 2: return Active() && InHeightRange() && HasPosition();
     default: return false;
     }
 }

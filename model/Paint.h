@@ -26,6 +26,12 @@ public:
     // InHeightRange for the later hit tests. Callers do not use the result.
     virtual bool Paint(IPlanSurface& pic) { return false; }
     virtual bool inRect(const CRect& rect) { return false; }
+    // Whether the object knows where it lies: the file gave its frame, or the
+    // program set one on purpose. An object without a known position draws
+    // nothing, no rectangle hits it, and Move and Rotate leave it (and the
+    // file) as it is; every operation that needs no position still reaches
+    // it. Objects without a frame of their own answer True.
+    virtual bool HasPosition() const { return true; }
     virtual void Move(double dx, double dy, double dz) {}
     virtual void Rotate(double degrees, double rotX, double rotY) {}
     virtual bool isDeleteable() { return false; }
@@ -45,8 +51,9 @@ public:
 
     // Whether the object takes part in a selection pass:
     //  0 visible in the current view (Active, OnPlan, InHeightRange)
-    //  1 always
+    //  1 always (inRect still answers False without a known position)
     //  2 anywhere in the layout (Active, InHeightRange)
+    // Modes 0 and 2 also need a known position.
     //  otherwise never
     bool Consider(std::int16_t mode) const noexcept;
 

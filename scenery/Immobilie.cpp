@@ -117,12 +117,15 @@ void CNodeImmobilie::ForEachKollektor(const std::function<void(CNodeKollektor&)>
 
 void CNodeImmobilie::Move(double dx, double dy, double dz)
 {
+    // an object that lies nowhere carries its collectors nowhere either
+    if (!HasPosition()) return;
     CPlacedObject::Move(dx, dy, dz);
     ForEachKollektor([&](CNodeKollektor& k) { k.Move(dx, dy, dz); });
 }
 
 void CNodeImmobilie::Rotate(double degrees, double rotX, double rotY)
 {
+    if (!HasPosition()) return;
     CPlacedObject::Rotate(degrees, rotX, rotY);
     ForEachKollektor([&](CNodeKollektor& k) { k.Rotate(degrees, rotX, rotY); });
 }

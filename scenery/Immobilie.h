@@ -80,6 +80,8 @@ public:
     void ClearKollektors();
 
     // --- IPaint: the collectors move and turn with the object --------------------
+    // (each collector whose own position is known); an object without a known
+    // position moves nothing, its collectors included.
     void Move(double dx, double dy, double dz) override;
     void Rotate(double degrees, double rotX, double rotY) override;
 

@@ -62,8 +62,11 @@ public:
     // The frame for changing (heights in the camera dialog): from now on it is
     // written, also when the file had none.
     C3Bein& ChangeableDreiBein() noexcept { return frame_.ChangeableDreiBein(); }
-    // Moves the position by (dx, dy, 0) when the layout grows or shrinks.
-    void MovePos(double dx, double dy) { frame_.ChangeableDreiBein().Move(dx, dy, 0); }
+    // Whether the camera's position is known: its file gave it a frame.
+    bool HasPosition() const noexcept { return frame_.HasPosition(); }
+    // Moves the position by (dx, dy, 0) when the layout grows or shrinks; a
+    // camera without a known position stays as it is (no frame is made up).
+    void MovePos(double dx, double dy) { frame_.Move(dx, dy, 0); }
 
     AttrResult CheckAttribute(std::string_view key, std::string_view value) override;
     bool AddChild(NodePtr& child) override;

@@ -23,6 +23,13 @@ std::string CPlacedObject::GsbName() const { return FilePack().GetString(gsbName
 
 bool CPlacedObject::Paint(IPlanSurface& pic)
 {
+    if (!HasPosition()) {
+        // a mark at the origin would be a made-up place; with no known height
+        // either, no selection pass takes the object
+        SetInHeightRange(false);
+        SetOnPlan(false);
+        return true;
+    }
     const CVector& pos = frame_.DreiBein().Pos();
     bool inHeight = true;
     if (CAnlage* doc = Anlage()) inHeight = doc->HoehenFilter().inRange(static_cast<float>(pos.Z));
@@ -59,6 +66,7 @@ void CPlacedObject::PrintName(IPlanSurface& pic) const
 
 bool CPlacedObject::inRect(const CRect& rect)
 {
+    if (!HasPosition()) return false;
     const CVector& pos = frame_.DreiBein().Pos();
     return rect.Contains(pos.X, pos.Y);
 }

@@ -6,7 +6,9 @@
 //
 // The frame is taken over from the file but the element is kept with what it
 // carries (CAbsorbedFrame) and written back in its place; an object read
-// without a frame is written without one until an operation moves or turns it.
+// without a frame is written without one. Such an object has no known
+// position: it is kept, but never drawn, hit, moved or turned (a frame made
+// up for it would put it at the origin).
 //
 // Drawing: the layout window has set the user scale (cm, y north), the pen of
 // the object's category and the object Active. The object is drawn when its
@@ -40,20 +42,26 @@ public:
     C3Bein& ChangeableDreiBein() noexcept { return frame_.ChangeableDreiBein(); }
     // Whether the frame will be written.
     bool HasDreiBein() const noexcept { return frame_.Present(); }
-    // Moves the position by (dx, dy, 0) when the layout grows or shrinks.
-    void MovePos(double dx, double dy) { frame_.ChangeableDreiBein().Move(dx, dy, 0); }
+    // Whether the object's position is known (see IPaint::HasPosition).
+    bool HasPosition() const noexcept override { return frame_.HasPosition(); }
+    // Moves the position by (dx, dy, 0) when the layout grows or shrinks;
+    // an object without a known position stays as it is.
+    void MovePos(double dx, double dy) { frame_.Move(dx, dy, 0); }
 
     // FilePack position of the model path; 0 without one.
     std::int32_t GsbNameId() const noexcept { return gsbNameId_; }
     std::string GsbName() const;
 
     // --- IPaint ------------------------------------------------------------------
-    // Always True; records OnPlan and InHeightRange.
+    // Always True; records OnPlan and InHeightRange (both False, and nothing
+    // drawn, without a known position).
     bool Paint(IPlanSurface& pic) override;
-    // The stored position (without the drag offset), edges included.
+    // The stored position (without the drag offset), edges included; never
+    // without a known position.
     bool inRect(const CRect& rect) override;
-    void Move(double dx, double dy, double dz) override { frame_.ChangeableDreiBein().Move(dx, dy, dz); }
-    void Rotate(double degrees, double rotX, double rotY) override { frame_.ChangeableDreiBein().Rotate(degrees, rotX, rotY); }
+    // Nothing changes without a known position.
+    void Move(double dx, double dy, double dz) override { frame_.Move(dx, dy, dz); }
+    void Rotate(double degrees, double rotX, double rotY) override { frame_.Rotate(degrees, rotX, rotY); }
     bool isDeleteable() override { return Selected(); }
 
     // --- node ----------------------------------------------------------------------

@@ -120,7 +120,22 @@ bool CAbsorbedFrame::Absorb(NodePtr& child, KeptPlace place)
         node_->MarkChanged();
     }
     frame_.grab3Bein(node_->DreiBein());
+    hasPosition_ = changed_ || node_->HasPosition();
     child.reset();
+    return true;
+}
+
+bool CAbsorbedFrame::Move(double dx, double dy, double dz)
+{
+    if (!hasPosition_) return false;
+    ChangeableDreiBein().Move(dx, dy, dz);
+    return true;
+}
+
+bool CAbsorbedFrame::Rotate(double degrees, double rotX, double rotY)
+{
+    if (!hasPosition_) return false;
+    ChangeableDreiBein().Rotate(degrees, rotX, rotY);
     return true;
 }
 
@@ -135,6 +150,7 @@ void CAbsorbedFrame::CopyFrom(const CAbsorbedFrame& other)
 {
     frame_.Copy(other.frame_);
     if (other.Present()) changed_ = true;
+    hasPosition_ = other.hasPosition_;
 }
 
 void CAbsorbedFrame::Clear()

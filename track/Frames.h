@@ -7,6 +7,13 @@
 // kept with whatever else it carries and written back in its place; an element
 // that had no frame in the file is written without one, unless the program
 // changed its frame.
+//
+// The position of an object is known when its frame element gave a "Pos"
+// vector, or when the program set the frame on purpose. Newer files describe
+// some objects with elements this program does not read; such an object has
+// no position here. Moving or turning it through Move/Rotate changes nothing
+// and gives it no frame: a frame written into it would be a second, made-up
+// description of where it lies.
 
 #include "core/Geometry.h"
 #include "model/KeptOrder.h"
@@ -33,12 +40,15 @@ class CNodeDreibein final : public Node {
 public:
     C3Bein& DreiBein() noexcept { return frame_; }
     const C3Bein& DreiBein() const noexcept { return frame_; }
-    // Moves the frame horizontally (growing or shrinking the layout).
+    // Moves the frame horizontally (growing or shrinking the layout); a frame
+    // without a position stays as it is.
     void MovePos(double dx, double dy)
     {
+        if (!HasPosition()) return;
         frame_.Move(dx, dy, 0);
-        written_ |= kPos;
     }
+    // Whether the element gave the position ("Pos") or the program set the frame.
+    bool HasPosition() const noexcept { return (written_ & kPos) != 0; }
     // Copies one Vektor child into the frame vector of its name.
     bool GrabVector(const Node& child);
     // The program set the frame: all four vectors are written from now on.
@@ -70,9 +80,19 @@ public:
     C3Bein& ChangeableDreiBein() noexcept
     {
         changed_ = true;
+        hasPosition_ = true;
         if (node_) node_->MarkChanged();
         return frame_;
     }
+    // Whether the object's position is known: the frame element it took over
+    // gave one, or the program set the frame (ChangeableDreiBein, a copy of a
+    // frame that had one).
+    bool HasPosition() const noexcept { return hasPosition_; }
+    // Move and turn the frame of an object whose position is known (the
+    // frame's own Move and Rotate). Without a known position nothing changes
+    // and no frame is made; the answer is False then.
+    bool Move(double dx, double dy, double dz);
+    bool Rotate(double degrees, double rotX, double rotY);
     // Takes a "Dreibein" child over (the first one; a second stays an ordinary
     // child of its element), remembering its place among the children. True
     // when the child was taken.
@@ -97,6 +117,7 @@ private:
     C3Bein frame_;
     KeptPlace place_;
     bool changed_ = false;
+    bool hasPosition_ = false;
 };
 
 }  // namespace tavrik

@@ -100,8 +100,14 @@ public:
     // The frame for changing; from now on it is written.
     C3Bein& ChangeableDreiBein() noexcept { return frame_.ChangeableDreiBein(); }
     bool HasDreiBein() const noexcept { return frame_.Present(); }
-    // Moves the start frame horizontally (growing or shrinking the layout).
-    void MovePos(double dx, double dy) { frame_.ChangeableDreiBein().Move(dx, dy, 0); }
+    // Whether the track's position is known (see IPaint::HasPosition). A track
+    // whose geometry the file gives in elements this program does not read
+    // has none: it is kept and written back as read, with its connections,
+    // contacts and signals, but never drawn, hit or moved.
+    bool HasPosition() const noexcept override { return frame_.HasPosition(); }
+    // Moves the start frame horizontally (growing or shrinking the layout);
+    // a track without a known position stays as it is.
+    void MovePos(double dx, double dy) { frame_.Move(dx, dy, 0); }
 
     // Twist at the start (radians); 0 without "Anfangsfuehrungsverdrehung".
     double AnfFuehrVerdrehung() const noexcept;
@@ -137,25 +143,26 @@ public:
     GleisShape PlanShape() const;
     // The end of the track: x and y of the last plan point (with the drag
     // offset), z the start's height plus the start slope over the length.
+    // Meaningful only for a track whose position is known: callers pass over
+    // a track without one.
     CVector Endpunkt() const;
     // Prints " id " on a box at the middle of the track, in the surface's
-    // current colour and fill.
+    // current colour and fill; nothing for a track without a known position.
     void PrintId(IPlanSurface& pic) const;
 
-    // Draws the track when its height passes the height filter and it lies
-    // near the visible area (within its length), with end marks and signal
-    // markers; records OnPlan and InHeightRange. Always True.
+    // Draws the track when its position is known, its height passes the
+    // height filter and it lies near the visible area (within its length),
+    // with end marks and signal markers; records OnPlan and InHeightRange
+    // (both False without a known position). Always True.
     bool Paint(IPlanSurface& pic) override;
     // Whether one of the track's points, about 120 cm apart and always both
-    // ends, lies in the rectangle (edges included).
+    // ends, lies in the rectangle (edges included); never without a known
+    // position.
     bool inRect(const CRect& rect) override;
-    void Move(double dx, double dy, double dz) override { frame_.ChangeableDreiBein().Move(dx, dy, dz); }
+    void Move(double dx, double dy, double dz) override { frame_.Move(dx, dy, dz); }
     // Turns the frame about the vertical axis through (rotX, rotY); curvature
     // and length stay, so the whole track turns with its frame.
-    void Rotate(double degrees, double rotX, double rotY) override
-    {
-        frame_.ChangeableDreiBein().Rotate(degrees, rotX, rotY);
-    }
+    void Rotate(double degrees, double rotX, double rotY) override { frame_.Rotate(degrees, rotX, rotY); }
     bool isDeleteable() override { return Selected(); }
 
     // --- copying -----------------------------------------------------------------

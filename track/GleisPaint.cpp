@@ -257,6 +257,13 @@ GleisShape CNodeGleis::PlanShape() const
 
 bool CNodeGleis::Paint(IPlanSurface& pic)
 {
+    if (!HasPosition()) {
+        // drawn at the origin it would be a made-up place; its height is
+        // unknown as well, so no selection pass over shown objects takes it
+        SetInHeightRange(false);
+        SetOnPlan(false);
+        return true;
+    }
     CAnlage* doc = Anlage();
     const bool inHeight = !doc || doc->HoehenFilter().inRange(ToSingle(DreiBein().Pos().Z));
     bool onPlan = false;
@@ -274,6 +281,7 @@ bool CNodeGleis::Paint(IPlanSurface& pic)
 
 bool CNodeGleis::inRect(const CRect& rect)
 {
+    if (!HasPosition()) return false;
     // the quick test is on the stored position; the points carry the drag
     // offset, which is 0 while nothing is dragged
     const CVector& pos = DreiBein().Pos();
@@ -307,6 +315,8 @@ CVector CNodeGleis::Endpunkt() const
 
 void CNodeGleis::PrintId(IPlanSurface& pic) const
 {
+    // the label would stand at the origin
+    if (!HasPosition()) return;
     // the id between two blanks
     char buf[16] = {' '};
     auto res = std::to_chars(buf + 1, buf + sizeof buf - 1, ID());
@@ -332,7 +342,7 @@ std::int32_t PaintGleisSystem(CNodeGleisSys& system, IPlanSurface& pic)
         obj.SetActive(true);
         pic.SetDrawWidth(obj.Selected() ? 3 : 1);
         obj.Paint(pic);
-        ++drawn;
+        if (obj.HasPosition()) ++drawn;
     }
     pic.SetDrawWidth(1);
     return drawn;

@@ -42,8 +42,11 @@ private:
 
 class CNodeKollektor final : public Node {
 public:
-    // Moves the frame horizontally (growing or shrinking the layout).
-    void MovePos(double dx, double dy) { frame_.ChangeableDreiBein().Move(dx, dy, 0); }
+    // Moves the frame horizontally (growing or shrinking the layout). A
+    // collector without a known position (its file gave it no frame) stays as
+    // it is here and in Move and Rotate: no frame is made up for it.
+    void MovePos(double dx, double dy) { frame_.Move(dx, dy, 0); }
+    bool HasPosition() const noexcept { return frame_.HasPosition(); }
     std::int32_t ID() const noexcept { return id_; }
     // The tracks in read order.
     std::vector<CKollektorGleis>& Gleise() noexcept { return gleise_; }
@@ -54,8 +57,8 @@ public:
     void SetImmo(const NodePtr& immo) { immo_ = immo; }
     // With the immovable: only the frame moves; the tracks are moved as
     // selected objects of their own.
-    void Move(double dx, double dy, double dz) { frame_.ChangeableDreiBein().Move(dx, dy, dz); }
-    void Rotate(double degrees, double rotX, double rotY) { frame_.ChangeableDreiBein().Rotate(degrees, rotX, rotY); }
+    void Move(double dx, double dy, double dz) { frame_.Move(dx, dy, dz); }
+    void Rotate(double degrees, double rotX, double rotY) { frame_.Rotate(degrees, rotX, rotY); }
     // The frame; four zero vectors when the file had none.
     const C3Bein& DreiBein() const noexcept { return frame_.DreiBein(); }
 

@@ -92,10 +92,13 @@ TEST_F(Cameras, NamesAndFramesAreWrittenAsTheProgramSetThem)
                        Frame("1", "2", "3") + R"(</Kammera><Kammera/></Kammerasammlung></A>)"));
     Camera(0)->SetCamName("Neu");  // had no name: the attribute is added
     Camera(1)->SetCamName("Bahnhof");
-    Camera(2)->MovePos(5, 6);  // had no frame: the moved one is written
+    Camera(2)->MovePos(5, 6);  // had no frame: it has no position, and gets none
+    EXPECT_FALSE(Camera(2)->HasPosition());
     EXPECT_EQ(f.Save(), R"(<A><Kammerasammlung><Kammera id="1" name="Neu"/><Kammera name="Bahnhof" z="2"><K/>)" +
-                            Frame("1", "2", "3") + "</Kammera><Kammera><Dreibein>" + V("Pos", "5", "6", "0") +
-                            kZeroRest + "</Dreibein></Kammera></Kammerasammlung></A>");
+                            Frame("1", "2", "3") + "</Kammera><Kammera/></Kammerasammlung></A>");
+    Camera(2)->ChangeableDreiBein().Move(5, 6, 0);  // a frame the program sets on purpose is written
+    EXPECT_NE(f.Save().find("<Kammera><Dreibein>" + V("Pos", "5", "6", "0") + kZeroRest + "</Dreibein></Kammera>"),
+              std::string::npos);
 
     Camera(1)->ChangeableDreiBein().Pos().Z = 1250;
     EXPECT_NE(f.Save().find(Frame("1", "2", "1250")), std::string::npos);

@@ -75,11 +75,12 @@ TEST_F(ChildOrder, WhatTheProgramAddsFollowsTheElementBeforeItInTheClassOrder)
                                   "<X/>") +
                             "</A>");
 
-    // an immovable without a frame that gets moved: the frame after its moving parts
+    // an immovable without a frame that the program gives one: the frame
+    // after its moving parts
     LayoutFixture g;
     ASSERT_TRUE(g.Load(R"(<A><Gebaeudesammlung><Immobile><X/><BeweglichesTeil/><Y/></Immobile></Gebaeudesammlung></A>)"));
     auto immo = node_cast<CNodeImmobilie>(TopChild<Node>(g, 0)->SubNodes()->Item(0));
-    immo->MovePos(5, 0);
+    immo->ChangeableDreiBein().Move(5, 0, 0);
     const std::string saved = g.Save();
     EXPECT_LT(saved.find("<BeweglichesTeil/>"), saved.find("<Dreibein>")) << saved;
     EXPECT_LT(saved.find("<Dreibein>"), saved.find("<Y/>")) << saved;

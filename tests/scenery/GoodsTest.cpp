@@ -78,7 +78,13 @@ TEST_F(Goods, AGoodWritesItsFrameInItsPlaceAndInventsNone)
 
     auto frameless = node_cast<CNodeGood>(f.form.LadeGueter()->Item(1));
     EXPECT_FALSE(frameless->HasDreiBein());
+    // no known position: moving it changes nothing and writes no frame
     frameless->Move(5, 6, 7);
+    frameless->Rotate(90, 0, 0);
+    EXPECT_FALSE(frameless->HasDreiBein());
+    EXPECT_EQ(f.Save().find(R"(<Good f="2"><Dreibein>)"), std::string::npos);
+    // a frame the program sets on purpose is written
+    frameless->ChangeableDreiBein().Move(5, 6, 7);
     EXPECT_EQ(frameless->DreiBein().Pos().Y, 6);
     EXPECT_TRUE(frameless->HasDreiBein());
     EXPECT_NE(f.Save().find(R"(<Good f="2"><Dreibein>)" + Vektor("Pos", "5", "6", "7")), std::string::npos);

@@ -71,8 +71,12 @@ TEST_F(Immobilien, WhatTheFileDidNotHaveIsNotWritten)
     EXPECT_EQ(Immo("4", 1)->GsbNameId(), 0);
     EXPECT_EQ(f.Save(), Wrap(R"(<Immobile gsbname="x.gsb"/><Immobile/>)"));
 
-    // an operation that sets the frame makes it appear
+    // moving an object without a known position gives it none
     immo->MovePos(10, -20);
+    immo->Move(10, -20, 0);
+    EXPECT_EQ(f.Save(), Wrap(R"(<Immobile gsbname="x.gsb"/><Immobile/>)"));
+    // an operation that sets the frame on purpose makes it appear
+    immo->ChangeableDreiBein().Move(10, -20, 0);
     EXPECT_EQ(f.Save(), Wrap(R"(<Immobile gsbname="x.gsb"><Dreibein>)" + Vektor("Pos", "10", "-20", "0") +
                              Vektor("Dir", "0", "0", "0") + Vektor("Nor", "0", "0", "0") + Vektor("Bin", "0", "0", "0") +
                              "</Dreibein></Immobile><Immobile/>"));

@@ -191,8 +191,11 @@ TEST_F(CameraEditorTest, HeightsAreSetOrShiftedAndOnlyChangedCamerasGetAFrame)
     EXPECT_EQ(changes, 4);
     const std::string saved = f.Save();
     EXPECT_NE(saved.find(Vektor("Pos", "1", "2", "1150")), std::string::npos) << saved;
-    EXPECT_NE(saved.find(R"(<Kammera name="C"><Dreibein><Vektor x="0" y="0" z="-200">Pos</Vektor>)"), std::string::npos)
-        << "the frameless camera writes the frame it was given: " << saved;
+    // the camera without a frame has no known position and no height: it is
+    // passed over and gets no frame made up at the origin
+    EXPECT_NE(saved.find(R"(<Kammera name="C"/>)"), std::string::npos) << saved;
+    EXPECT_EQ(editor.HeightRange({2}), std::nullopt);
+    EXPECT_EQ(editor.HeightRange({1, 2}), (std::pair{-200.0, -200.0}));
 }
 
 TEST_F(CameraEditorTest, NamesAreSetAndCheckedForCharactersAFileCannotHold)

@@ -96,8 +96,16 @@ TEST_F(Gleis, NothingIsInventedUnlessTheProgramSetsIt)
     EXPECT_FALSE(t->HasLaenge());
     EXPECT_EQ(t->KontaktZiel(), -1);
     EXPECT_EQ(f.Save(), xml);
-
+    // it has no position: moving and turning it give it no frame
+    EXPECT_FALSE(t->HasPosition());
     t->Move(10, 20, 0);
+    t->Rotate(90, 5, 5);
+    t->MovePos(10, 20);
+    EXPECT_EQ(f.Save(), xml);
+
+    // a frame the program sets on purpose is written, in its place
+    t->ChangeableDreiBein().Move(10, 20, 0);
+    EXPECT_TRUE(t->HasPosition());
     t->SetAnfFuehrVerdrehung(0.25);
     t->SetCharakteristik(0, 0, 0, 300);
     t->SetKontaktZiel(9);

@@ -31,19 +31,35 @@ TEST_F(KollektorTest, PairsFrameAndAttributesRoundTrip)
 
 TEST_F(KollektorTest, NoFrameIsInventedAndMovingOnlyMovesTheFrame)
 {
+    const std::string frameless = "<Anlage><Kollektor id=\"2\"><Gleis gleisID=\"1\" gleissystemID=\"1\"/></Kollektor></Anlage>";
+    {
+        LayoutFixture f;
+        ASSERT_TRUE(f.Load(frameless));
+        EXPECT_EQ(f.Save(), frameless);
+        // without a known position it stays where the file left it
+        auto k = Kollektor(f, 2);
+        EXPECT_FALSE(k->HasPosition());
+        k->Move(10, 20, 0);
+        k->MovePos(10, 20);
+        k->Rotate(180, 0, 0);
+        EXPECT_EQ(k->DreiBein().Pos().X, 0);
+        EXPECT_EQ(f.Save(), frameless);
+    }
     LayoutFixture f;
-    ASSERT_TRUE(f.Load("<Anlage><Kollektor id=\"2\"><Gleis gleisID=\"1\" gleissystemID=\"1\"/></Kollektor></Anlage>"));
-    EXPECT_EQ(f.Save(), "<Anlage><Kollektor id=\"2\"><Gleis gleisID=\"1\" gleissystemID=\"1\"/></Kollektor></Anlage>");
+    ASSERT_TRUE(f.Load("<Anlage><Kollektor id=\"2\"><Dreibein><Vektor x=\"0\" y=\"0\" z=\"0\">Pos</Vektor>"
+                       "<Vektor x=\"1\" y=\"0\" z=\"0\">Dir</Vektor></Dreibein>"
+                       "<Gleis gleisID=\"1\" gleissystemID=\"1\"/></Kollektor></Anlage>"));
     auto k = Kollektor(f, 2);
+    EXPECT_TRUE(k->HasPosition());
     k->Move(10, 20, 0);
     k->MovePos(10, 20);
     EXPECT_EQ(k->DreiBein().Pos().X, 20);
     EXPECT_EQ(k->DreiBein().Pos().Y, 40);
-    EXPECT_EQ(k->DreiBein().Dir().X, 0);
+    EXPECT_EQ(k->DreiBein().Dir().X, 1);
     k->Rotate(180, 0, 0);
     EXPECT_NEAR(k->DreiBein().Pos().X, -20, 1e-9);
     EXPECT_EQ(k->Gleise().size(), 1u);
-    EXPECT_NE(f.Save().find("<Dreibein>"), std::string::npos);
+    EXPECT_NE(f.Save().find("<Kollektor id=\"2\"><Dreibein><Vektor x=\"-20"), std::string::npos) << f.Save();
 }
 
 TEST_F(KollektorTest, TheImmovableLinkDoesNotKeepItAlive)
