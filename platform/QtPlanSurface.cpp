@@ -334,8 +334,9 @@ void QtPlanSurface::RenderPicture(const RgbImage& picture, double srcLeft, doubl
     const double cr = std::min(srcLeft + srcWidth, static_cast<double>(picture.Width()));
     const double cb = std::min(srcTop + srcHeight, static_cast<double>(picture.Height()));
     if (!(cl < cr) || !(ct < cb)) return;
-    const double sx = PixelWidth() / srcWidth, sy = PixelHeight() / srcHeight;
-    const QRectF target((cl - srcLeft) * sx, (ct - srcTop) * sy, (cr - cl) * sx, (cb - ct) * sy);
+    // the stretch spans the whole picture; a band shows its rows from BandOriginY on
+    const double sx = PixelWidth() / srcWidth, sy = FrameHeight() / srcHeight;
+    const QRectF target((cl - srcLeft) * sx, (ct - srcTop) * sy - BandOriginY(), (cr - cl) * sx, (cb - ct) * sy);
     const QRectF source(cl, ct, cr - cl, cb - ct);
     // the picture's rows, wrapped without a copy
     const QImage wrapped(picture.Bits(), picture.Width(), picture.Height(),
