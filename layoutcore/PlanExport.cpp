@@ -17,6 +17,11 @@ namespace {
 
 // About this much picture per band (4 bytes a pixel on the Qt surface).
 constexpr std::int64_t kBandBytes = 64LL << 20;
+// Each band is drawn with this many rows more above and below than it
+// gives: where a surface cuts a wide line or a filled shape, the pixels next
+// to the cut may come out a little differently; those rows are never used.
+// A multiple of 8, so that hatch patterns stay in step.
+constexpr std::int32_t kBandMargin = 16;
 
 std::int64_t RoundAway(double v)
 {
@@ -97,7 +102,7 @@ void CPlanExport::MakeBand(const PlanBandFactory& factory)
 {
     if (width_ < 1 || height_ < 1 || width_ > kPlanExportMax || height_ > kPlanExportMax)
         throw TavrikError(err::InvalidCall);
-    band_ = factory(width_, std::min(rows_, height_));
+    band_ = factory(width_, std::min(rows_, height_) + 2 * kBandMargin);
     if (!band_.surface || !band_.readRow) throw TavrikError(err::OutOfMemory);
     bandFirst_ = -1;
 }
@@ -107,7 +112,7 @@ void CPlanExport::DrawBand(std::int32_t first)
     IPlanSurface* plan = core_.PlanSurface();
     IPlanSurface& band = *band_.surface;
     // the window's user scale over the whole picture, this band's rows of it
-    band.SetBand(height_, first);
+    band.SetBand(height_, first - kBandMargin);
     if (!band.SetScale(plan->Scale())) throw TavrikError(err::InvalidCall);
     band.SetPen(plan->Pen());
     core_.DrawAll(&band);
@@ -118,11 +123,11 @@ void CPlanExport::Write(const std::filesystem::path& file)
 {
     if (!core_.PlanSurface()) throw TavrikError(err::InvalidCall);
     if (!HasBand()) throw TavrikError(err::InvalidCall);
-    const std::int32_t rows = band_.surface->PixelHeight();
+    const std::int32_t rows = band_.surface->PixelHeight() - 2 * kBandMargin;
     try {
         WriteBmp24(file, width_, height_, [&](std::int32_t y, std::uint8_t* bgr) {
             if (bandFirst_ < 0 || y < bandFirst_ || y >= bandFirst_ + rows) DrawBand(y / rows * rows);
-            band_.readRow(y - bandFirst_, bgr);
+            band_.readRow(y - bandFirst_ + kBandMargin, bgr);
         });
     } catch (...) {
         core_.RequestRedraw();

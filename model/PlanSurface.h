@@ -92,10 +92,11 @@ public:
     // originY, so that a picture drawn band by band is the same, pixel for
     // pixel, as one drawn at once. SetBand(0, 0) makes it a whole picture
     // again (the default).
-    void SetBand(std::int32_t frameHeight, std::int32_t originY) noexcept
+    void SetBand(std::int32_t frameHeight, std::int32_t originY)
     {
         frameHeight_ = frameHeight > 0 ? frameHeight : 0;
         bandOriginY_ = frameHeight_ > 0 ? originY : 0;
+        BandChanged();
     }
     // The height of the whole picture that the scale spans (PixelHeight
     // unless the surface is a band), and the band's first row in it.
@@ -188,6 +189,10 @@ protected:
     // A new size keeps the pen and the scale values (the caller sets the
     // scale anew); an empty surface keeps the pixel scale.
     void SetPixelSize(std::int32_t pixelWidth, std::int32_t pixelHeight);
+
+    // The surface became a band of another picture, or whole again: an
+    // implementation cuts what it draws at the whole picture's edges.
+    virtual void BandChanged() {}
 
     // Rendering hooks, called only with finite coordinates.
     virtual void RenderLine(double x1, double y1, double x2, double y2) = 0;
