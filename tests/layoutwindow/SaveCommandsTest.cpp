@@ -144,6 +144,7 @@ TEST_F(PlanSaveDialogTest, WidthAndHeightKeepTheProportionsWhileTicked)
     EXPECT_EQ(Width(), "200");
     EXPECT_EQ(Height(), "100");
     EXPECT_TRUE(dialog.RatioBox()->isChecked());
+    dialog.grab().save("FPlanSave.png");  // into the build folder, to look at
 
     dialog.WidthBox()->setText("1000");
     EXPECT_EQ(Height(), "500");
