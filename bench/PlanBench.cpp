@@ -1,5 +1,7 @@
-// tavrik-planbench FILE [--runs N] [--size WxH]: the time of one full drawing
-// of the plan (DrawAll) of a layout window onto its Qt picture, offscreen.
+// tavrik-planbench FILE [--runs N] [--size WxH] [--export WxH]: the time of
+// one full drawing of the plan (DrawAll) of a layout window onto its Qt
+// picture, offscreen; with --export also the time and the memory of one plan
+// export of that size at zoom 1 (written to a temporary file and deleted).
 //
 // The layout is read into a layout window's core, whose picture is the Qt
 // surface the window shows (1920 × 1080 pixels unless --size says otherwise).
@@ -13,10 +15,15 @@
 #include "bench/LayoutSession.h"
 #include "core/StringPack.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/PlanExport.h"
 #include "model/Options.h"
 #include "platform/QtPlanSurface.h"
 
 #include <QGuiApplication>
+#include <QImage>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <span>
@@ -27,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -94,8 +102,53 @@ std::pair<double, double> Time(int runs, F&& draw)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: tavrik-planbench FILE [--runs N] [--size WxH]\n");
+    std::fprintf(stderr, "usage: tavrik-planbench FILE [--runs N] [--size WxH] [--export WxH]\n");
     return 2;
+}
+
+// Peak resident set of this process so far, in MB.
+double PeakMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// One export of the plan as the window makes it: Qt bands streamed into a BMP.
+void TimeExport(FormAnlageCore& core, int width, int height)
+{
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("tavrik-planbench-" + std::to_string(::getpid()) + ".bmp");
+    const double before = PeakMb();
+    const auto t0 = std::chrono::steady_clock::now();
+    CPlanExport exporter(core, width, height);
+    exporter.MakeBand([](std::int32_t w, std::int32_t rows) {
+        auto surface = std::make_unique<QtPlanSurface>(w, rows);
+        QtPlanSurface* qt = surface.get();
+        PlanBand band;
+        band.surface = std::move(surface);
+        band.readRow = [qt](std::int32_t y, std::uint8_t* bgr) {
+            const QImage& image = qt->Image();
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                bgr[3 * x] = static_cast<std::uint8_t>(qBlue(row[x]));
+                bgr[3 * x + 1] = static_cast<std::uint8_t>(qGreen(row[x]));
+                bgr[3 * x + 2] = static_cast<std::uint8_t>(qRed(row[x]));
+            }
+        };
+        return band;
+    });
+    exporter.Write(out);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double after = PeakMb();
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(out, ec);
+    std::filesystem::remove(out, ec);
+    std::printf("export %d x %d in bands of %d rows: %.2f s, file %.1f MB, peak memory %.0f MB before, %.0f MB "
+                "after (+%.0f MB)\n",
+                width, height, exporter.Rows(), seconds, static_cast<double>(bytes) / 1048576.0, before, after,
+                after - before);
+    std::printf("export_s=%.2f export_peak_increase_mb=%.0f\n", seconds, after - before);
 }
 
 }  // namespace
@@ -104,11 +157,14 @@ int main(int argc, char** argv)
 {
     if (argc < 2) return Usage();
     const char* file = argv[1];
-    int runs = 5, width = 1920, height = 1080;
+    int runs = 5, width = 1920, height = 1080, exportWidth = 0, exportHeight = 0;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--size") && i + 1 < argc && std::sscanf(argv[++i], "%dx%d", &width, &height) == 2)
+            continue;
+        else if (!std::strcmp(argv[i], "--export") && i + 1 < argc &&
+                 std::sscanf(argv[++i], "%dx%d", &exportWidth, &exportHeight) == 2)
             continue;
         else
             return Usage();
@@ -162,6 +218,11 @@ int main(int argc, char** argv)
                     summary += item;
                 }
                 if (result == 0) std::printf("%s\n", summary.c_str());
+                if (result == 0 && exportWidth > 0 && exportHeight > 0) {
+                    core.SetZoom(1.0f);
+                    core.ScalePlan();
+                    TimeExport(core, exportWidth, exportHeight);
+                }
             }
             core.SetView(nullptr);
             core.ReleaseAll();

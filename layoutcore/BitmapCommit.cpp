@@ -54,6 +54,12 @@ CBitmapCommit CBitmap::BeginSaveAs(const fs::path& folder, const std::string& fi
         CBitmapCommit::Step step;
         step.kind = kind;
         step.source = PathOf(s.current);
+        // A bitmap the layout names but that is not there (the opening said
+        // so) has nothing to copy: the layout is still saved, under the new
+        // name, and the bitmap stays missing as before. A grown copy that
+        // went missing is another matter: the growth would be lost, so its
+        // copy fails and the layout is not saved.
+        if (s.current == s.loaded && !Ops().Exists(step.source)) continue;
         commit.steps_.push_back(std::move(step));
     }
     return commit;

@@ -374,6 +374,37 @@ public:
     // The plan's ground image is the colour bitmap.
     CBitmap Bitmaps;
 
+    // --- saving (FormAnlageSave.cpp) -----------------------------------------------------------------
+    // Every save goes through one commit: the layout's bytes are made in
+    // memory first (a node that cannot be written: "Die Anlage wurde NICHT
+    // gespeichert!!", nothing touched); every new file (layout, bitmap copies)
+    // is written under a temporary name beside its target and flushed to the
+    // disk; then the bitmaps and last the layout file are renamed into place,
+    // each replaced file first renamed aside. Any failure puts every file back
+    // and deletes what was staged, so the files on disk stay as they were and
+    // the changed mark stays; only when everything is in place are the files
+    // set aside deleted. Failures are reported here ("FAnlage.CreateXmlDoc",
+    // "CBitmap.Save", "CBitmap.SaveAs", "FAnlage.SaveFiles",
+    // "FAnlage.CreateFiles"); the hourglass shows while it runs.
+    //
+    // Saves the layout and its grown bitmaps over their files; the changed
+    // mark is cleared once the layout file is in place.
+    bool SaveAnlage();
+    // Saves the layout under a new full path of this machine (the caller has
+    // asked for it and made sure no window holds it). The bitmaps are copied
+    // beside it under names made from the new file name; on success the
+    // window holds the new file (names, caption, bitmaps), on failure
+    // everything stays as it was. A name with a backslash is refused.
+    bool SaveAnlageAs(const std::string& path);
+    // The two commits: over the current file, and into `dir` (without a
+    // trailing separator) under `name` (with its leading separator).
+    bool SaveFiles();
+    bool CreateFiles(const std::string& dir, const std::string& name);
+    // The names of a layout's bitmaps after Save As under `fileName`: "\",
+    // the file name without its last extension, and "F.bmp", "H.bmp", "T.bmp"
+    // or "B.bmp".
+    static std::string BitmapNameFor(const std::string& fileName, char kind);
+
     // --- the plan view (FormAnlageView.cpp) --------------------------------------------------------
     // The window's plan picture, owned by the window (null for none). The
     // view draws on it; DrawAll without a surface means this one.
@@ -532,6 +563,9 @@ private:
     std::string statusText_, statusLine_;
     bool withWorld_ = false, withNames_ = false, withSignals_ = false;
     bool gleisIdTick_ = false;
+
+    // --- saving: the commit of the layout file and the bitmaps ---
+    bool CommitFiles(const std::filesystem::path& file, CBitmapCommit& bitmaps);
 
     // --- the plan view ---
     void MoveBar(PlanScrollBar bar, std::int32_t value);

@@ -6,6 +6,7 @@
 #include "layoutwindow/FAnlage.h"
 
 #include "editing/DeleteConfirmation.h"
+#include "layoutwindow/SaveCommands.h"
 #include "tools/CamerasDialog.h"
 #include "tools/GleisElektroDialog.h"
 #include "tools/GleisStilDialog.h"
@@ -20,11 +21,11 @@ namespace tavrik {
 
 // "Anlage speichern" (Ctrl+S), toolbar "Save": writes the landscape bitmaps,
 // then the layout file over the one it came from.
-void FAnlage::SaveAnlage() {}
+void FAnlage::SaveAnlage() { core_.SaveAnlage(); }
 
 // "Anlage speichern unter...", toolbar "SaveAs": the same under a new name,
 // with copies of the bitmaps named after it.
-void FAnlage::SaveFileAs() {}
+void FAnlage::SaveFileAs() { tavrik::SaveLayoutAs(core_); }
 
 // --- the layout menu -------------------------------------------------------------------------------
 
@@ -61,7 +62,7 @@ void FAnlage::mnuAnlDesc_Click() {}
 void FAnlage::mnuAnlKeyIdRenum_Click() {}
 
 // "Plan speichern als Bitmap...": the plan export.
-void FAnlage::mnuAnlSaveBmp_Click() {}
+void FAnlage::mnuAnlSaveBmp_Click() { tavrik::ExportPlanAsBitmap(this, core_); }
 
 // --- the selection menu ------------------------------------------------------------------------------
 

@@ -45,15 +45,16 @@ double IPlanSurface::PixelsToUnitsX(double pixels) const noexcept
 
 double IPlanSurface::PixelsToUnitsY(double pixels) const noexcept
 {
-    return pixelHeight_ > 0 ? pixels * scale_.height / pixelHeight_ : 0.0;
+    const std::int32_t frame = FrameHeight();
+    return frame > 0 ? pixels * scale_.height / frame : 0.0;
 }
 
 double IPlanSurface::UnitsToPixelsX(double units) const noexcept { return units * pixelWidth_ / scale_.width; }
-double IPlanSurface::UnitsToPixelsY(double units) const noexcept { return units * pixelHeight_ / scale_.height; }
+double IPlanSurface::UnitsToPixelsY(double units) const noexcept { return units * FrameHeight() / scale_.height; }
 double IPlanSurface::ToPixelX(double x) const noexcept { return UnitsToPixelsX(x - scale_.left); }
-double IPlanSurface::ToPixelY(double y) const noexcept { return UnitsToPixelsY(y - scale_.top); }
+double IPlanSurface::ToPixelY(double y) const noexcept { return UnitsToPixelsY(y - scale_.top) - bandOriginY_; }
 double IPlanSurface::FromPixelX(double px) const noexcept { return scale_.left + PixelsToUnitsX(px); }
-double IPlanSurface::FromPixelY(double py) const noexcept { return scale_.top + PixelsToUnitsY(py); }
+double IPlanSurface::FromPixelY(double py) const noexcept { return scale_.top + PixelsToUnitsY(py + bandOriginY_); }
 
 void IPlanSurface::SetPen(const PlanPen& pen) noexcept
 {

@@ -86,6 +86,23 @@ public:
     double ScaleWidth() const noexcept { return scale_.width; }
     double ScaleHeight() const noexcept { return scale_.height; }
 
+    // One horizontal band of a taller picture: the scale then spans a picture
+    // of `frameHeight` rows, of which this surface holds the rows from
+    // `originY` on. Positions convert as on the whole picture, moved up by
+    // originY, so that a picture drawn band by band is the same, pixel for
+    // pixel, as one drawn at once. SetBand(0, 0) makes it a whole picture
+    // again (the default).
+    void SetBand(std::int32_t frameHeight, std::int32_t originY)
+    {
+        frameHeight_ = frameHeight > 0 ? frameHeight : 0;
+        bandOriginY_ = frameHeight_ > 0 ? originY : 0;
+        BandChanged();
+    }
+    // The height of the whole picture that the scale spans (PixelHeight
+    // unless the surface is a band), and the band's first row in it.
+    std::int32_t FrameHeight() const noexcept { return frameHeight_ > 0 ? frameHeight_ : pixelHeight_; }
+    std::int32_t BandOriginY() const noexcept { return bandOriginY_; }
+
     // Lengths. A positive pixel length gives a user length of the sign of the
     // scale's width (x) or height (y): negative along y on the plan.
     double PixelsToUnitsX(double pixels) const noexcept;
@@ -173,6 +190,10 @@ protected:
     // scale anew); an empty surface keeps the pixel scale.
     void SetPixelSize(std::int32_t pixelWidth, std::int32_t pixelHeight);
 
+    // The surface became a band of another picture, or whole again: an
+    // implementation cuts what it draws at the whole picture's edges.
+    virtual void BandChanged() {}
+
     // Rendering hooks, called only with finite coordinates.
     virtual void RenderLine(double x1, double y1, double x2, double y2) = 0;
     virtual void RenderPolyline(std::span<const float> xs, std::span<const float> ys) = 0;
@@ -189,6 +210,7 @@ protected:
 
 private:
     std::int32_t pixelWidth_ = 0, pixelHeight_ = 0;
+    std::int32_t frameHeight_ = 0, bandOriginY_ = 0;
     PlanScale scale_;
     PlanPen pen_;
     PackedColor backColor_ = PackRgb(255, 255, 255);

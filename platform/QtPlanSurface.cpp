@@ -20,6 +20,11 @@ int Round(double v) { return static_cast<int>(std::floor(std::clamp(v, -4 * kFar
 
 bool IsFar(double x, double y) { return std::abs(x) > kFar || std::abs(y) > kFar; }
 
+// The parts of a shape that DrawShape asks its painter for.
+constexpr int kFillPart = 1, kOutlinePart = 2;
+// Dotted outlines are drawn on a layer of at most this many pixels.
+constexpr qint64 kMaxDotLayer = qint64{4} << 20;
+
 // Packed RGB is red in the low byte; QColor takes the channels one by one.
 QColor ToQColor(PackedColor c, bool complement = false)
 {
@@ -123,9 +128,14 @@ QPainter& QtPlanSurface::Painter()
         painter_.emplace(&image_);
         Unsmoothed(*painter_);
         painter_->setFont(font_);
+        // A band is cut where the whole picture ends, as the picture itself is.
+        if (FrameHeight() != PixelHeight() || BandOriginY() != 0)
+            painter_->setClipRect(QRect(0, -BandOriginY(), PixelWidth(), FrameHeight()));
     }
     return *painter_;
 }
+
+void QtPlanSurface::BandChanged() { EndPainting(); }
 
 void QtPlanSurface::EndPainting() const
 {
@@ -162,10 +172,39 @@ void QtPlanSurface::DrawShape(const QRect& bounds, Paint&& paint)
 {
     const QRect r = bounds.intersected(image_.rect());
     if (r.isEmpty()) return;
+    if (Pen().mode == DrawMode::Copy && DrawStyle() == LineStyle::Dotted && DrawWidth() == 1) {
+        // Qt starts the dots of an outline anew where the device clips it, so
+        // the dots would depend on where the picture ends. Drawn on a layer
+        // cut only at the whole picture's edges, they are the same on a band
+        // of a picture (the plan export) as on the picture itself.
+        QPainter& p = Painter();
+        UseMode(p);
+        paint(p, false, kFillPart);
+        const QRect frame(0, -BandOriginY(), PixelWidth(), FrameHeight());
+        const QRect part = bounds.intersected(frame);
+        if (part.isEmpty()) return;
+        if (static_cast<qint64>(part.width()) * part.height() > kMaxDotLayer) {
+            // a giant outline: drawn directly rather than on a layer this large
+            paint(p, false, kOutlinePart);
+            return;
+        }
+        QImage layer(part.size(), QImage::Format_ARGB32_Premultiplied);
+        if (layer.isNull()) return;
+        layer.fill(Qt::transparent);
+        {
+            QPainter lp(&layer);
+            Unsmoothed(lp);
+            lp.translate(-part.topLeft());
+            paint(lp, false, kOutlinePart);
+        }
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.drawImage(part.topLeft(), layer);
+        return;
+    }
     if (Pen().mode == DrawMode::Copy) {
         QPainter& p = Painter();
         UseMode(p);
-        paint(p, false);
+        paint(p, false, kFillPart | kOutlinePart);
         return;
     }
     QImage layer(r.size(), QImage::Format_RGB32);
@@ -176,7 +215,7 @@ void QtPlanSurface::DrawShape(const QRect& bounds, Paint&& paint)
         Unsmoothed(lp);
         lp.translate(-r.topLeft());
         // NOT (pixel XOR c) is pixel XOR (NOT c): the layer carries the complement.
-        paint(lp, Pen().mode == DrawMode::NotXorPen);
+        paint(lp, Pen().mode == DrawMode::NotXorPen, kFillPart | kOutlinePart);
     }
     QPainter& p = Painter();
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -246,9 +285,10 @@ void QtPlanSurface::RenderBox(double x1, double y1, double x2, double y2, bool f
     const Qt::BrushStyle fill = BrushStyleOf(GetFillStyle());
     if (!outline && fill == Qt::NoBrush) return;
     const int w = DrawWidth();
-    DrawShape(box.adjusted(-w, -w, w, w), [&](QPainter& p, bool complement) {
-        if (fill != Qt::NoBrush) p.fillRect(box, QBrush(ToQColor(FillColor(), complement), fill));
-        if (outline) {
+    DrawShape(box.adjusted(-w, -w, w, w), [&](QPainter& p, bool complement, int parts) {
+        if (fill != Qt::NoBrush && (parts & kFillPart))
+            p.fillRect(box, QBrush(ToQColor(FillColor(), complement), fill));
+        if (outline && (parts & kOutlinePart)) {
             p.setPen(StrokePen(ToQColor(ForeColor(), complement)));
             p.setBrush(Qt::NoBrush);
             // a one-pixel outline of QRect(x, y, w, h) covers x to x + w
@@ -283,14 +323,15 @@ void QtPlanSurface::RenderCircle(double x, double y, double radius)
     const QPointF centre(Round(cx), Round(cy));
     const int reach = static_cast<int>(std::ceil(r)) + w + 2;
     const QRect bounds(Round(cx) - reach, Round(cy) - reach, 2 * reach + 1, 2 * reach + 1);
-    DrawShape(bounds, [&](QPainter& p, bool complement) {
-        if (outline) {
-            QPen pen = StrokePen(ToQColor(ForeColor(), complement));
-            p.setPen(pen);
-        } else {
+    DrawShape(bounds, [&](QPainter& p, bool complement, int parts) {
+        const bool stroke = outline && (parts & kOutlinePart);
+        const bool brush = fill != Qt::NoBrush && (parts & kFillPart);
+        if (!stroke && !brush) return;
+        if (stroke)
+            p.setPen(StrokePen(ToQColor(ForeColor(), complement)));
+        else
             p.setPen(Qt::NoPen);
-        }
-        p.setBrush(fill != Qt::NoBrush ? QBrush(ToQColor(FillColor(), complement), fill) : QBrush());
+        p.setBrush(brush ? QBrush(ToQColor(FillColor(), complement), fill) : QBrush());
         p.drawEllipse(centre, r, r);
     });
 }
@@ -334,8 +375,9 @@ void QtPlanSurface::RenderPicture(const RgbImage& picture, double srcLeft, doubl
     const double cr = std::min(srcLeft + srcWidth, static_cast<double>(picture.Width()));
     const double cb = std::min(srcTop + srcHeight, static_cast<double>(picture.Height()));
     if (!(cl < cr) || !(ct < cb)) return;
-    const double sx = PixelWidth() / srcWidth, sy = PixelHeight() / srcHeight;
-    const QRectF target((cl - srcLeft) * sx, (ct - srcTop) * sy, (cr - cl) * sx, (cb - ct) * sy);
+    // the stretch spans the whole picture; a band shows its rows from BandOriginY on
+    const double sx = PixelWidth() / srcWidth, sy = FrameHeight() / srcHeight;
+    const QRectF target((cl - srcLeft) * sx, (ct - srcTop) * sy - BandOriginY(), (cr - cl) * sx, (cb - ct) * sy);
     const QRectF source(cl, ct, cr - cl, cb - ct);
     // the picture's rows, wrapped without a copy
     const QImage wrapped(picture.Bits(), picture.Width(), picture.Height(),

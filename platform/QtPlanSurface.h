@@ -38,6 +38,7 @@ public:
     const QFont& Font() const noexcept { return font_; }
 
 protected:
+    void BandChanged() override;
     void RenderLine(double x1, double y1, double x2, double y2) override;
     void RenderPolyline(std::span<const float> xs, std::span<const float> ys) override;
     void RenderBox(double x1, double y1, double x2, double y2, bool filledWithPenColor) override;

@@ -1,0 +1,139 @@
+#include "layoutcore/PlanExport.h"
+
+#include "core/Errors.h"
+#include "core/Services.h"
+#include "layoutcore/FormAnlageCore.h"
+#include "model/RgbImage.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace tavrik {
+
+namespace {
+
+// About this much picture per band (4 bytes a pixel on the Qt surface).
+constexpr std::int64_t kBandBytes = 64LL << 20;
+// Each band is drawn with this many rows more above and below than it
+// gives: where a surface cuts a wide line or a filled shape, the pixels next
+// to the cut may come out a little differently; those rows are never used.
+// A multiple of 8, so that hatch patterns stay in step.
+constexpr std::int32_t kBandMargin = 16;
+
+std::int64_t RoundAway(double v)
+{
+    const double r = std::round(v);
+    if (!std::isfinite(r) || r < 0 || r > static_cast<double>(kPlanSizeCap)) return 0;
+    return static_cast<std::int64_t>(r);
+}
+
+}  // namespace
+
+std::string PlanBmpSizeText(std::int64_t width, std::int64_t height)
+{
+    width = std::clamp<std::int64_t>(width, 0, kPlanSizeCap);
+    height = std::clamp<std::int64_t>(height, 0, kPlanSizeCap);
+    // at most about 3·10^9 × 10^9: far inside 64 bits
+    const std::int64_t bytes = BmpFileBytes(width, height);
+    if (bytes > std::numeric_limits<std::int32_t>::max()) return "1 GooGol ;-)";
+    struct Unit {
+        const char* name;
+        int decimals;
+    };
+    static constexpr Unit kUnits[] = {{"Bytes", 0}, {"KB", 1}, {"MB", 2}, {"GB", 2}};
+    double size = static_cast<double>(bytes);
+    std::size_t unit = 0;
+    while (size >= 1024 && unit + 1 < std::size(kUnits)) {
+        size /= 1024;
+        ++unit;
+    }
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, size, std::chars_format::fixed, kUnits[unit].decimals);
+    std::string number(buf, res.ptr);
+    if (const std::size_t dot = number.find('.'); dot != std::string::npos) {
+        std::string sep = SepDecimal();
+        if (sep.empty() || sep == " ") sep = ".";
+        number.replace(dot, 1, sep);
+    }
+    return "ca. " + number + " " + kUnits[unit].name;
+}
+
+std::int64_t PlanSizeValue(const std::string& text)
+{
+    std::int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        value = value * 10 + (c - '0');
+        if (value > kPlanSizeCap) return kPlanSizeCap;
+    }
+    return value;
+}
+
+std::int64_t PlanHeightForWidth(std::int64_t width, double ratio)
+{
+    if (!std::isfinite(ratio) || !(ratio > 0)) return 0;
+    return RoundAway(static_cast<double>(width) / ratio);
+}
+
+std::int64_t PlanWidthForHeight(std::int64_t height, double ratio)
+{
+    if (!std::isfinite(ratio) || !(ratio > 0)) return 0;
+    return RoundAway(static_cast<double>(height) * ratio);
+}
+
+std::int32_t CPlanExport::BandRows(std::int32_t width, std::int32_t height)
+{
+    const std::int64_t w = std::max<std::int32_t>(width, 1);
+    std::int64_t rows = kBandBytes / (4 * w);
+    rows = std::max<std::int64_t>(rows / 8 * 8, 8);
+    const std::int64_t whole = (std::max<std::int32_t>(height, 1) + 7) / 8 * 8;
+    return static_cast<std::int32_t>(std::min(rows, whole));
+}
+
+CPlanExport::CPlanExport(FormAnlageCore& core, std::int32_t width, std::int32_t height, std::int32_t bandRows)
+    : core_(core), width_(width), height_(height), rows_(bandRows > 0 ? bandRows : BandRows(width, height))
+{
+}
+
+void CPlanExport::MakeBand(const PlanBandFactory& factory)
+{
+    if (width_ < 1 || height_ < 1 || width_ > kPlanExportMax || height_ > kPlanExportMax)
+        throw TavrikError(err::InvalidCall);
+    band_ = factory(width_, std::min(rows_, height_) + 2 * kBandMargin);
+    if (!band_.surface || !band_.readRow) throw TavrikError(err::OutOfMemory);
+    bandFirst_ = -1;
+}
+
+void CPlanExport::DrawBand(std::int32_t first)
+{
+    IPlanSurface* plan = core_.PlanSurface();
+    IPlanSurface& band = *band_.surface;
+    // the window's user scale over the whole picture, this band's rows of it
+    band.SetBand(height_, first - kBandMargin);
+    if (!band.SetScale(plan->Scale())) throw TavrikError(err::InvalidCall);
+    band.SetPen(plan->Pen());
+    core_.DrawAll(&band);
+    bandFirst_ = first;
+}
+
+void CPlanExport::Write(const std::filesystem::path& file)
+{
+    if (!core_.PlanSurface()) throw TavrikError(err::InvalidCall);
+    if (!HasBand()) throw TavrikError(err::InvalidCall);
+    const std::int32_t rows = band_.surface->PixelHeight() - 2 * kBandMargin;
+    try {
+        WriteBmp24(file, width_, height_, [&](std::int32_t y, std::uint8_t* bgr) {
+            if (bandFirst_ < 0 || y < bandFirst_ || y >= bandFirst_ + rows) DrawBand(y / rows * rows);
+            band_.readRow(y - bandFirst_ + kBandMargin, bgr);
+        });
+    } catch (...) {
+        core_.RequestRedraw();
+        throw;
+    }
+    core_.RequestRedraw();
+}
+
+}  // namespace tavrik

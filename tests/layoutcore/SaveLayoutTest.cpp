@@ -1,0 +1,324 @@
+// Saving a layout through the window's core: over its own file and under a
+// new name, with its landscape bitmaps. Whatever step fails, the layout and
+// the bitmaps on disk stay byte for byte as they were, nothing staged or set
+// aside is left behind, and the window still holds its unsaved changes.
+
+#include "core/Files.h"
+#include "layoutcore/FormAnlageCore.h"
+#include "track/Gleis.h"
+#include "tests/layoutcore/BmpFixture.h"
+#include "tests/layoutcore/CoreFixture.h"
+#include "tests/layoutcore/FailingFileOps.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace tavrik::test {
+namespace {
+
+const fs::path kData = TAVRIK_TEST_DATA;
+
+class SaveLayoutTest : public ::testing::Test {
+protected:
+    SaveLayoutTest() { f.core.Bitmaps.SetFileOps(ops); }
+
+    // Copies a layout file of the test data (and the sample's bitmaps) into
+    // `dir` and opens it there, with its bitmaps, as the window does.
+    void Open(const std::string& dataFile, const std::string& asName = "Alt.anl3")
+    {
+        fs::copy_file(kData / dataFile, dir / asName);
+        for (const char* kind : {"F", "H", "T", "B"}) {
+            const std::string name = std::string("sample") + kind + ".bmp";
+            if (!fs::exists(dir / name)) fs::copy_file(kData / name, dir / name);
+        }
+        original = ReadFile(dir / asName);
+        f.core.SetFilename((dir / asName).string());
+        const ReadResult r = f.core.ReadLayout(original);
+        ASSERT_TRUE(r.ok && !f.platform.loadLog.HasError()) << f.platform.loadLog.Text();
+        f.core.SetLayoutOpen(true);
+        f.core.Bitmaps.Init(dir.Path(), f.core.FileF(), f.core.FileH(), f.core.FileT(), f.core.FileB());
+    }
+
+    std::string Shown() const
+    {
+        std::string out;
+        for (const auto& m : f.platform.messages.shown) out += m.text + "\n----\n";
+        return out;
+    }
+    bool Reported(const std::string& proc) const
+    {
+        return Shown().find("Prozedur: " + proc + "\r\n") != std::string::npos;
+    }
+    // Names of files left over from a save: staged, set aside or temporary.
+    static std::string Leftovers(const Snapshot& s)
+    {
+        std::string out;
+        for (const auto& [name, bytes] : s)
+            if (name.find(".tavrik-") != std::string::npos || name.find(".bmp.0") != std::string::npos)
+                out += name + " ";
+        return out;
+    }
+    // A change the file will show: the layout one raster column wider.
+    void Grow()
+    {
+        ASSERT_TRUE(f.core.Bitmaps.Grow(0, 0, 1, 0, 0, PackRgb(1, 2, 3))) << Shown();
+        f.core.Bitmaps.AcceptGrow();
+        f.core.SetextX(f.core.extX() + 1);
+        f.core.Changed(true);
+    }
+    std::array<std::string, 4> FileNames() const
+    {
+        return {f.core.FileF(), f.core.FileH(), f.core.FileT(), f.core.FileB()};
+    }
+
+    CoreFixture f;
+    FailingFileOps ops;
+    TempFolder dir;
+    TempFolder other;
+    std::string original;
+};
+
+// The first save writes the file in the program's own form (no indentation);
+// from then on saving an unchanged layout gives the file back byte for byte.
+TEST_F(SaveLayoutTest, AnUnchangedLayoutSavedTwiceGivesTheSameBytes)
+{
+    for (const char* file : {"sample.anl3", "child-order.anl3", "road-connections.anl3", "texts.anl3",
+                             "deletion/sample-before.anl3"}) {
+        SCOPED_TRACE(file);
+        TempFolder here;
+        const fs::path path = here / "L.anl3";
+        fs::copy_file(kData / file, path);
+        for (int round = 0; round < 2; ++round) {
+            f.core.SetFilename(path.string());
+            ASSERT_TRUE(f.core.ReadLayout(ReadFile(path)).ok);
+            f.core.Bitmaps.Init(here.Path(), f.core.FileF(), f.core.FileH(), f.core.FileT(), f.core.FileB());
+            const std::string before = ReadFile(path);
+            f.view.events.clear();
+            ASSERT_TRUE(f.core.SaveAnlage()) << Shown();
+            EXPECT_EQ(Names(Snap(here.Path())), "L.anl3 ");
+            EXPECT_EQ(f.core.Caption(), path.string());
+            if (round == 1) {
+                EXPECT_EQ(ReadFile(path), before);
+            }
+        }
+    }
+    EXPECT_EQ(Shown(), "");
+}
+
+TEST_F(SaveLayoutTest, SavingClearsTheChangedMarkOnlyOnceTheFileIsInPlace)
+{
+    Open("sample.anl3");
+    ASSERT_TRUE(f.core.SaveAnlage()) << Shown();
+    const std::string saved = ReadFile(dir / "Alt.anl3");
+    f.core.Changed(true);
+    f.view.events.clear();
+    ASSERT_TRUE(f.core.SaveAnlage()) << Shown();
+    EXPECT_FALSE(f.core.IsChanged());
+    EXPECT_EQ(f.view.events, std::vector<std::string>{"caption " + (dir / "Alt.anl3").string()});
+    EXPECT_EQ(ReadFile(dir / "Alt.anl3"), saved);
+}
+
+TEST_F(SaveLayoutTest, AGrownLayoutSavesItsBitmapsUnderTheLoadedNames)
+{
+    Open("sample.anl3");
+    Grow();
+    const std::string grownF = ReadFile(dir / "sampleF.bmp.001");
+    ASSERT_TRUE(f.core.SaveAnlage()) << Shown();
+    EXPECT_EQ(ReadFile(dir / "sampleF.bmp"), grownF);
+    for (const char* kind : {"F", "H", "T", "B"})
+        EXPECT_EQ(ReadBmp(dir / (std::string("sample") + kind + ".bmp")).width, 41) << kind;
+    EXPECT_EQ(Leftovers(Snap(dir.Path())), "");
+    const std::string saved = ReadFile(dir / "Alt.anl3");
+    EXPECT_NE(saved.find("<Schandlaft extX=\"41\" extY=\"30\""), std::string::npos);
+    EXPECT_NE(saved.find("FarbenFile=\"\\sampleF.bmp\""), std::string::npos);
+    EXPECT_FALSE(f.core.IsChanged());
+}
+
+TEST_F(SaveLayoutTest, ANodeThatCannotBeWrittenLeavesTheDiskAlone)
+{
+    Open("sample.anl3");
+    Grow();
+    f.Track(1, 1)->SetAnfFuehrVerdrehung(std::numeric_limits<double>::quiet_NaN());
+    const Snapshot before = Snap(dir.Path());
+    EXPECT_FALSE(f.core.SaveAnlage());
+    EXPECT_EQ(Shown(), "Die Anlage wurde NICHT gespeichert!!\n----\n");
+    EXPECT_EQ(Snap(dir.Path()), before);
+    EXPECT_TRUE(f.core.IsChanged());
+
+    f.platform.messages.shown.clear();
+    EXPECT_FALSE(f.core.SaveAnlageAs((other / "Neu.anl3").string()));
+    EXPECT_EQ(Shown(), "Die Anlage wurde NICHT gespeichert!!\n----\n");
+    EXPECT_TRUE(Snap(other.Path()).empty());
+    EXPECT_EQ(FileNames()[0], "\\sampleF.bmp");
+    EXPECT_EQ(f.core.Filename(), (dir / "Alt.anl3").string());
+}
+
+TEST_F(SaveLayoutTest, SaveAsWritesTheLayoutAndCopiesOfItsBitmapsUnderTheNewName)
+{
+    struct Case {
+        const char* name;
+        const char* stem;  // of the new bitmaps
+        bool grown;
+    };
+    for (const Case& c : {Case{"Neu.anl3", "Neu", false}, Case{"Neu.alt.anl3", "Neu.alt", true}}) {
+        SCOPED_TRACE(c.name);
+        TempFolder from, to;
+        f.core.Bitmaps.Terminate();
+        fs::copy_file(kData / "sample.anl3", from / "Alt.anl3");
+        for (const char* kind : {"F", "H", "T"})  // the texture bitmap is missing unless grown
+            if (c.grown || kind[0] != 'T')
+                fs::copy_file(kData / (std::string("sample") + kind + ".bmp"), from / (std::string("sample") + kind + ".bmp"));
+        f.core.SetFilename((from / "Alt.anl3").string());
+        ASSERT_TRUE(f.core.ReadLayout(ReadFile(from / "Alt.anl3")).ok);
+        f.core.SetFileB("");  // a kind the layout does not have
+        f.core.Bitmaps.Init(from.Path(), f.core.FileF(), f.core.FileH(), f.core.FileT(), f.core.FileB());
+        if (c.grown) {
+            ASSERT_TRUE(f.core.Bitmaps.Grow(0, 0, 1, 0, 0, 0)) << Shown();
+            f.core.Bitmaps.AcceptGrow();
+            f.core.SetextX(41);
+        }
+        f.core.Changed(true);
+        const Snapshot before = Snap(from.Path());
+        const std::string target = (to / c.name).string();
+
+        ASSERT_TRUE(f.core.SaveAnlageAs(target)) << Shown();
+        const std::string stem = c.stem;
+        // only the bitmaps there are; the missing one stays missing, under its new name
+        EXPECT_EQ(Names(Snap(to.Path())),
+                  std::string(c.name) + " " + stem + "F.bmp " + stem + "H.bmp " + (c.grown ? stem + "T.bmp " : ""));
+        EXPECT_EQ(ReadBmp(to / (stem + "F.bmp")).width, c.grown ? 41 : 40);
+        const std::string saved = ReadFile(to / c.name);
+        EXPECT_NE(saved.find("HoehenFile=\"\\" + stem + "H.bmp\" FarbenFile=\"\\" + stem + "F.bmp\" TexturenFile=\"\\" +
+                             stem + "T.bmp\" TextureBinFile=\"\""),
+                  std::string::npos);
+        // the old layout keeps its files; unsaved growth of it is gone with the window's move
+        Snapshot after = Snap(from.Path());
+        EXPECT_EQ(after.count("sampleF.bmp.001"), 0u);
+        for (const auto& [name, bytes] : before)
+            if (name.find(".bmp.0") == std::string::npos) {
+                EXPECT_EQ(after[name], bytes) << name;
+            }
+        EXPECT_EQ(f.core.Filename(), target);
+        EXPECT_EQ(f.core.Caption(), target);
+        EXPECT_FALSE(f.core.IsChanged());
+        EXPECT_EQ(f.core.Bitmaps.Folder(), to.Path());
+        EXPECT_EQ(f.core.Bitmaps.LoadedName(BitmapKind::F), "\\" + stem + "F.bmp");
+        EXPECT_EQ(Shown(), "");
+        f.core.ReleaseAll();
+    }
+}
+
+TEST_F(SaveLayoutTest, SaveAsRefusesAFileNameWithABackslash)
+{
+    Open("sample.anl3");
+    f.core.Changed(true);
+    EXPECT_FALSE(f.core.SaveAnlageAs((other / "Neu\\x.anl3").string()));
+    EXPECT_EQ(Shown(), "Der Dateiname darf keinen umgekehrten Schrägstrich (\\) enthalten.\n----\n");
+    EXPECT_TRUE(Snap(other.Path()).empty());
+    EXPECT_TRUE(f.core.IsChanged());
+}
+
+TEST_F(SaveLayoutTest, BitmapNamesAfterTheNewFileName)
+{
+    EXPECT_EQ(FormAnlageCore::BitmapNameFor("/Neu.anl3", 'F'), "\\NeuF.bmp");
+    EXPECT_EQ(FormAnlageCore::BitmapNameFor("/Neu.alt.anl3", 'H'), "\\Neu.altH.bmp");
+    EXPECT_EQ(FormAnlageCore::BitmapNameFor("/Neu", 'T'), "\\NeuT.bmp");
+    EXPECT_EQ(FormAnlageCore::BitmapNameFor("/.anl3", 'B'), "\\.anl3B.bmp");
+}
+
+// Every step of every kind of save made to fail in turn: the files on disk
+// stay exactly as they were, then the same save goes through.
+TEST_F(SaveLayoutTest, AFailureAtAnyStepLosesNothing)
+{
+    Open("sample.anl3");
+    for (bool saveAs : {false, true}) {
+        for (bool grown : {false, true}) {
+            SCOPED_TRACE(std::string(saveAs ? "Save As" : "Save") + (grown ? ", grown" : ""));
+            ops.Reset();
+            if (grown) Grow();
+            f.core.SetextY(f.core.extY() + 1);  // the new file differs from the old
+            f.core.Changed(true);
+            const Snapshot before = Snap(dir.Path());
+            const std::array<std::string, 4> names = FileNames();
+            const std::string path = f.core.Filename();
+            const std::string target = (other / "Neu.anl3").string();
+            bool saved = false;
+            for (int n = 1; !saved && n < 40; ++n) {
+                SCOPED_TRACE(n);
+                ops.Reset(n);
+                f.platform.messages.shown.clear();
+                saved = saveAs ? f.core.SaveAnlageAs(target) : f.core.SaveAnlage();
+                if (saved && n <= ops.steps) {
+                    // only deleting what was set aside failed: everything is in place
+                    const std::string& step = ops.log[static_cast<std::size_t>(n - 1)];
+                    EXPECT_EQ(step.rfind("Remove", 0), 0u) << step;
+                    EXPECT_TRUE(Reported("CBitmap.Save") || Reported("CBitmap.Terminate") ||
+                                Reported("FAnlage.CreateXmlDoc"))
+                        << Shown();
+                }
+                if (saved) break;
+                EXPECT_NE(Shown(), "");
+                EXPECT_EQ(Snap(dir.Path()), before) << Names(Snap(dir.Path()));
+                if (saveAs) {
+                    EXPECT_EQ(Names(Snap(other.Path())), "");
+                }
+                EXPECT_TRUE(f.core.IsChanged());
+                EXPECT_EQ(FileNames(), names);
+                EXPECT_EQ(f.core.Filename(), path);
+            }
+            ASSERT_TRUE(saved);
+            EXPECT_FALSE(f.core.IsChanged());
+            // whatever a failing cleanup left behind is taken away before the next round
+            for (const TempFolder* folder : {&dir, &other})
+                for (const auto& entry : fs::directory_iterator(folder->Path()))
+                    if (entry.path().string().find(".tavrik-alt") != std::string::npos) fs::remove(entry.path());
+            const std::string newFile = saveAs ? target : path;
+            EXPECT_NE(ReadFile(newFile).find("extY=\"" + std::to_string(f.core.extY()) + "\""), std::string::npos);
+            if (grown) {
+                EXPECT_EQ(ReadBmp(saveAs ? other / "NeuF.bmp" : dir / "sampleF.bmp").width, f.core.extX());
+            }
+            if (saveAs) {
+                // back to the old file for the next round
+                ops.Reset();
+                ASSERT_TRUE(f.core.SaveAnlageAs(path)) << Shown();
+                for (const auto& entry : fs::directory_iterator(other.Path())) fs::remove(entry.path());
+                f.platform.messages.shown.clear();
+            }
+        }
+    }
+}
+
+TEST_F(SaveLayoutTest, AWriteProtectedLayoutFileIsNotReplaced)
+{
+    Open("sample.anl3");
+    Grow();
+    fs::permissions(dir / "Alt.anl3", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const Snapshot before = Snap(dir.Path());
+    EXPECT_FALSE(f.core.SaveAnlage());
+    EXPECT_TRUE(Reported("FAnlage.CreateXmlDoc")) << Shown();
+    EXPECT_NE(Shown().find("schreibgeschützt"), std::string::npos);
+    EXPECT_EQ(Snap(dir.Path()), before);
+    EXPECT_TRUE(f.core.IsChanged());
+}
+
+TEST_F(SaveLayoutTest, ALinkedLayoutIsSavedIntoItsTargetWithItsPermissions)
+{
+    Open("sample.anl3");
+    fs::rename(dir / "Alt.anl3", other / "real.anl3");
+    fs::permissions(other / "real.anl3", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(other / "real.anl3", dir / "Alt.anl3");
+    f.core.SetextY(31);
+    f.core.Changed(true);
+    ASSERT_TRUE(f.core.SaveAnlage()) << Shown();
+    EXPECT_TRUE(fs::is_symlink(dir / "Alt.anl3"));
+    EXPECT_NE(ReadFile(other / "real.anl3").find("extY=\"31\""), std::string::npos);
+    EXPECT_EQ(fs::status(other / "real.anl3").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Names(Snap(other.Path())), "real.anl3 ");
+}
+
+}  // namespace
+}  // namespace tavrik::test
