@@ -167,7 +167,7 @@ void FormAnlageCore::SpreadKollektorMarks()
 
 void FormAnlageCore::ApplyKollektorMarks()
 {
-    if (!KollektorMarks) return;
+    if (!KollektorMarks || KollektorMarks->Count() == 0) return;
     // which immovable carries which collector, once for the whole pass: a
     // search per mark would make "Alles auswählen" quadratic
     auto& carriers = kollektorImmos_.emplace();

@@ -444,6 +444,16 @@ TEST_F(PlanMouse, OtherButtonsAndTheDockToolChangeNothing)
     EXPECT_FALSE(f.core.IsChanged());
     EXPECT_EQ(f.Track(1, 3)->DreiBein().Pos().X, 0);
 
+    // with nothing selected a drag (the tool stays after "Alles auswählen"
+    // found nothing) asks nothing and marks nothing
+    Preselect({});
+    Press(500, 2500);
+    MoveTo(500, 9000);
+    Release(500, 9000);
+    EXPECT_TRUE(f.platform.messages.shown.empty());
+    EXPECT_FALSE(f.core.IsChanged());
+
+    Preselect({"1/3"});
     f.core.Tool = MouseTool::Dock;
     Click(At("H").x, At("H").y);
     EXPECT_EQ(Selected(), (Names{"1/3"}));
