@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDir>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -68,6 +69,9 @@ TEST_F(PlanMouseWidget, MouseEventsOnThePictureReachTheTools)
     QTest::mousePress(picture, Qt::LeftButton, {}, onTrack - QPoint(15, 15));
     QTest::mouseMove(picture, onTrack + QPoint(15, 15));
     QCoreApplication::processEvents();
+    EXPECT_TRUE(core.Marks().IsOn(CPlanMarks::Kind::RubberBand));
+    // what the user sees meanwhile, to look at
+    EXPECT_TRUE(SubOf(w)->grab().save(QDir::current().filePath("plan-window-band.png")));
     QTest::mouseRelease(picture, Qt::LeftButton, {}, onTrack + QPoint(15, 15));
     EXPECT_TRUE(track->Selected());
     EXPECT_FALSE(core.RubberBand);
