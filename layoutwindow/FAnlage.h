@@ -16,6 +16,7 @@
 //   FAnlageBusy.cpp     busy state, the other layout windows, closing and the
 //                       release of the layout
 //   FAnlageOpen.cpp     opening a layout (Init)
+//   FAnlageMouse.cpp    the mouse on the plan and on the marker, the popup
 //   FAnlageSlots.cpp    the operations that menus, toolbar, popup, timer and
 //                       scroll bars call and that the features of the plan,
 //                       the mouse tools, saving, editing and the tools fill in
