@@ -11,6 +11,7 @@
 // afterwards is not counted.
 #include "bench/BenchElements.h"
 #include "bench/DeleteBench.h"
+#include "bench/SelectBench.h"
 #include "bench/LayoutSession.h"
 #include "core/Encoding.h"
 #include "core/Files.h"
@@ -310,6 +311,12 @@ int main(int argc, char** argv)
         std::printf("%-34s %9.3f s   (%lld of %lld tracks, trains %lld -> %lld)\n", "Tavrik delete every second track",
                     del->seconds, static_cast<long long>(del->deleted), static_cast<long long>(del->tracks),
                     static_cast<long long>(del->trainsBefore), static_cast<long long>(del->trainsAfter));
+    if (auto sel = bench::MeasureSelectEverything(*file, runs)) {
+        std::printf("%-34s %9.3f s   (%lld objects, with the redraw)\n", "Tavrik select everything", sel->selectAllSeconds,
+                    static_cast<long long>(sel->selected));
+        std::printf("%-34s %9.3f s   (all selected before, with the redraw)\n", "Tavrik invert the selection",
+                    sel->invertSeconds);
+    }
     const double memoryRatio = static_cast<double>(*peak) / static_cast<double>(fileSize);
     std::printf("%-34s %9.1f MB   %6.2f x\n", "Tavrik load, peak resident memory", static_cast<double>(*peak) / (1024.0 * 1024.0),
                 memoryRatio);

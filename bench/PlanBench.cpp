@@ -18,6 +18,8 @@
 #include "layoutcore/PlanExport.h"
 #include "model/Options.h"
 #include "platform/QtPlanSurface.h"
+#include "track/Gleis.h"
+#include "track/GleisSys.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -217,11 +219,41 @@ int main(int argc, char** argv)
                                   modelBest);
                     summary += item;
                 }
-                if (result == 0) std::printf("%s\n", summary.c_str());
                 if (result == 0 && exportWidth > 0 && exportHeight > 0) {
                     core.SetZoom(1.0f);
                     core.ScalePlan();
                     TimeExport(core, exportWidth, exportHeight);
+                }
+                if (result == 0) {
+                    // one step of a drag in the move tool at zoom 1: the selection
+                    // drawn twice, inverting (erased where it was, drawn anew)
+                    core.SetZoom(1.0f);
+                    core.ScalePlan();
+                    core.DrawAll();
+                    std::int32_t limit = 1000;
+                    for (const NodePtr& node : core.Gleissysteme())
+                        if (auto* system = dynamic_cast<CNodeGleisSys*>(node.get()))
+                            for (const std::shared_ptr<CNodeGleis>& track : system->Gleise())
+                                if (limit-- > 0) core.Selection().Add(track);
+                    for (const bool everything : {false, true}) {
+                        if (everything) core.SelectEverything(0);
+                        core.UseMoveTool();
+                        const IPlanSurface& pic = view.picture;
+                        const double x = pic.FromPixelX(width / 2.0), y = pic.FromPixelY(height / 2.0);
+                        core.Mouse().Press({x, y, kLeftButton, 0, true});
+                        int step = 0;
+                        const auto [best, median] = Time(runs * 4, [&] {
+                            ++step;
+                            core.Mouse().Move({x + pic.PixelsToUnitsX(5 + step % 20), y, kLeftButton, 0, true});
+                        });
+                        core.Mouse().Release({x, y, kLeftButton, 0, true});
+                        std::printf("drag step with %d objects selected: best %.2f ms, median %.2f ms (%d steps)\n",
+                                    core.Selection().Count(), best, median, runs * 4);
+                        char item[64];
+                        std::snprintf(item, sizeof item, " drag_ms_%s=%.2f", everything ? "all" : "1000", best);
+                        summary += item;
+                    }
+                    std::printf("%s\n", summary.c_str());
                 }
             }
             core.SetView(nullptr);

@@ -46,3 +46,21 @@ for f in "${files[0]}" "${files[1]}"; do
       printf "| %s | %.0f ms | %.0f ms | %.0f ms | %.0f ms |\n", name, a[2], b[2], c[2], d[2]
     }' <<<"$out"
 done
+
+# the mouse tools: one drag step of the move tool (the selection drawn twice,
+# inverting) and selecting everything / inverting the selection
+echo
+echo "| layout | drag step, 1,000 selected | drag step, all selected | Alles auswählen | Umkehren |"
+echo "|---|---|---|---|---|"
+for f in "${files[0]}" "${files[1]}"; do
+  plan=$(QT_QPA_PLATFORM=offscreen "$build/bench/tavrik-planbench" "$f" --runs 15 2>/dev/null)
+  sel=$("$build/bench/tavrik-bench" "$f" --runs 5 2>/dev/null)
+  awk -v name="$(basename "$f")" '
+    /^plan_ms_zoom1=/ {
+      for (i = 1; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] }
+      drag1 = v["drag_ms_1000"]; dragAll = v["drag_ms_all"]
+    }
+    /^Tavrik select everything/ { all = $4 " s" }
+    /^Tavrik invert the selection/ { inv = $5 " s" }
+    END { printf "| %s | %.1f ms | %.0f ms | %s | %s |\n", name, drag1, dragAll, all, inv }' <<<"$plan"$'\n'"$sel"
+done

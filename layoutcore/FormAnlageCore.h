@@ -26,6 +26,7 @@
 #include "layoutcore/GleisStilProcs.h"
 #include "layoutcore/OpeningLog.h"
 #include "layoutcore/PlanMarks.h"
+#include "layoutcore/PlanMouse.h"
 #include "layoutcore/PlanView.h"
 #include "layoutcore/Selection.h"
 #include "model/Anlage.h"
@@ -38,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tavrik {
@@ -104,10 +106,27 @@ public:
     // A resize happened: the repaint timer starts anew (100 ms, one shot);
     // when it fires, the window calls PaintTimerTick.
     virtual void RestartPaintTimer() {}
+
+    // --- the mouse tools ---------------------------------------------------------
+    // The tool or the pointer it asks for changed (Tool, Mouse().Pointer()):
+    // the toolbar's "MousePointer"/"MouseMover" and the picture's pointer follow.
+    virtual void ToolChanged() {}
+    // A selection pass ended: "MouseMover" is enabled exactly while the
+    // selection holds an object.
+    virtual void SelectionChanged() {}
 };
 
 // The mouse tool of the plan.
 enum class MouseTool : std::int32_t { Select = 0, Move = 1, Dock = 2 };
+
+// Which entries of the plan's popup menu are enabled when it opens.
+struct PopupEnabling {
+    bool center = false;   // "Zentrieren": zoomed in beyond 1
+    bool zoomIn = false;   // "Zoom In": a next zoom step
+    bool zoomOut = false;  // "Zoom Out": a previous zoom step
+    bool rotHide = false;  // "Verstecke Rotationszentrum": the marker is shown
+    bool operator==(const PopupEnabling&) const = default;
+};
 
 // What the close of a window comes to (QueryClose).
 enum class CloseAnswer {
@@ -525,6 +544,62 @@ public:
     // The temporary marks on the window's picture (the mouse tools add theirs).
     CPlanMarks& Marks() noexcept { return marks_; }
 
+    // --- the mouse tools and selection passes (PlanMouse.h, FormAnlageSelect.cpp) ----------------
+    // The plan widget hands its mouse events to these tools.
+    CPlanMouse& Mouse() noexcept { return mouse_; }
+    const CPlanMouse& Mouse() const noexcept { return mouse_; }
+    // One selection pass over RubberBand (which must be set): tracks,
+    // immovables, goods, then the collector groups; the view hears
+    // SelectionChanged. `shift`: 0 replaces, Shift or Alt adds, Ctrl
+    // toggles; `mode`: the IPaint::Consider mode (0 shown, 1 all, 2 active
+    // anywhere). Hidden categories take no part except in mode 1.
+    void SelectInRect(std::int16_t shift, std::int16_t mode);
+    void SelectGleiseInRect(std::int16_t shift, std::int16_t mode);
+    void SelectImmosInRect(std::int16_t shift, std::int16_t mode);
+    void SelectGoodsInRect(std::int16_t shift, std::int16_t mode);
+    // The collector rules of a pass (KollektorMarks exists only inside one):
+    // the first decision made for a member of a collector group wins and is
+    // given to the whole group.
+    void MarkKollektor(std::int32_t kollektorId, bool selected);
+    bool IsKollektorMarked(std::int32_t kollektorId) const;
+    void SpreadKollektorMarks();
+    void ApplyKollektorMarks();
+    // Selects or deselects one track; a system or track that does not exist
+    // is passed over.
+    void SetGleisSelection(std::int16_t systemId, std::int32_t gleisId, bool selected);
+    // Selects or deselects the immovable that carries the collector (the
+    // first in the collections' order, 4 and 5 left out); none: nothing.
+    void SetKollektorImmoSelection(std::int32_t kollektorId, bool selected);
+    // "Alles auswählen" (0) and "Umkehren" (2): a pass over the whole plane
+    // in mode 2, then the plan is drawn anew.
+    void SelectEverything(std::int16_t shift);
+    // The select tool (arrow) or the move tool (size-all pointer).
+    void UseSelectTool();
+    void UseMoveTool();
+    // Marks the layout changed, moves the selection and cuts the connections
+    // across its border. Drawing is the caller's.
+    void MoveSelection(double dx, double dy, double dz);
+    // Shows RubberBand as an inverting grey box (erasing the one shown);
+    // hides it when there is no band.
+    void DrawRubberBand();
+
+    // The plan's popup menu: what it enables when it opens, and its commands
+    // (all at PopupX/PopupY).
+    PopupEnabling PopupEntries() const;
+    void PopupCenter();
+    void PopupZoomIn();
+    void PopupZoomOut();
+    void PopupRotSet();
+    void PopupRotShow();
+    void PopupRotHide();
+    // Whether the plan point lies in the visible part of the picture (edges
+    // included, in single precision).
+    bool InView(double x, double y) const;
+    // Tell the window that the tool or its pointer changed, or that the
+    // picture was drawn on (for the tools, which draw their marks).
+    void NotifyToolChanged();
+    void NotifyPictureChanged() { PictureDrawn(); }
+
 private:
     // --- the opening's steps (FormAnlageOpen.cpp) ---
     bool Open(const std::string& path, std::string* bytes, IOpeningLog& log, const XmlReader::Options& reading);
@@ -593,6 +668,13 @@ private:
     RotMarkerState rotMarker_;
     std::string coordText_;
     CPlanMarks marks_;
+
+    // --- the mouse tools ---
+    friend class CRotMarkerTool;
+    void ShowRotMarkerAt(double x, double y, bool visible);
+    // collector id -> the immovable that carries it, built once per pass
+    std::optional<std::unordered_map<std::int32_t, std::shared_ptr<IPaint>>> kollektorImmos_;
+    CPlanMouse mouse_{*this};
 };
 
 }  // namespace tavrik

@@ -115,8 +115,9 @@ void FormAnlageCore::DrawAll(IPlanSurface* surface)
     if (options.GleisId() && selection_.CountGleise() > 0) DrawGleisIds(pic);
     PlaceRotMarker(RotCenterX, RotCenterY);
     if (&pic == plan_) {
-        // the background wiped every mark
+        // the background wiped every mark; a drag under way shows its own again
         marks_.Forget();
+        mouse_.ReshowMarks();
         PictureDrawn();
     }
 }

@@ -95,6 +95,8 @@ void FAnlage::CreateControls()
     picPlan_->setObjectName("picPlan");
     picPlan_->setFont(QFont(QStringLiteral("Arial")));
     picPlan_->setFocusPolicy(Qt::ClickFocus);
+    // moves without a button show the pointer's plan coordinates
+    picPlan_->setMouseTracking(true);
     picPlan_->setGeometry(Twips(120), Twips(240), Twips(600), Twips(600));
     picPlan_->hide();
 
@@ -118,6 +120,7 @@ void FAnlage::CreateControls()
     imgRotCenter_->setObjectName("imgRotCenter");
     imgRotCenter_->setPixmap(RotCenterPicture());
     imgRotCenter_->resize(imgRotCenter_->pixmap().size());
+    imgRotCenter_->setMouseTracking(true);
     imgRotCenter_->hide();
 
     lblCoord_ = new QLabel(this);
@@ -191,10 +194,22 @@ void FAnlage::RestartPaintTimer()
 
 bool FAnlage::eventFilter(QObject* watched, QEvent* event)
 {
+    // the mouse on the plan and on the marker goes to the core's tools
+    if (watched == picPlan_ && picPlan_) {
+        if (HandlePlanMouse(event)) return true;
+    } else if (watched == imgRotCenter_ && imgRotCenter_) {
+        if (HandleMarkerMouse(event)) return true;
+    }
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || (widget != this && !isAncestorOf(widget))) return QWidget::eventFilter(watched, event);
-    return HandleZoomKey(static_cast<QKeyEvent*>(event)->text());
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Esc ends the placing or dragging of the rotation-centre marker
+    if (key->key() == Qt::Key_Escape && core_.Mouse().Escape()) {
+        ApplyPointer();
+        return true;
+    }
+    return HandleZoomKey(key->text());
 }
 
 bool FAnlage::HandleZoomKey(const QString& text)

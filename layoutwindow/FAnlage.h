@@ -16,6 +16,7 @@
 //   FAnlageBusy.cpp     busy state, the other layout windows, closing and the
 //                       release of the layout
 //   FAnlageOpen.cpp     opening a layout (Init)
+//   FAnlageMouse.cpp    the mouse on the plan and on the marker, the popup
 //   FAnlageSlots.cpp    the operations that menus, toolbar, popup, timer and
 //                       scroll bars call and that the features of the plan,
 //                       the mouse tools, saving, editing and the tools fill in
@@ -40,6 +41,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,8 @@ class QFrame;
 class QLabel;
 class QMdiSubWindow;
 class QMenu;
+class QPoint;
+class QPointF;
 class QScrollBar;
 class QTimer;
 class QToolBar;
@@ -157,6 +161,12 @@ public:
     void RotMarkerChanged() override;
     void CoordChanged() override;
     void WaitCursor(bool on) override;
+    // the mouse tools (FAnlageMouse.cpp)
+    void ToolChanged() override;
+    void SelectionChanged() override;
+
+    // Opens popAnl at a point of the screen (the popup point is set).
+    void ShowPlanPopup(const QPoint& globalPos);
 
     // Another layout window is busy (loading or closing): this one cannot be
     // activated or used until it is ready. Counted, so that nested calls pair.
@@ -198,6 +208,19 @@ private:
     void RestartPaintTimer() override;
     // "+" and "-" typed anywhere in the window.
     bool HandleZoomKey(const QString& text);
+
+    // --- the mouse on the plan and the marker (FAnlageMouse.cpp) ---
+    // Mouse events of picPlan and imgRotCenter, converted into plan points
+    // for the core's tools. True when the event was taken.
+    bool HandlePlanMouse(QEvent* event);
+    bool HandleMarkerMouse(QEvent* event);
+    // The plan point under a point of picPlan (pixels).
+    PlanMouseEvent PlanPoint(const QPointF& pos) const;
+    // The move waiting to be handed on: moves are coalesced to one per pass
+    // of the event loop.
+    void FlushPendingMove();
+    // The picture's pointer and the mouse grab of a marker drag or placement.
+    void ApplyPointer();
 
     // --- the plan view (FAnlageView.cpp) ---
     // The plan frame's room and the scroll bars' thickness, for the core.
@@ -313,6 +336,11 @@ private:
     bool closeApproved_ = false;
     bool released_ = false;
     bool yielding_ = false;
+
+    // the mouse tools
+    std::optional<PlanMouseEvent> pendingMove_;
+    bool moveQueued_ = false;
+    bool grabbing_ = false;
 };
 
 }  // namespace tavrik

@@ -12,6 +12,7 @@
 #include "tools/GleisStilDialog.h"
 #include "tools/TimetableDialog.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QTimer>
 
@@ -68,7 +69,7 @@ void FAnlage::mnuAnlSaveBmp_Click() { tavrik::ExportPlanAsBitmap(this, core_); }
 
 // "Alles auswählen" (Ctrl+A) passes 0: every active object within the height
 // filter selected, the rest not; "Umkehren" (Ctrl+U) passes 2: each toggled.
-void FAnlage::SelectEverything(std::int16_t shift) {}
+void FAnlage::SelectEverything(std::int16_t shift) { core_.SelectEverything(shift); }
 
 // "Verschieben...": the move dialog.
 void FAnlage::ShowMoveDialog() {}
@@ -168,40 +169,44 @@ void FAnlage::RedrawPlan() { core_.Repaint(); }
 
 // Toolbar "MousePointer": the select tool (the window shows the core's
 // Tool in the two buttons afterwards).
-void FAnlage::UseSelectTool() {}
+void FAnlage::UseSelectTool() { core_.UseSelectTool(); }
 
 // Toolbar "MouseMover": the move tool.
-void FAnlage::UseMoveTool() {}
+void FAnlage::UseMoveTool() { core_.UseMoveTool(); }
 
 // popAnl opens: "Zentrieren" only above zoom 1, "Verstecke Rotationszentrum"
 // only while the marker is shown.
-void FAnlage::popAnl_Click() {}
+void FAnlage::popAnl_Click()
+{
+    const PopupEnabling e = core_.PopupEntries();
+    auto enable = [this](const char* name, bool on) {
+        if (QAction* a = MenuEntry(QLatin1String(name))) a->setEnabled(on);
+    };
+    enable("popAnlCenter", e.center);
+    enable("popAnlZoomIn", e.zoomIn);
+    enable("popAnlZoomOut", e.zoomOut);
+    enable("popAnlRotHide", e.rotHide);
+}
 
 // "Zentrieren": the view centred on the popup point.
-void FAnlage::popAnlCenter_Click() { core_.SetView(core_.Zoom, core_.PopupX, core_.PopupY); }
+void FAnlage::popAnlCenter_Click() { core_.PopupCenter(); }
 
 // "Zoom In" (also the "+" key): the next zoom, centred on the popup point.
-void FAnlage::popAnlZoomIn_Click()
-{
-    core_.ZoomIn();
-    core_.SetView(core_.Zoom, core_.PopupX, core_.PopupY);
-}
+void FAnlage::popAnlZoomIn_Click() { core_.PopupZoomIn(); }
 
 // "Zoom Out" (also the "-" key): the previous zoom, centred on the popup point.
-void FAnlage::popAnlZoomOut_Click()
-{
-    core_.ZoomOut();
-    core_.SetView(core_.Zoom, core_.PopupX, core_.PopupY);
-}
+void FAnlage::popAnlZoomOut_Click() { core_.PopupZoomOut(); }
 
-// "Setze Rotationszentrum": the marker goes to the popup point and is dragged.
-void FAnlage::popAnlRotSet_Click() {}
+// "Setze Rotationszentrum": the marker goes to the popup point and hides;
+// the next left click on the plan sets the centre, Esc or a click elsewhere
+// keeps the old one.
+void FAnlage::popAnlRotSet_Click() { core_.PopupRotSet(); }
 
 // "Zeige Rotationszentrum": the marker shown; the view centred on it when it
 // lies outside.
-void FAnlage::popAnlRotShow_Click() {}
+void FAnlage::popAnlRotShow_Click() { core_.PopupRotShow(); }
 
 // "Verstecke Rotationszentrum": the marker hidden.
-void FAnlage::popAnlRotHide_Click() {}
+void FAnlage::popAnlRotHide_Click() { core_.PopupRotHide(); }
 
 }  // namespace tavrik

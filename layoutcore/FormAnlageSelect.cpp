@@ -1,0 +1,350 @@
+// Selecting on the plan: the selection passes over a rectangle (tracks,
+// immovables, goods, then the collector groups), selecting everything, the
+// tool switch, moving the selection, the rubber band, and the plan's popup
+// commands with the rotation-centre marker.
+#include "layoutcore/FormAnlageCore.h"
+
+#include "model/Iter.h"
+#include "model/Options.h"
+#include "model/PlanSurface.h"
+#include "scenery/Goods.h"
+#include "scenery/Immobilie.h"
+#include "track/Gleis.h"
+#include "track/GleisSys.h"
+#include "track/Kollektor.h"
+
+#include <string>
+
+namespace tavrik {
+
+namespace {
+
+constexpr PackedColor kRubberBandColor = PackRgb(128, 128, 128);
+constexpr std::string_view kMarkedTrue = "True";
+constexpr std::string_view kMarkedFalse = "False";
+// "Alles auswählen" and "Umkehren" span the whole plane.
+constexpr double kEverywhere = 3e38;
+
+// Objects whose place is not known cannot be hit by a click or a band.
+// Hook: answer !HasPosition() here once the model knows which objects lack one.
+bool PositionUnknown(const IPaint&) { return false; }
+
+bool Hit(IPaint& obj, std::int16_t mode, const CRect& band)
+{
+    return obj.Consider(mode) && !PositionUnknown(obj) && obj.inRect(band);
+}
+
+// The track-side collections 4 ("Immobilien") and 5 ("Landschaftselemente")
+// carry no track.
+bool CarriesTrack(std::int16_t collectionId) { return collectionId != 4 && collectionId != 5; }
+
+// Drops the collector marks when the pass ends, also by an exception.
+class MarksScope {
+public:
+    explicit MarksScope(std::optional<CDictionary>& marks) : marks_(marks) { marks_.emplace(); }
+    ~MarksScope() { marks_.reset(); }
+    MarksScope(const MarksScope&) = delete;
+    MarksScope& operator=(const MarksScope&) = delete;
+
+private:
+    std::optional<CDictionary>& marks_;
+};
+
+}  // namespace
+
+// --- the selection passes -------------------------------------------------------------------
+
+void FormAnlageCore::SelectInRect(std::int16_t shift, std::int16_t mode)
+{
+    if (!RubberBand) return;
+    {
+        const MarksScope marks(KollektorMarks);
+        SelectGleiseInRect(shift, mode);
+        SelectImmosInRect(shift, mode);
+        SelectGoodsInRect(shift, mode);
+        SpreadKollektorMarks();
+        ApplyKollektorMarks();
+    }
+    if (view_) view_->SelectionChanged();
+}
+
+void FormAnlageCore::SelectGleiseInRect(std::int16_t shift, std::int16_t mode)
+{
+    if (!RubberBand) return;
+    const CRect band = *RubberBand;
+    const bool toggle = (shift & kCtrlKey) != 0;
+    for (const NodePtr& node : Gleissysteme()) {
+        auto* system = dynamic_cast<CNodeGleisSys*>(node.get());
+        if (!system || (mode != 1 && !system->Visible())) continue;
+        for (const std::shared_ptr<CNodeGleis>& track : system->Gleise()) {
+            if (Hit(*track, mode, band)) {
+                const bool selected = toggle ? !track->Selected() : true;
+                selection_.SetSelection(track, selected);
+                if (track->Kollektor() != 0) MarkKollektor(track->Kollektor(), selected);
+            } else if (shift == 0) {
+                selection_.Remove(track);
+            }
+        }
+    }
+}
+
+void FormAnlageCore::SelectImmosInRect(std::int16_t shift, std::int16_t mode)
+{
+    if (!RubberBand) return;
+    const CRect band = *RubberBand;
+    const bool toggle = (shift & kCtrlKey) != 0;
+    const COptions& options = Options();
+    for (const NodePtr& node : ImmoSammlungen()) {
+        const auto* collection = dynamic_cast<const CNodeImmoSammlung*>(node.get());
+        if (!collection || (mode != 1 && !options.ImmoVisible(collection->ID()))) continue;
+        CIterIPaint it(node->SubNodes());
+        while (it.HasNext()) {
+            const std::shared_ptr<IPaint>& obj = it.GetNext();
+            const auto* immo = dynamic_cast<const CNodeImmobilie*>(obj.get());
+            const std::int32_t kollektor = immo ? immo->FirstKollektor() : 0;
+            if (Hit(*obj, mode, band)) {
+                const bool selected = toggle ? !obj->Selected() : true;
+                selection_.SetSelection(obj, selected);
+                if (kollektor != 0) MarkKollektor(kollektor, selected);
+            } else if (shift == 0) {
+                selection_.Remove(obj);
+                // a track of its group was hit: the building goes with it
+                if (kollektor != 0 && IsKollektorMarked(kollektor)) selection_.SetSelection(obj, true);
+            }
+        }
+    }
+}
+
+void FormAnlageCore::SelectGoodsInRect(std::int16_t shift, std::int16_t mode)
+{
+    if (!RubberBand) return;
+    if (mode != 1 && !Options().GoodsVisible()) return;
+    const CRect band = *RubberBand;
+    const bool toggle = (shift & kCtrlKey) != 0;
+    CIterIPaint it(LadeGueter());
+    while (it.HasNext()) {
+        const std::shared_ptr<IPaint>& obj = it.GetNext();
+        if (Hit(*obj, mode, band))
+            selection_.SetSelection(obj, toggle ? !obj->Selected() : true);
+        else if (shift == 0)
+            selection_.Remove(obj);
+    }
+}
+
+// --- collector groups ---------------------------------------------------------------------------
+
+void FormAnlageCore::MarkKollektor(std::int32_t kollektorId, bool selected)
+{
+    // the first decision of a pass wins
+    if (!KollektorMarks || KollektorMarks->Exists(kollektorId)) return;
+    KollektorMarks->Add(kollektorId, selected ? kMarkedTrue : kMarkedFalse);
+}
+
+bool FormAnlageCore::IsKollektorMarked(std::int32_t kollektorId) const
+{
+    return KollektorMarks && KollektorMarks->Item(kollektorId) == kMarkedTrue;
+}
+
+void FormAnlageCore::SpreadKollektorMarks()
+{
+    if (!KollektorMarks || KollektorMarks->Count() == 0) return;
+    for (const NodePtr& node : ImmoSammlungen()) {
+        const auto* collection = dynamic_cast<const CNodeImmoSammlung*>(node.get());
+        if (!collection || !CarriesTrack(collection->ID())) continue;
+        NodeIter<CNodeImmobilie> it(node->SubNodes());
+        while (it.HasNext()) {
+            const CArrayOfLong ids = it.GetNext()->GetAllKollektors();
+            for (std::int32_t i = 0; i < ids.Count(); ++i) {
+                if (!KollektorMarks->Exists(ids.Item(i))) continue;
+                // the building's other collectors follow the first one decided
+                const bool selected = IsKollektorMarked(ids.Item(i));
+                for (std::int32_t j = 0; j < ids.Count(); ++j) MarkKollektor(ids.Item(j), selected);
+                break;
+            }
+        }
+    }
+}
+
+void FormAnlageCore::ApplyKollektorMarks()
+{
+    if (!KollektorMarks || KollektorMarks->Count() == 0) return;
+    // which immovable carries which collector, once for the whole pass: a
+    // search per mark would make "Alles auswählen" quadratic
+    auto& carriers = kollektorImmos_.emplace();
+    for (const NodePtr& node : ImmoSammlungen()) {
+        const auto* collection = dynamic_cast<const CNodeImmoSammlung*>(node.get());
+        if (!collection || !CarriesTrack(collection->ID())) continue;
+        NodeIter<CNodeImmobilie> it(node->SubNodes());
+        while (it.HasNext()) {
+            const CArrayOfLong ids = it.GetNext()->GetAllKollektors();
+            for (std::int32_t i = 0; i < ids.Count(); ++i) carriers.try_emplace(ids.Item(i), it.GetNext());
+        }
+    }
+    struct Mark {
+        std::int32_t id;
+        bool selected;
+    };
+    std::vector<Mark> marks;
+    marks.reserve(static_cast<std::size_t>(KollektorMarks->Count()));
+    for (const CDictionary::Entry e : KollektorMarks->Entries()) marks.push_back({e.key, e.value == kMarkedTrue});
+    for (const Mark& m : marks) {
+        // a collector the layout does not hold is passed over
+        const NodePtr* node = Kollektors().Find(std::to_string(m.id));
+        const auto* kollektor = node ? dynamic_cast<const CNodeKollektor*>(node->get()) : nullptr;
+        if (!kollektor) continue;
+        for (const CKollektorGleis& g : kollektor->Gleise()) SetGleisSelection(g.SystemId(), g.GleisId(), m.selected);
+        SetKollektorImmoSelection(m.id, m.selected);
+    }
+    kollektorImmos_.reset();
+    KollektorMarks->Clear();
+}
+
+void FormAnlageCore::SetGleisSelection(std::int16_t systemId, std::int32_t gleisId, bool selected)
+{
+    // a pair naming a system or a track that does not exist is passed over
+    if (std::shared_ptr<CNodeGleis> track = FindGleis(systemId, gleisId)) selection_.SetSelection(track, selected);
+}
+
+void FormAnlageCore::SetKollektorImmoSelection(std::int32_t kollektorId, bool selected)
+{
+    if (kollektorImmos_) {
+        const auto it = kollektorImmos_->find(kollektorId);
+        if (it != kollektorImmos_->end()) selection_.SetSelection(it->second, selected);
+        return;
+    }
+    for (const NodePtr& node : ImmoSammlungen()) {
+        const auto* collection = dynamic_cast<const CNodeImmoSammlung*>(node.get());
+        if (!collection || !CarriesTrack(collection->ID())) continue;
+        NodeIter<CNodeImmobilie> it(node->SubNodes());
+        while (it.HasNext()) {
+            if (it.GetNext()->GetAllKollektors().Find(kollektorId) == CArrayOfLong::NoIndex) continue;
+            selection_.SetSelection(it.GetNext(), selected);
+            return;
+        }
+    }
+}
+
+void FormAnlageCore::SelectEverything(std::int16_t shift)
+{
+    if (view_) view_->WaitCursor(true);
+    struct Restore {
+        IAnlageView* view;
+        ~Restore()
+        {
+            if (view) view->WaitCursor(false);
+        }
+    } restore{view_};
+    RubberBand = CRect{-kEverywhere, kEverywhere, kEverywhere, -kEverywhere};
+    try {
+        SelectInRect(shift, 2);
+    } catch (...) {
+        RubberBand.reset();
+        throw;
+    }
+    RubberBand.reset();
+    DrawAll();
+}
+
+// --- tools, moving, the rubber band --------------------------------------------------------------
+
+void FormAnlageCore::UseSelectTool()
+{
+    Tool = MouseTool::Select;
+    NotifyToolChanged();
+}
+
+void FormAnlageCore::UseMoveTool()
+{
+    Tool = MouseTool::Move;
+    NotifyToolChanged();
+}
+
+void FormAnlageCore::NotifyToolChanged()
+{
+    if (view_) view_->ToolChanged();
+}
+
+void FormAnlageCore::MoveSelection(double dx, double dy, double dz)
+{
+    Changed(true);
+    selection_.Move(dx, dy, dz);
+    selection_.CutSelection();
+}
+
+void FormAnlageCore::DrawRubberBand()
+{
+    if (!plan_) return;
+    if (!RubberBand) {
+        marks_.Hide(CPlanMarks::Kind::RubberBand, *plan_);
+    } else {
+        const CRect b = *RubberBand;
+        marks_.Show(CPlanMarks::Kind::RubberBand, *plan_, [b](IPlanSurface& pic) {
+            pic.SetDrawMode(DrawMode::XorPen);
+            pic.SetDrawWidth(1);
+            pic.SetDrawStyle(LineStyle::Solid);
+            pic.SetFillStyle(FillStyle::Transparent);
+            pic.SetForeColor(kRubberBandColor);
+            pic.Box(b.Left, b.Top, b.Right, b.Bottom);
+        });
+    }
+    PictureDrawn();
+}
+
+// --- the popup menu and the rotation-centre marker ----------------------------------------------
+
+PopupEnabling FormAnlageCore::PopupEntries() const
+{
+    PopupEnabling e;
+    e.center = Zoom > 1;
+    e.zoomIn = zooms_.canZoomIn;
+    e.zoomOut = zooms_.canZoomOut;
+    e.rotHide = rotMarker_.visible;
+    return e;
+}
+
+void FormAnlageCore::PopupCenter()
+{
+    if (Zoom > 0) SetView(Zoom, PopupX, PopupY);
+}
+
+void FormAnlageCore::PopupZoomIn()
+{
+    ZoomIn();
+    PopupCenter();
+}
+
+void FormAnlageCore::PopupZoomOut()
+{
+    ZoomOut();
+    PopupCenter();
+}
+
+void FormAnlageCore::PopupRotSet() { mouse_.Marker().BeginPlacement(); }
+
+void FormAnlageCore::PopupRotShow()
+{
+    ShowRotMarkerAt(RotCenterX, RotCenterY, true);
+    if (Zoom > 0 && !InView(RotCenterX, RotCenterY)) SetView(Zoom, RotCenterX, RotCenterY);
+}
+
+void FormAnlageCore::PopupRotHide() { HideRotMarker(); }
+
+bool FormAnlageCore::InView(double x, double y) const
+{
+    if (!plan_) return true;  // no picture: nothing to bring into view
+    const PlanScale& s = plan_->Scale();
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const float left = static_cast<float>(s.left), right = static_cast<float>(s.left + s.width);
+    const float top = static_cast<float>(s.top), bottom = static_cast<float>(s.top + s.height);
+    return left <= fx && fx <= right && bottom <= fy && fy <= top;
+}
+
+void FormAnlageCore::ShowRotMarkerAt(double x, double y, bool visible)
+{
+    rotMarker_.x = x;
+    rotMarker_.y = y;
+    rotMarker_.visible = visible;
+    if (view_) view_->RotMarkerChanged();
+}
+
+}  // namespace tavrik
