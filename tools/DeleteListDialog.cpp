@@ -159,11 +159,13 @@ void DeleteListDialog::CmdDeleteClick()
     const std::int64_t n = CountSelected();
     if (!AskYesNo(FormatMsg("Sie sind im Begriff, %1 zu löschen!%mWollen Sie das wirklich??", {ObjectText(n)})))
         return;
-    const WaitCursor hourglass;
     cmdDelete_->setEnabled(false);
     cmdDone_->setEnabled(false);
+    // the hourglass lives inside each action, so that an error report comes
+    // with the normal pointer
     bool deleted = false;
     const bool done = GuardedAction(DeleteProcName(), [&] {
+        const WaitCursor hourglass;
         RaiseDelete(TickedData());
         deleted = true;
         Recount();
@@ -173,6 +175,7 @@ void DeleteListDialog::CmdDeleteClick()
         // the deletion failed midway: what the list shows must come from the
         // layout, not from before the deletion
         GuardedAction(DeleteProcName(), [&] {
+            const WaitCursor hourglass;
             Recount();
             UpdateButtons();
         });

@@ -6,6 +6,8 @@
 #include "tools/SignalsDelDialog.h"
 #include "track/Meldung.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,7 +248,11 @@ TEST_F(SignalsDelDialogTest, ADeletionThatFailsIsReportedAndTheListComesFromTheL
     FSignalsDel d;
     QObject::connect(&d, &FSignalsDel::CountSig,
                      [this](CStringPack& names, CEntryCounter& counter) { f.core.FormSignalsDel_CountSig(names, counter); });
-    QObject::connect(&d, &FSignalsDel::DelSig, [this](const std::vector<std::string>&) {
+    QObject::connect(&d, &FSignalsDel::DelSig, [this, &d](const std::vector<std::string>&) {
+        // while deleting: the hourglass, and neither button can be clicked
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        EXPECT_TRUE(cursor && cursor->shape() == Qt::WaitCursor);
+        EXPECT_EQ(Buttons(d).substr(2), "00");
         f.core.DeleteSignals({"Ks"});
         throw std::runtime_error("kaputt");
     });
@@ -259,6 +265,7 @@ TEST_F(SignalsDelDialogTest, ADeletionThatFailsIsReportedAndTheListComesFromTheL
     EXPECT_NE(f.platform.messages.shown[1].text.find("Es ist ein Fehler aufgetreten!"), std::string::npos);
     EXPECT_EQ(Texts(Child<QListWidget>(d, "lbDel")), (QStringList{kOhneNamen, "A -- (3)"}));
     EXPECT_EQ(Buttons(d), "1001");
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(SignalsDelDialogTest, TheWindowRefusesWithoutResourceFolderOrSignalsElseOpensAtTheMainWindowsCorner)
