@@ -13,6 +13,7 @@
 #include "bench/DeleteBench.h"
 #include "bench/SelectBench.h"
 #include "bench/LayoutSession.h"
+#include "bench/SignalDeleteBench.h"
 #include "core/Encoding.h"
 #include "core/Files.h"
 #include "model/Options.h"
@@ -316,6 +317,15 @@ int main(int argc, char** argv)
                     static_cast<long long>(sel->selected));
         std::printf("%-34s %9.3f s   (all selected before, with the redraw)\n", "Tavrik invert the selection",
                     sel->invertSeconds);
+    }
+    if (auto sig = bench::MeasureDeleteAllSignalsAndContacts(*file, runs)) {
+        std::printf("%-34s %9.3f s   (%lld names, %lld entries on %lld selected tracks; count %.3f s)\n",
+                    "Tavrik delete every signal name", sig->deleteSignals, static_cast<long long>(sig->names),
+                    static_cast<long long>(sig->signalEntries), static_cast<long long>(sig->tracks), sig->countSignals);
+        std::printf("%-34s %9.3f s   (%lld groups, %lld contacts; count %.3f s; left: %lld signals, %lld contacts)\n",
+                    "Tavrik delete every contact group", sig->deleteContacts, static_cast<long long>(sig->groups),
+                    static_cast<long long>(sig->contacts), sig->countContacts, static_cast<long long>(sig->signalsLeft),
+                    static_cast<long long>(sig->contactsLeft));
     }
     const double memoryRatio = static_cast<double>(*peak) / static_cast<double>(fileSize);
     std::printf("%-34s %9.1f MB   %6.2f x\n", "Tavrik load, peak resident memory", static_cast<double>(*peak) / (1024.0 * 1024.0),

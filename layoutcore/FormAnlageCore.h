@@ -17,7 +17,8 @@
 // rules; FormAnlageLifecycle.cpp: reading a layout in, releasing it;
 // FormAnlageLookups.cpp: look-ups over the registered elements;
 // FormAnlageDelete.cpp: deleting the selection; FormAnlageGleisTools.cpp:
-// track styles and electrification; FormAnlageView.cpp: the plan view —
+// track styles and electrification; FormAnlageSignalTools.cpp: deleting
+// signals and contacts by name or group; FormAnlageView.cpp: the plan view —
 // arrangement, scale, scroll bars, zoom; FormAnlageDraw.cpp: drawing the plan,
 // the switches, the rotation centre). Later groups (opening with its repairs,
 // the mouse tools) join the same way.
@@ -29,6 +30,7 @@
 #include "layoutcore/PlanMouse.h"
 #include "layoutcore/PlanView.h"
 #include "layoutcore/Selection.h"
+#include "layoutcore/SignalKontaktProcs.h"
 #include "model/Anlage.h"
 #include "model/FormAnlage.h"
 #include "model/XmlIO.h"
@@ -356,6 +358,33 @@ public:
     void FormGleisStil_ChangeStyle(std::int16_t systemId, std::int16_t stilOld, std::int16_t stilNew);
     void FormGleisElektro_CountElektro(StilCounters& counters) const;
     void FormGleisElektro_ChangeElektro(std::int16_t systemId, std::int16_t stil, bool elektro);
+
+    // --- signal and contact deletion on the selected tracks (FormAnlageSignalTools.cpp) ----------------
+    // The tool dialogs count when they open and after every deletion, and ask
+    // for each deletion through these members.
+    // Counts the signal entries of the selected tracks by name into the
+    // (empty) pool and counter; then, when signal markers are shown, the plan
+    // is drawn anew: this is how deleted signals leave the plan, since the
+    // dialog recounts after each deletion.
+    void FormSignalsDel_CountSig(CStringPack& names, CEntryCounter& signalCount);
+    // Deletes the signal entries of these names (exact text; "" is the
+    // unnamed signal) from the selected tracks, with the contacts that switch
+    // them, their timetable entries and the signal data of tracks naming
+    // their key ids. Nothing happens without a selected track. A timetable
+    // that would have to change but cannot be read refuses the deletion with a
+    // message before anything changes, the changed mark included; otherwise
+    // the layout counts as changed, also when no entry matched. False after a
+    // refusal or an error report.
+    bool DeleteSignals(const std::vector<std::string>& names);
+    bool FormSignalsDel_DelSig(const std::vector<std::string>& names) { return DeleteSignals(names); }
+    // Counts the contacts of the selected tracks by contact group into the
+    // (empty) counter. Contacts are not drawn: no redraw.
+    void FormContactsDel_CountContacts(CEntryCounter& contactCount) const;
+    // Deletes the contacts of these groups from the selected tracks; the
+    // layout counts as changed, also when none matched. Nothing happens
+    // without a selected track. Answers how many contacts went.
+    std::int64_t DeleteContacts(const CArrayOfLong& gruppen);
+    std::int64_t FormContactsDel_DelContacts(const CArrayOfLong& gruppen) { return DeleteContacts(gruppen); }
 
     // --- plain state of the view, the tools and the drag ---------------------------------------------
     // Set and read by the opening, the view arithmetic and the mouse tools;

@@ -61,6 +61,8 @@ class QToolBar;
 namespace tavrik {
 
 class FGleisElektro;
+class FSignalsDel;
+class FContactsDel;
 class FGleisStil;
 class FParseLog;
 class PlanCanvas;
@@ -318,6 +320,8 @@ private:
     // the open tool dialogs whose events this window handles; null while none is open
     QPointer<FGleisStil> FormGleisStil;
     QPointer<FGleisElektro> FormGleisElektro;
+    QPointer<FSignalsDel> FormSignalsDel;
+    QPointer<FContactsDel> FormContactsDel;
 
     QList<QMenu*> menus_;
     // one group per menu (and the popup): the busy state disables a menu's

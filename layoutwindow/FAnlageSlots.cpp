@@ -8,8 +8,10 @@
 #include "editing/DeleteConfirmation.h"
 #include "layoutwindow/SaveCommands.h"
 #include "tools/CamerasDialog.h"
+#include "tools/ContactsDelDialog.h"
 #include "tools/GleisElektroDialog.h"
 #include "tools/GleisStilDialog.h"
+#include "tools/SignalsDelDialog.h"
 #include "tools/TimetableDialog.h"
 
 #include <QAction>
@@ -107,11 +109,12 @@ void FAnlage::ShowGleisStilDialog() { tavrik::ShowGleisStilDialog(this, core_, F
 // "Elektrifizierung...": electrification of the selected tracks.
 void FAnlage::ShowGleisElektroDialog() { tavrik::ShowGleisElektroDialog(this, core_, FormGleisElektro); }
 
-// "Signale löschen...": signal deletion.
-void FAnlage::ShowSignalsDelDialog() {}
+// "Signale löschen...": deletes signals by name from the selected tracks,
+// with the contacts that switch them and their timetable entries.
+void FAnlage::ShowSignalsDelDialog() { tavrik::ShowSignalsDelDialog(this, core_, FormSignalsDel); }
 
-// "Kontakte löschen...": contact deletion.
-void FAnlage::ShowContactsDelDialog() {}
+// "Kontakte löschen...": deletes contacts by group from the selected tracks.
+void FAnlage::ShowContactsDelDialog() { tavrik::ShowContactsDelDialog(this, core_, FormContactsDel); }
 
 // --- the group menu (hidden) ------------------------------------------------------------------------
 

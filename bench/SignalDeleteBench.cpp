@@ -1,0 +1,99 @@
+#include "bench/SignalDeleteBench.h"
+
+#include "bench/LayoutSession.h"
+#include "core/StringPack.h"
+#include "layoutcore/FormAnlageCore.h"
+#include "track/Gleis.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace tavrik::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+}  // namespace
+
+std::optional<SignalDeleteMeasurement> MeasureDeleteAllSignalsAndContacts(const std::filesystem::path& file, int runs)
+{
+    CollectingServices quiet;
+    ScopedServices scope(&quiet, nullptr, nullptr, nullptr, &quiet);
+    struct Pools {
+        bool own = !PoolsExist();
+        Pools() { if (own) CreatePools(); }
+        ~Pools() { if (own) ReleasePools(); }
+    } pools;
+
+    SignalDeleteMeasurement best;
+    best.countSignals = best.deleteSignals = best.countContacts = best.deleteContacts = 1e300;
+    for (int run = 0; run < runs; ++run) {
+        FormAnlageCore core;
+        LoadAborted() = false;
+        if (!core.ReadLayoutFile(file).ok || quiet.hasError) return std::nullopt;
+        SignalDeleteMeasurement m;
+        for (const NodePtr& sys : core.Gleissysteme()) {
+            CIterGleis it(sys->SubNodes());
+            while (it.HasNext()) {
+                core.Selection().Add(it.GetNext());
+                ++m.tracks;
+            }
+        }
+
+        auto start = Clock::now();
+        CStringPack pool;
+        CEntryCounter signalCount;
+        core.FormSignalsDel_CountSig(pool, signalCount);
+        std::vector<std::string> names;
+        names.reserve(static_cast<std::size_t>(pool.Count()));
+        for (std::int32_t pos = 1; pos <= signalCount.Count(); ++pos) names.push_back(pool.GetString(signalCount.Key(pos)));
+        m.countSignals = Since(start);
+        m.names = static_cast<std::int64_t>(names.size());
+        m.signalEntries = CountTotal(signalCount);
+
+        start = Clock::now();
+        if (!core.FormSignalsDel_DelSig(names)) return std::nullopt;
+        m.deleteSignals = Since(start);
+
+        start = Clock::now();
+        CEntryCounter contactCount;
+        core.FormContactsDel_CountContacts(contactCount);
+        CArrayOfLong gruppen;
+        for (std::int32_t pos = 1; pos <= contactCount.Count(); ++pos) gruppen.Add(contactCount.Key(pos));
+        m.countContacts = Since(start);
+        m.groups = contactCount.Count();
+        m.contacts = CountTotal(contactCount);
+
+        start = Clock::now();
+        core.FormContactsDel_DelContacts(gruppen);
+        m.deleteContacts = Since(start);
+
+        CStringPack after;
+        CEntryCounter afterSignals, afterContacts;
+        core.FormSignalsDel_CountSig(after, afterSignals);
+        core.FormContactsDel_CountContacts(afterContacts);
+        m.signalsLeft = CountTotal(afterSignals);
+        m.contactsLeft = CountTotal(afterContacts);
+
+        best.tracks = m.tracks;
+        best.names = m.names;
+        best.signalEntries = m.signalEntries;
+        best.groups = m.groups;
+        best.contacts = m.contacts;
+        best.signalsLeft = m.signalsLeft;
+        best.contactsLeft = m.contactsLeft;
+        best.countSignals = std::min(best.countSignals, m.countSignals);
+        best.deleteSignals = std::min(best.deleteSignals, m.deleteSignals);
+        best.countContacts = std::min(best.countContacts, m.countContacts);
+        best.deleteContacts = std::min(best.deleteContacts, m.deleteContacts);
+        // tearing the layout down is not counted
+    }
+    return best;
+}
+
+}  // namespace tavrik::bench
