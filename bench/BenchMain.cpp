@@ -12,6 +12,7 @@
 #include "bench/BenchElements.h"
 #include "bench/DeleteBench.h"
 #include "bench/LayoutSession.h"
+#include "bench/ToolsBench.h"
 #include "core/Encoding.h"
 #include "core/Files.h"
 #include "model/PlanSurface.h"
@@ -297,6 +298,14 @@ int main(int argc, char** argv)
         std::printf("%-34s %9.3f s   (%lld of %lld tracks, trains %lld -> %lld)\n", "Tavrik delete every second track",
                     del->seconds, static_cast<long long>(del->deleted), static_cast<long long>(del->tracks),
                     static_cast<long long>(del->trainsBefore), static_cast<long long>(del->trainsAfter));
+    for (const std::int16_t order : {std::int16_t{1}, std::int16_t{2}})
+        if (auto renum = bench::MeasureKeyIdRenum(*file, order, runs))
+            std::printf("%-34s %9.3f s   (%lld key ids)\n",
+                        order == 1 ? "Tavrik renumber, signals first" : "Tavrik renumber, switches first",
+                        renum->seconds, static_cast<long long>(renum->keyIds));
+    if (auto rel = bench::MeasureReleaseTrackObjects(*file, runs))
+        std::printf("%-34s %9.3f s   (%lld of %lld immovables)\n", "Tavrik release every track object",
+                    rel->seconds, static_cast<long long>(rel->released), static_cast<long long>(rel->immos));
     const double memoryRatio = static_cast<double>(*peak) / static_cast<double>(fileSize);
     std::printf("%-34s %9.1f MB   %6.2f x\n", "Tavrik load, peak resident memory", static_cast<double>(*peak) / (1024.0 * 1024.0),
                 memoryRatio);

@@ -54,6 +54,7 @@ namespace tavrik {
 
 class FGleisElektro;
 class FGleisStil;
+class FKeyIdRenum;
 class PlanCanvas;
 
 class FAnlage final : public QWidget, public IAnlageView, public IAnlageWindow {
@@ -271,6 +272,7 @@ private:
     // the open tool dialogs whose events this window handles; null while none is open
     QPointer<FGleisStil> FormGleisStil;
     QPointer<FGleisElektro> FormGleisElektro;
+    QPointer<FKeyIdRenum> FormKeyIdRenum;
 
     QList<QMenu*> menus_;
     // one group per menu (and the popup): the busy state disables a menu's
