@@ -51,6 +51,7 @@ FAnlDesc::FAnlDesc(QWidget* owner) : QDialog(owner)
     layout->addWidget(txtDesc_, 1);
     layout->addLayout(buttons);
     setMinimumSize(TwipsToPixels(*this, 3000, Qt::Horizontal), TwipsToPixels(*this, 2500, Qt::Vertical));
+    resize(TwipsToPixels(*this, 7500, Qt::Horizontal), TwipsToPixels(*this, 5000, Qt::Vertical));
 
     connect(txtDesc_, &QPlainTextEdit::textChanged, this, [this] { TxtDescChange(); });
     connect(cmdOk_, &QPushButton::clicked, this, [this] { CmdOkClick(); });

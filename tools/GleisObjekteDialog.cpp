@@ -59,6 +59,7 @@ FGleisObjekte::FGleisObjekte(QWidget* owner) : QDialog(owner)
     layout->addWidget(chkFullPath_);
     layout->addLayout(buttons);
     setMinimumSize(TwipsToPixels(*this, 3000, Qt::Horizontal), TwipsToPixels(*this, 4000, Qt::Vertical));
+    resize(TwipsToPixels(*this, 6000, Qt::Horizontal), TwipsToPixels(*this, 6500, Qt::Vertical));
 
     connect(lbObjects_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { LbObjectsItemChanged(item); });
     connect(chkFullPath_, &QCheckBox::toggled, this, [this] { FillList(); });
