@@ -14,6 +14,7 @@
 #include "bench/SelectBench.h"
 #include "bench/LayoutSession.h"
 #include "bench/SignalDeleteBench.h"
+#include "bench/ToolsBench.h"
 #include "core/Encoding.h"
 #include "core/Files.h"
 #include "model/Options.h"
@@ -327,6 +328,14 @@ int main(int argc, char** argv)
                     static_cast<long long>(sig->contacts), sig->countContacts, static_cast<long long>(sig->signalsLeft),
                     static_cast<long long>(sig->contactsLeft));
     }
+    for (const std::int16_t order : {std::int16_t{1}, std::int16_t{2}})
+        if (auto renum = bench::MeasureKeyIdRenum(*file, order, runs))
+            std::printf("%-34s %9.3f s   (%lld key ids)\n",
+                        order == 1 ? "Tavrik renumber, signals first" : "Tavrik renumber, switches first",
+                        renum->seconds, static_cast<long long>(renum->keyIds));
+    if (auto rel = bench::MeasureReleaseTrackObjects(*file, runs))
+        std::printf("%-34s %9.3f s   (%lld of %lld immovables)\n", "Tavrik release every track object",
+                    rel->seconds, static_cast<long long>(rel->released), static_cast<long long>(rel->immos));
     const double memoryRatio = static_cast<double>(*peak) / static_cast<double>(fileSize);
     std::printf("%-34s %9.1f MB   %6.2f x\n", "Tavrik load, peak resident memory", static_cast<double>(*peak) / (1024.0 * 1024.0),
                 memoryRatio);

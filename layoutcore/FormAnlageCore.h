@@ -26,6 +26,7 @@
 #include "layoutcore/Bitmap.h"
 #include "layoutcore/GleisStilProcs.h"
 #include "layoutcore/OpeningLog.h"
+#include "layoutcore/KeyIdProcs.h"
 #include "layoutcore/PlanMarks.h"
 #include "layoutcore/PlanMouse.h"
 #include "layoutcore/PlanView.h"
@@ -46,6 +47,7 @@
 
 namespace tavrik {
 
+class CGleisObjekte;
 class CNodeGleis;
 class CNodeImmobilie;
 class CNodeOptions;
@@ -385,6 +387,54 @@ public:
     // without a selected track. Answers how many contacts went.
     std::int64_t DeleteContacts(const CArrayOfLong& gruppen);
     std::int64_t FormContactsDel_DelContacts(const CArrayOfLong& gruppen) { return DeleteContacts(gruppen); }
+    // --- key ids, track-side objects, description (FormAnlageRenum.cpp, FormAnlageRelease.cpp,
+    //     FormAnlageDesc.cpp) ----------------------------------------------------------------------------
+    // The orders of the renumbering.
+    static constexpr std::int16_t kRenumSignaleZuerst = 1;
+    static constexpr std::int16_t kRenumWeichenZuerst = 2;
+    // Gives every signal and switch of the whole layout a new key id 1, 2, ...
+    // in the order in which the walk meets them (track systems in their
+    // order, tracks and their children in child order), signals first (order
+    // 1) or switches first (order 2); a switch that shared an old id with a
+    // signal keeps sharing it. Contacts, the tracks' signal data and the
+    // timetable follow. All or nothing: the new numbers are worked out first;
+    // a timetable that cannot be read, or a contact that would need a key id
+    // above 65535, refuses with a message and nothing changes, the changed
+    // mark included. Otherwise the layout is marked changed, also when it has
+    // no key id at all. The plan is not redrawn. False when refused.
+    bool FormKeyIdRenum_Renum(std::int16_t order);
+    // The passes over the whole layout. The adding passes answer how many ids
+    // they appended to the list; Collect only reads.
+    std::int32_t RenumSignale(CKeyIdList& list, KeyIdPass pass = KeyIdPass::Apply);
+    std::int32_t RenumWeichen(CKeyIdList& list, KeyIdPass pass = KeyIdPass::Apply);
+    // Answers the highest new number above 65535 that a contact would need
+    // (0 when none); Apply fails on such a contact.
+    std::int32_t RenumKontakte(const CKeyIdList& list, KeyIdPass pass = KeyIdPass::Apply);
+    void RenumGleisSignalData(const CKeyIdList& list);
+
+    // Fills the list with the models of the selected track-side objects of
+    // the building collections other than 4 and 5, in collection and child
+    // order; objects with moving track start unticked.
+    void CollectGleisObjekte(CGleisObjekte& objects) const;
+    // Whether the layout has the building collection 4 that released objects
+    // go to; without it a critical message says so and the answer is False.
+    bool CanDetachTrackObjects() const;
+    // Turns every selected track-side object (collections other than 4 and
+    // 5) whose model is ticked into an ordinary immovable of collection 4:
+    // tracks of its moving parts without a style get their system's default
+    // style, it leaves its collection (appended to 4, in walk order), loses
+    // its collectors, whose elements leave the layout and whose tracks keep
+    // no collector. It stays selected. Marks the layout changed when one was
+    // released. The plan is the caller's to redraw. False (nothing changed)
+    // when the layout has no collection 4.
+    bool DetachTrackObjects(const CGleisObjekte& objects);
+
+    // The layout's description with LF line ends; "" without one.
+    bool HasDescription() const;
+    std::string Description() const;
+    // Replaces the description's text and marks the layout changed (nothing
+    // without a description element).
+    void SetDescription(std::string text);
 
     // --- plain state of the view, the tools and the drag ---------------------------------------------
     // Set and read by the opening, the view arithmetic and the mouse tools;

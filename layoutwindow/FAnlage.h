@@ -65,6 +65,7 @@ class FSignalsDel;
 class FContactsDel;
 class FGleisStil;
 class FParseLog;
+class FKeyIdRenum;
 class PlanCanvas;
 
 class FAnlage final : public QWidget, public IAnlageView, public IAnlageWindow {
@@ -322,6 +323,7 @@ private:
     QPointer<FGleisElektro> FormGleisElektro;
     QPointer<FSignalsDel> FormSignalsDel;
     QPointer<FContactsDel> FormContactsDel;
+    QPointer<FKeyIdRenum> FormKeyIdRenum;
 
     QList<QMenu*> menus_;
     // one group per menu (and the popup): the busy state disables a menu's

@@ -9,9 +9,12 @@
 #include "layoutwindow/SaveCommands.h"
 #include "tools/CamerasDialog.h"
 #include "tools/ContactsDelDialog.h"
+#include "tools/DescriptionDialog.h"
 #include "tools/GleisElektroDialog.h"
+#include "tools/GleisObjekteDialog.h"
 #include "tools/GleisStilDialog.h"
 #include "tools/SignalsDelDialog.h"
+#include "tools/KeyIdRenumDialog.h"
 #include "tools/TimetableDialog.h"
 
 #include <QAction>
@@ -58,11 +61,13 @@ void FAnlage::mnuAnlCams_Click() { tavrik::ShowCamerasDialog(this, core_); }
 // "Fahrpläne...": the timetable listing, built under the shell's wait window.
 void FAnlage::mnuAnlTimetable_Click() { tavrik::ShowTimetableDialog(this, core_); }
 
-// "Beschreibung...": the layout description.
-void FAnlage::mnuAnlDesc_Click() {}
+// "Beschreibung...": the layout description; an edited "OK" stores it and
+// marks the layout changed (the caption follows).
+void FAnlage::mnuAnlDesc_Click() { tavrik::ShowDescriptionDialog(this, core_); }
 
-// "Signale/Weichen neu nummerieren...": key-id renumbering.
-void FAnlage::mnuAnlKeyIdRenum_Click() {}
+// "Signale/Weichen neu nummerieren...": key-id renumbering of the whole
+// layout; the plan is not drawn anew (key ids are not drawn).
+void FAnlage::mnuAnlKeyIdRenum_Click() { tavrik::ShowKeyIdRenumDialog(this, core_, FormKeyIdRenum); }
 
 // "Plan speichern als Bitmap...": the plan export.
 void FAnlage::mnuAnlSaveBmp_Click() { tavrik::ExportPlanAsBitmap(this, core_); }
@@ -100,8 +105,14 @@ bool FAnlage::ShowDeleteDialog(bool confirmOnly)
     return tavrik::ShowDeleteDialog(core_, this, options);
 }
 
-// "Gleisobjekte lösen...": track-side objects into immovables.
-void FAnlage::mnuSelLoesen_Click() {}
+// "Gleisobjekte lösen...": track-side objects into immovables; the plan is
+// drawn anew, the released objects in the colour of the immovables.
+void FAnlage::mnuSelLoesen_Click()
+{
+    GleisObjekteOptions options;
+    options.afterRelease = [this] { DrawAll(); };
+    tavrik::ShowGleisObjekteDialog(this, core_, options);
+}
 
 // "Gleisstil ändern...": the track-style replacement over the selected tracks.
 void FAnlage::ShowGleisStilDialog() { tavrik::ShowGleisStilDialog(this, core_, FormGleisStil); }

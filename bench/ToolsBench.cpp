@@ -1,0 +1,91 @@
+#include "bench/ToolsBench.h"
+
+#include "bench/LayoutSession.h"
+#include "core/StringPack.h"
+#include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/GleisObjekte.h"
+#include "layoutcore/KeyIdProcs.h"
+#include "scenery/Immobilie.h"
+
+#include <chrono>
+
+namespace tavrik::bench {
+
+namespace {
+
+struct Pools {
+    bool own = !PoolsExist();
+    Pools()
+    {
+        if (own) CreatePools();
+    }
+    ~Pools()
+    {
+        if (own) ReleasePools();
+    }
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+std::optional<RenumMeasurement> MeasureKeyIdRenum(const std::filesystem::path& file, std::int16_t order, int runs)
+{
+    CollectingServices quiet;
+    ScopedServices scope(&quiet, nullptr, nullptr, nullptr, &quiet);
+    const Pools pools;
+    RenumMeasurement best;
+    best.seconds = 1e300;
+    for (int run = 0; run < runs; ++run) {
+        FormAnlageCore core;
+        LoadAborted() = false;
+        if (!core.ReadLayoutFile(file).ok || quiet.hasError) return std::nullopt;
+        RenumMeasurement m;
+        {
+            CKeyIdList list;
+            m.keyIds = core.RenumSignale(list, KeyIdPass::Collect) + core.RenumWeichen(list, KeyIdPass::Collect);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        if (!core.FormKeyIdRenum_Renum(order)) return std::nullopt;
+        m.seconds = SecondsSince(start);
+        if (m.seconds < best.seconds) best = m;
+    }
+    return best;
+}
+
+std::optional<ReleaseMeasurement> MeasureReleaseTrackObjects(const std::filesystem::path& file, int runs)
+{
+    CollectingServices quiet;
+    ScopedServices scope(&quiet, nullptr, nullptr, nullptr, &quiet);
+    const Pools pools;
+    ReleaseMeasurement best;
+    best.seconds = 1e300;
+    for (int run = 0; run < runs; ++run) {
+        FormAnlageCore core;
+        LoadAborted() = false;
+        if (!core.ReadLayoutFile(file).ok || quiet.hasError) return std::nullopt;
+        ReleaseMeasurement m;
+        for (const NodePtr& collection : core.ImmoSammlungen()) {
+            CIterImmo it(collection->SubNodes());
+            while (it.HasNext()) {
+                core.Selection().Add(it.GetNext());
+                ++m.immos;
+            }
+        }
+        const std::int64_t before = core.Selection().CountGleisObjekte();
+        const auto start = std::chrono::steady_clock::now();
+        CGleisObjekte objects;
+        core.CollectGleisObjekte(objects);
+        for (std::int32_t i = 1; i <= objects.Count(); ++i) objects.SetSelected(i, true);
+        if (!core.DetachTrackObjects(objects)) return std::nullopt;
+        m.seconds = SecondsSince(start);
+        m.released = before - core.Selection().CountGleisObjekte();
+        if (m.seconds < best.seconds) best = m;
+    }
+    return best;
+}
+
+}  // namespace tavrik::bench
