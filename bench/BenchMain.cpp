@@ -10,6 +10,7 @@
 // Times are the best of N runs (default 3); tearing down the DOM or the tree
 // afterwards is not counted.
 #include "bench/BenchElements.h"
+#include "bench/CopyBench.h"
 #include "bench/DeleteBench.h"
 #include "bench/LayoutSession.h"
 #include "core/Encoding.h"
@@ -297,6 +298,10 @@ int main(int argc, char** argv)
         std::printf("%-34s %9.3f s   (%lld of %lld tracks, trains %lld -> %lld)\n", "Tavrik delete every second track",
                     del->seconds, static_cast<long long>(del->deleted), static_cast<long long>(del->tracks),
                     static_cast<long long>(del->trainsBefore), static_cast<long long>(del->trainsAfter));
+    if (auto copy = bench::MeasureCopyEveryTrack(*file, runs))
+        std::printf("%-34s %9.3f s   (%lld tracks; writing the group file %.3f s, %.1f MB)\n",
+                    "Tavrik copy every track to a group", copy->copySeconds, static_cast<long long>(copy->tracks),
+                    copy->writeSeconds, static_cast<double>(copy->bytes) / (1024.0 * 1024.0));
     const double memoryRatio = static_cast<double>(*peak) / static_cast<double>(fileSize);
     std::printf("%-34s %9.1f MB   %6.2f x\n", "Tavrik load, peak resident memory", static_cast<double>(*peak) / (1024.0 * 1024.0),
                 memoryRatio);
