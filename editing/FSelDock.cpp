@@ -25,7 +25,7 @@ FSelDock::FSelDock(QWidget* owner) : QDialog(owner)
     lblMsg_ = new QLabel(this);
     lblMsg_->setObjectName("lblMsg");
     lblMsg_->setWordWrap(true);
-    lblMsg_->setMinimumWidth(260);
+    lblMsg_->setMinimumWidth(300);
     cmdDock_ = new QPushButton(QStringLiteral("Andocken"), this);
     cmdDock_->setObjectName("cmdDock");
     cmdCancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
@@ -49,7 +49,12 @@ FSelDock::FSelDock(QWidget* owner) : QDialog(owner)
 
 FSelDock::~FSelDock() = default;
 
-void FSelDock::Fehler(const std::string& text) { lblMsg_->setText(QString::fromStdString(text)); }
+void FSelDock::Fehler(const std::string& text)
+{
+    lblMsg_->setText(QString::fromStdString(text));
+    // the wrapped message needs its lines' height
+    adjustSize();
+}
 
 void FSelDock::OnDock()
 {
