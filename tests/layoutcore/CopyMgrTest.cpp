@@ -149,6 +149,27 @@ TEST_F(CopyMgrTest, ImmovablesAloneGiveOnlyTheEmptySkeletonAndCopyingAgainReplac
     EXPECT_FALSE(fs::exists(TempFile("leer.zlx")));
 }
 
+TEST_F(CopyMgrTest, AnEndJoinedTwiceKeepsBothJointsWhenTheIdsTurnAround)
+{
+    // the simulator joins one end of a road twice (784.Ende and
+    // 784.EndeAbzweig both to 785.Ende); 785 is copied first and so gets the
+    // smaller id, and the joint that only 784's side names must not get lost
+    CoreFixture roads;
+    ASSERT_TRUE(roads.Load("<Anlage><Gleissystem GleissystemID=\"3\"><Gleis GleisID=\"784\"/><Gleis GleisID=\"785\"/>"
+                           "<Gleisverbindung GleisID1=\"784\" Anschluss1=\"Ende\" GleisID2=\"785\" Anschluss2=\"Ende\"/>"
+                           "<Gleisverbindung GleisID1=\"784\" Anschluss1=\"EndeAbzweig\" GleisID2=\"785\" "
+                           "Anschluss2=\"Ende\"/></Gleissystem></Anlage>"))
+        << roads.platform.loadLog.Text();
+    roads.core.Selection().Add(AsPaint(roads.Track(3, 785)));
+    roads.core.Selection().Add(AsPaint(roads.Track(3, 784)));
+    mgr.Copy(roads.core, roads.core.AnlageDoc());
+    EXPECT_EQ(Group(), kGruppe +
+                           "<Gleissystem GleissystemID=\"3\"><Gleis GleisID=\"1\"/><Gleis GleisID=\"2\"/>"
+                           "<Gleisverbindung GleisID1=\"1\" Anschluss1=\"Ende\" GleisID2=\"2\" Anschluss2=\"Ende\"/>"
+                           "<Gleisverbindung GleisID1=\"2\" Anschluss1=\"EndeAbzweig\" GleisID2=\"1\" "
+                           "Anschluss2=\"Ende\"/></Gleissystem></Gruppe>");
+}
+
 TEST(CopyTargetsTest, EachTargetOnceInFirstOrderAndOnlyTheDefinedOnes)
 {
     CopyTargets t;
