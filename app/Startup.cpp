@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/FMain.h"
+#include "app/FOptView.h"
 #include "app/GleisStilDuplDialog.h"
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
@@ -70,6 +71,7 @@ std::unique_ptr<FMain> StartProgram(const QStringList& arguments)
     auto main = std::make_unique<FMain>();
     main->show();
     InstallGleisStilReportDialog(main.get());
+    InstallViewOptionsDialog();
     if (!InitEnvironment()) {
         main->close();
         return nullptr;

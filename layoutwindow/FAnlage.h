@@ -19,6 +19,7 @@
 //   FAnlageSlots.cpp    the operations that menus, toolbar, popup, timer and
 //                       scroll bars call and that the features of the plan,
 //                       the mouse tools, saving, editing and the tools fill in
+//   FAnlageHeightFilter.cpp  the height filter: dialog round trip, tooltip
 //
 // Ownership: the widget belongs to its QMdiSubWindow (Qt parent); menus,
 // actions and controls belong to the widget. The main window keeps a plain
@@ -211,6 +212,8 @@ private:
     void SaveFileAs();
     // the layout menu
     void EditHeightFilter();
+    // The tooltip of the toolbar button "HeightFilter" from the layout's filter.
+    void UpdateHeightFilterTip();
     void ToggleWorld();
     void ToggleNames();
     void ToggleSignals();

@@ -39,9 +39,8 @@ void FAnlage::SaveFileAs() {}
 
 // --- the layout menu -------------------------------------------------------------------------------
 
-// "Höhenfilter..." (Ctrl+H), toolbar "HeightFilter": the height filter
-// dialog; the button's tooltip then tells the filter's state.
-void FAnlage::EditHeightFilter() {}
+// "Höhenfilter..." (Ctrl+H), toolbar "HeightFilter": EditHeightFilter in
+// FAnlageHeightFilter.cpp.
 
 // "Bodenbild" (Ctrl+B), toolbar "World": the colour bitmap as ground image
 // on or off, then the plan is drawn anew. The window shows the core's

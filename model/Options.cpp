@@ -42,10 +42,11 @@ COptions::Look ReadLook(const std::string& colorKey, const std::string& visibleK
     return {ReadColor(colorKey, 0), ReadSwitch(visibleKey, "1")};
 }
 
-void SaveLook(const std::string& colorKey, const std::string& visibleKey, const COptions::Look& look)
+bool SaveLook(const std::string& colorKey, const std::string& visibleKey, const COptions::Look& look)
 {
-    SaveReg(COptions::kSection, colorKey, ColorText(look.color));
-    SaveReg(COptions::kSection, visibleKey, look.visible ? "1" : "0");
+    const bool color = SaveReg(COptions::kSection, colorKey, ColorText(look.color));
+    const bool visible = SaveReg(COptions::kSection, visibleKey, look.visible ? "1" : "0");
+    return color && visible;
 }
 
 template <std::size_t N>
@@ -144,15 +145,19 @@ void COptions::ApplyDialogValues(const DialogValues& v)
     trackMarks_ = v.trackMarks;
 }
 
-void COptions::SaveDialogValues(const DialogValues& v)
+bool COptions::SaveDialogValues(const DialogValues& v)
 {
-    // the keys LoadSettings reads, per category colour before visibility
+    // the keys LoadSettings reads, per category colour before visibility; a
+    // key the store refused does not stop the others
+    bool ok = true;
     for (int i = 1; i <= TrackStyleCount(); ++i)
-        SaveLook(FormatMsg("Track%1Color", {i}), FormatMsg("Track%1Visible", {i}), v.tracks[i - 1]);
-    for (int i : {4, 5}) SaveLook(FormatMsg("Immo%1Color", {i}), FormatMsg("Immo%1Visible", {i}), v.immos[i - 4]);
-    SaveLook("GoodsColor", "GoodsVisible", v.goods);
-    SaveReg(kSection, "BGColor", ColorText(v.bgColor));
-    SaveReg(kSection, "TrackMarks", v.trackMarks ? "1" : "0");
+        ok &= SaveLook(FormatMsg("Track%1Color", {i}), FormatMsg("Track%1Visible", {i}), v.tracks[i - 1]);
+    for (int i : {4, 5})
+        ok &= SaveLook(FormatMsg("Immo%1Color", {i}), FormatMsg("Immo%1Visible", {i}), v.immos[i - 4]);
+    ok &= SaveLook("GoodsColor", "GoodsVisible", v.goods);
+    ok &= SaveReg(kSection, "BGColor", ColorText(v.bgColor));
+    ok &= SaveReg(kSection, "TrackMarks", v.trackMarks ? "1" : "0");
+    return ok;
 }
 
 void COptions::AskUser()

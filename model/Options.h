@@ -90,10 +90,11 @@ public:
 
     // The dialog's side: what it shows on opening, what its OK applies (the
     // track-side collections 1, 2, 3 and 6 follow their track system), and
-    // what its Save stores for the next start.
+    // what its Save stores for the next start. Save writes every key and
+    // answers False when the store could not take one of them.
     DialogValues GetDialogValues() const;
     void ApplyDialogValues(const DialogValues& values);
-    static void SaveDialogValues(const DialogValues& values);
+    static bool SaveDialogValues(const DialogValues& values);
 
     // Shows the view-options dialog modally through the installed handler.
     void AskUser();
