@@ -84,6 +84,16 @@ void FMain::SetWindowFactory(AnlageWindowFactory factory) { Factory() = std::mov
 void FMain::SetProgramFolder(const QString& folder) { ProgramFolder() = folder; }
 void FMain::SetDocumentOpener(std::function<bool(const QUrl&)> opener) { DocumentOpener() = std::move(opener); }
 
+namespace {
+std::function<void()>& UnloadHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+}  // namespace
+
+void FMain::SetUnloadHook(std::function<void()> hook) { UnloadHook() = std::move(hook); }
+
 FMain::FMain(QWidget* parent) : QMainWindow(parent)
 {
     Instance() = this;
@@ -259,6 +269,8 @@ void FMain::Unload()
     if (unloaded_) return;
     unloaded_ = true;
     anlagen_.clear();
+    // what still holds nodes goes while the pools exist
+    if (UnloadHook()) UnloadHook()();
     ReleasePools();
 }
 

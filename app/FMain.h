@@ -45,6 +45,10 @@ public:
     // how they are shown (the desktop's default program unless set).
     static void SetProgramFolder(const QString& folder);
     static void SetDocumentOpener(std::function<bool(const QUrl&)> opener);
+    // Called when the main window unloads, before the string pools are
+    // released: the layout windows' library empties the process-wide
+    // selection group there (the shell does not link it).
+    static void SetUnloadHook(std::function<void()> hook);
 
     // Menu commands, also called by the layout windows' menus.
     void mnuFileOpen_Click();

@@ -10,6 +10,7 @@
 // Times are the best of N runs (default 3); tearing down the DOM or the tree
 // afterwards is not counted.
 #include "bench/BenchElements.h"
+#include "bench/CopyBench.h"
 #include "bench/DeleteBench.h"
 #include "bench/SelectBench.h"
 #include "bench/LayoutSession.h"
@@ -336,6 +337,10 @@ int main(int argc, char** argv)
     if (auto rel = bench::MeasureReleaseTrackObjects(*file, runs))
         std::printf("%-34s %9.3f s   (%lld of %lld immovables)\n", "Tavrik release every track object",
                     rel->seconds, static_cast<long long>(rel->released), static_cast<long long>(rel->immos));
+    if (auto copy = bench::MeasureCopyEveryTrack(*file, runs))
+        std::printf("%-34s %9.3f s   (%lld tracks; writing the group file %.3f s, %.1f MB)\n",
+                    "Tavrik copy every track to a group", copy->copySeconds, static_cast<long long>(copy->tracks),
+                    copy->writeSeconds, static_cast<double>(copy->bytes) / (1024.0 * 1024.0));
     const double memoryRatio = static_cast<double>(*peak) / static_cast<double>(fileSize);
     std::printf("%-34s %9.1f MB   %6.2f x\n", "Tavrik load, peak resident memory", static_cast<double>(*peak) / (1024.0 * 1024.0),
                 memoryRatio);

@@ -66,6 +66,7 @@ FAnlage::~FAnlage()
         if (auto* window = qobject_cast<FAnlage*>(other.data())) window->LockByOtherWindow(false);
     lockedOthers_.clear();
     if (busyCursor_) QApplication::restoreOverrideCursor();
+    EndDocking();
     // the core's own release, without telling a window that is going
     core_.SetView(nullptr);
 }

@@ -27,6 +27,7 @@
 // pointer in Anlagen() until the release (Releasing -> RemoveAnlage).
 
 #include "app/AnlageWindow.h"
+#include "layoutcore/Docker.h"
 #include "layoutcore/FormAnlageCore.h"
 
 #include <QHash>
@@ -42,6 +43,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,7 @@ class FContactsDel;
 class FGleisStil;
 class FParseLog;
 class FKeyIdRenum;
+class FSelDock;
 class PlanCanvas;
 
 class FAnlage final : public QWidget, public IAnlageView, public IAnlageWindow {
@@ -144,6 +147,10 @@ public:
     // `confirmOnly` "Ja" only answers True and nothing is deleted (shrinking
     // the layout deletes by itself afterwards).
     bool ShowDeleteDialog(bool confirmOnly = false);
+
+    // The docking mode: its docker and dialog while it runs, null otherwise.
+    const CDocker* DockerNow() const noexcept { return Docker.get(); }
+    FSelDock* DockDialog() const;
 
     // --- what the core tells the window (IAnlageView) ------------------------------------
     void CaptionChanged() override;
@@ -301,7 +308,27 @@ private:
     void popAnlRotShow_Click();
     void popAnlRotHide_Click();
 
+    // --- the docking mode (FAnlageSlots.cpp) ---
+    void FormSelDock_Dock();
+    void FormSelDock_Cancel();
+    // Disables (False) or gives back (True) "&Datei", "&Anlage", "Aus&wahl",
+    // "&Optionen" with their entries and shortcuts, and the toolbar buttons
+    // "HeightFilter", "MousePointer", "MouseMover". Given back, each entry
+    // and button has its own state again.
+    void EnableMenusForDock(bool enabled);
+    // Whether the docking mode holds the menu disabled.
+    bool DisabledForDock(const QMenu* menu) const;
+    // The window closes during the mode: the dialog goes without raising its
+    // events and the docker is released.
+    void EndDocking();
+
     FormAnlageCore core_;
+
+    // the docking mode: its docker and dialog (null outside the mode), and
+    // the toolbar buttons it disables
+    std::unique_ptr<CDocker> Docker;
+    QPointer<FSelDock> FormSelDock;
+    QActionGroup* dockButtons_ = nullptr;
 
     QToolBar* toolbar_ = nullptr;
     QComboBox* cbZoom_ = nullptr;

@@ -52,10 +52,12 @@ void FAnlage::EnableCommands(bool enabled)
     // Each menu's entries go through its group: a disabled group disables
     // them (their shortcuts too), and enabled again it gives every entry back
     // its own state ("Bodenbild" stays off without a usable colour bitmap).
+    // The docking mode keeps its menus off whatever the busy state does.
     for (auto it = groups_.cbegin(); it != groups_.cend(); ++it) {
         if (it.key() == mnuHelp_) continue;
-        it.value()->setEnabled(enabled);
-        if (it.key() != popAnl_) it.key()->menuAction()->setEnabled(enabled);
+        const bool on = enabled && !DisabledForDock(it.key());
+        it.value()->setEnabled(on);
+        if (it.key() != popAnl_) it.key()->menuAction()->setEnabled(on);
     }
     toolbar_->setEnabled(enabled);
 }
@@ -142,6 +144,9 @@ void FAnlage::closeEvent(QCloseEvent* event)
     // shows) closes first, while the layout it works on still exists.
     for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
         if (dialog->isVisible()) dialog->reject();
+    // the docking dialog belongs to the main window: it must not reach a
+    // window that is gone
+    EndDocking();
     core_.Unload();
     event->accept();
 }

@@ -5,8 +5,12 @@
 // tools that have come call their dialogs.
 #include "layoutwindow/FAnlage.h"
 
+#include "app/FMain.h"
+#include "app/ShellServices.h"
 #include "editing/DeleteConfirmation.h"
 #include "layoutwindow/SaveCommands.h"
+#include "editing/FSelDock.h"
+#include "layoutcore/CopyMgr.h"
 #include "tools/CamerasDialog.h"
 #include "tools/ContactsDelDialog.h"
 #include "tools/DescriptionDialog.h"
@@ -18,7 +22,13 @@
 #include "tools/TimetableDialog.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QLocale>
+#include <QMenu>
 #include <QTimer>
 
 namespace tavrik {
@@ -84,11 +94,99 @@ void FAnlage::ShowMoveDialog() {}
 // "Rotieren...": the rotate dialog.
 void FAnlage::ShowRotateDialog() {}
 
-// "Andocken..." (hidden): the docking mode.
-void FAnlage::mnuSelDock_Click() {}
+// "Andocken..." (hidden): the docking mode. The dialog opens beside the main
+// window, the select tool replaces the move tool, the tool becomes "dock"
+// (the buttons stay as they are), four menus and three buttons go off, and
+// the docker gathers the dockable tracks. The layout does not change.
+void FAnlage::mnuSelDock_Click()
+{
+    if (Docker || FormSelDock) return;
+    QWidget* owner = MainWindow();
+    if (!owner) owner = this;
+    FormSelDock = new FSelDock(owner);
+    connect(FormSelDock.data(), &FSelDock::Dock, this, &FAnlage::FormSelDock_Dock);
+    connect(FormSelDock.data(), &FSelDock::Cancel, this, &FAnlage::FormSelDock_Cancel);
+    FormSelDock->show();
+    if (core_.Tool == MouseTool::Move) UseSelectTool();
+    core_.Tool = MouseTool::Dock;
+    EnableMenusForDock(false);
+    Docker = std::make_unique<CDocker>();
+    Docker->Init(core_, FormSelDock.data());
+    PrepareDocking(*Docker);
+}
 
-// "Kopieren -> Gruppe" (hidden): the selection-group copy.
-void FAnlage::mnuSelCopy_Click() {}
+// "Andocken" and "Abbrechen" (also Esc and the dialog's close box) both end
+// the mode; the tool stays "dock" until the user picks another.
+void FAnlage::FormSelDock_Dock()
+{
+    EnableMenusForDock(true);
+    Docker.reset();
+    FormSelDock = nullptr;
+}
+
+void FAnlage::FormSelDock_Cancel() { FormSelDock_Dock(); }
+
+namespace {
+
+// "&Datei", "&Anlage", "Aus&wahl" and "&Optionen": off during the docking mode.
+bool IsDockMenu(const QMenu* menu)
+{
+    if (!menu) return false;
+    const QString name = menu->objectName();
+    return name == QLatin1String("mnuFile") || name == QLatin1String("mnuAnl") || name == QLatin1String("mnuSel") ||
+           name == QLatin1String("mnuOpt");
+}
+
+}  // namespace
+
+bool FAnlage::DisabledForDock(const QMenu* menu) const { return Docker && IsDockMenu(menu); }
+
+void FAnlage::EnableMenusForDock(bool enabled)
+{
+    // Through each menu's group, so that its shortcuts are off too (a
+    // disabled menu still fires them) and each entry keeps its own state
+    // for afterwards. While busy or locked the menus stay off.
+    const bool allowed = !core_.Busy() && lockedByOthers_ == 0 && !released_;
+    for (QMenu* menu : menus_) {
+        if (!IsDockMenu(menu)) continue;
+        const bool on = enabled && allowed;
+        if (QActionGroup* group = groups_.value(menu)) group->setEnabled(on);
+        menu->menuAction()->setEnabled(on);
+    }
+    if (!dockButtons_) {
+        dockButtons_ = new QActionGroup(this);
+        dockButtons_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+        for (const char* key : {"HeightFilter", "MousePointer", "MouseMover"})
+            if (QAction* a = buttons_.value(QLatin1String(key))) dockButtons_->addAction(a);
+    }
+    dockButtons_->setEnabled(enabled);
+}
+
+void FAnlage::EndDocking()
+{
+    if (FormSelDock) {
+        FSelDock* dialog = FormSelDock.data();
+        FormSelDock = nullptr;
+        dialog->disconnect(this);
+        dialog->hide();
+        dialog->deleteLater();
+    }
+    Docker.reset();
+}
+
+FSelDock* FAnlage::DockDialog() const { return FormSelDock.data(); }
+
+// "Kopieren -> Gruppe" (hidden): the selection-group copy. The group holds
+// copies only; the layout does not change.
+void FAnlage::mnuSelCopy_Click()
+{
+    CopyMgr().SetClock([] {
+        const QLocale locale = QLocale::system();
+        return locale.toString(QDateTime::currentDateTime(), locale.dateTimeFormat(QLocale::ShortFormat)).toStdString();
+    });
+    CopyMgr().Copy(core_, core_.AnlageDoc());
+    mnuGrp_Click();
+}
 
 // "Löschen...": the delete confirmation, then the deletion; the answer is
 // not needed here.
@@ -129,20 +227,40 @@ void FAnlage::ShowContactsDelDialog() { tavrik::ShowContactsDelDialog(this, core
 
 // --- the group menu (hidden) ------------------------------------------------------------------------
 
-// The group menu opens: paste, save and clear only while a group is held.
-void FAnlage::mnuGrp_Click() {}
+// The group menu opens: paste, save and clear only while a group is held
+// (one group for the whole program: it may come from another window).
+void FAnlage::mnuGrp_Click()
+{
+    const bool held = CopyMgr().HasCopy();
+    for (const char* name : {"mnuGrpPaste", "mnuGrpSaveAs", "mnuGrpClear"})
+        if (QAction* a = MenuEntry(QLatin1String(name))) a->setEnabled(held);
+}
 
-// "Einfügen": pastes the held group.
-void FAnlage::mnuGrpPaste_Click() {}
+// "Einfügen": pastes the held group (nothing yet).
+void FAnlage::mnuGrpPaste_Click() { CopyMgr().Paste(core_); }
 
-// "Laden...": loads a group file.
-void FAnlage::mnuGrpLoad_Click() {}
+// "Laden...": loads a group file (nothing yet).
+void FAnlage::mnuGrpLoad_Click() { CopyMgr().Load(); }
 
-// "Speichern unter...": saves the held group.
-void FAnlage::mnuGrpSaveAs_Click() {}
+// "Speichern unter...": the held group into a ".zlx" file, starting in the
+// system's temporary folder; a cancelled dialog writes nothing.
+void FAnlage::mnuGrpSaveAs_Click()
+{
+    CopyMgr().SaveAs([] { return AskSaveFileName(QDir::tempPath().toStdString(), ".zlx"); },
+                     [](bool busy) {
+                         if (busy)
+                             QApplication::setOverrideCursor(Qt::WaitCursor);
+                         else
+                             QApplication::restoreOverrideCursor();
+                     });
+}
 
 // "Löschen": drops the held group.
-void FAnlage::mnuGrpClear_Click() {}
+void FAnlage::mnuGrpClear_Click()
+{
+    CopyMgr().Clear();
+    mnuGrp_Click();
+}
 
 // --- the plan view -------------------------------------------------------------------------------------
 

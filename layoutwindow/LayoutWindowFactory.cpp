@@ -2,6 +2,7 @@
 #include "layoutwindow/LayoutWindowFactory.h"
 
 #include "app/FMain.h"
+#include "layoutcore/CopyMgr.h"
 #include "layoutwindow/FAnlage.h"
 
 namespace tavrik {
@@ -10,6 +11,8 @@ void InstallLayoutWindowFactory()
 {
     // the main window puts the widget into a child window, which owns it
     FMain::SetWindowFactory([](FMain&) -> IAnlageWindow* { return new FAnlage; });
+    // the selection group is emptied when the main window unloads
+    FMain::SetUnloadHook([] { CopyMgr().Clear(); });
 }
 
 }  // namespace tavrik

@@ -244,8 +244,15 @@ bool CNodeGleisSys::WriteUnrecordedConnections(XmlOut& element) const
             const std::int32_t other = track->Verbindung(end);
             const std::int16_t otherEnd = track->Anschluss(end);
             // each connection once, from the track with the smaller id; a
-            // connection of a track to itself from its smaller end
-            if (other == 0 || other < id || (other == id && otherEnd < end)) continue;
+            // connection of a track to itself from its smaller end. The two
+            // sides need not mirror each other (a road's end joined twice):
+            // a joint that the other side's end does not name is written
+            // from this side.
+            if (other == 0) continue;
+            if (other < id || (other == id && otherEnd < end)) {
+                const auto back = gleise_.Item(other);
+                if (!back || (back->Verbindung(otherEnd) == id && back->Anschluss(otherEnd) == end)) continue;
+            }
             if (Records({id, end}, {other, otherEnd})) continue;
             std::string_view otherEndName = CNodeGleisverbindung::AnschlussText(otherEnd);
             // an end code the simulator does not know must not reach the file
