@@ -25,9 +25,9 @@ constexpr std::string_view kMarkedFalse = "False";
 // "Alles auswählen" and "Umkehren" span the whole plane.
 constexpr double kEverywhere = 3e38;
 
-// Objects whose place is not known cannot be hit by a click or a band.
-// Hook: answer !HasPosition() here once the model knows which objects lack one.
-bool PositionUnknown(const IPaint&) { return false; }
+// Objects whose place is not known cannot be hit by a click or a band
+// (inRect answers False for them too; this keeps the rule in one readable place).
+bool PositionUnknown(const IPaint& obj) { return !obj.HasPosition(); }
 
 bool Hit(IPaint& obj, std::int16_t mode, const CRect& band)
 {
