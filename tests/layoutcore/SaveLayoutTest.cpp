@@ -74,10 +74,12 @@ protected:
         return {f.core.FileF(), f.core.FileH(), f.core.FileT(), f.core.FileB()};
     }
 
-    CoreFixture f;
+    // The file operations and the folders outlive the core, whose release
+    // deletes the copies of unsaved growth through them.
     FailingFileOps ops;
     TempFolder dir;
     TempFolder other;
+    CoreFixture f;
     std::string original;
 };
 
