@@ -100,8 +100,11 @@ TEST_F(DockTest, TheModeTurnsMenusButtonsAndShortcutsOffAndEveryWayOutGivesThemB
             QMenu* menu = MenuNamed(*w, QLatin1String(name));
             ASSERT_NE(menu, nullptr);
             EXPECT_FALSE(menu->menuAction()->isEnabled()) << name;
-            for (QAction* a : menu->actions())
-                if (!a->isSeparator()) EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+            for (QAction* a : menu->actions()) {
+                if (!a->isSeparator()) {
+                    EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+                }
+            }
         }
         for (const char* key : kDockButtons) EXPECT_FALSE(w->ToolbarButton(key)->isEnabled()) << key;
         EXPECT_TRUE(MenuNamed(*w, "mnuWin")->menuAction()->isEnabled());
