@@ -30,42 +30,6 @@ bool OffersGleisObjekte(const Node& collection)
     return sammlung && sammlung->ID() != kImmobilien && sammlung->ID() != kLandschaft;
 }
 
-// The style a moving track gets when its object is released: the track
-// system's default (17 for every system when the simulator's resources have
-// no track-style folder).
-std::int16_t ReleasedGleisStil(std::int16_t systemId)
-{
-    if (Startup().gbNoGleisstile) return 17;
-    switch (systemId) {
-    case 1: return 34;
-    case 2: return 35;
-    case 3: return 36;
-    default: return 17;
-    }
-}
-
-// The tracks of the object's moving parts that have no style of their own
-// (no "stil", or the moving-track mark) get the default style, written as
-// their "stil": once released they are ordinary tracks. Styled ones keep
-// theirs. Collector ids without a collector, and pairs that name no track,
-// are passed over.
-void StyleBewegGleise(const FormAnlageCore& core, const CNodeImmobilie& immo)
-{
-    CArrayOfLong ids;
-    immo.AddBewegKollektors(ids);
-    for (const std::int32_t id : ids) {
-        const NodePtr* found = core.Kollektors().Find(std::to_string(id));
-        const auto* kollektor = found ? dynamic_cast<const CNodeKollektor*>(found->get()) : nullptr;
-        if (!kollektor) continue;
-        for (const CKollektorGleis& pair : kollektor->Gleise()) {
-            const auto gleis = core.FindGleis(pair.SystemId(), pair.GleisId());
-            if (!gleis || (gleis->Stil() != -1 && gleis->Stil() != -2)) continue;
-            gleis->AddAttrStil();
-            gleis->SetStil(ReleasedGleisStil(pair.SystemId()));
-        }
-    }
-}
-
 }  // namespace
 
 void FormAnlageCore::CollectGleisObjekte(CGleisObjekte& objects) const
@@ -105,7 +69,12 @@ bool FormAnlageCore::DetachTrackObjects(const CGleisObjekte& objects)
             const std::shared_ptr<CNodeImmobilie> immo = it.GetNext();
             if (!immo->Selected() || !immo->isGleisObjekt() || !objects.ObjectSelected(immo->GsbName())) continue;
             // the moving parts are still there to name their tracks
-            StyleBewegGleise(*this, *immo);
+            // Tracks of its moving parts without a style of their own get their
+            // system's default, written as "stil": once released they are
+            // ordinary tracks. The opening marks them; a track the opening did
+            // not mark (no collector link) has no style at all.
+            SetBewegGleisStil(*immo, CNodeGleis::kStilBewegGleis);
+            SetBewegGleisStil(*immo, -1);
             RegKollektorsFromImmo(kollektorIds, *immo);
             children.SetItem(it.CurrentIndex(), nullptr);
             Selection().DecrObjektCount();
