@@ -275,7 +275,12 @@ TEST_F(OpeningTest, SignalContactsAimedAtNoTargetAreRemovedWithANoteEach)
 
     const std::string note =
         "Signal / Weichen-Kontakt am Gleis 2 (Gleise Straßenbahn) entfernt,\r\nda Kontaktziel >7< nicht existiert.";
-    EXPECT_EQ(log.hints, (std::vector<std::string>{note, note}));
+    // these tracks carry no frame, so the reading also notes that they have no
+    // position; only the notes about contacts matter here
+    std::vector<std::string> contactNotes;
+    for (const std::string& hint : log.hints)
+        if (hint.starts_with("Signal / ")) contactNotes.push_back(hint);
+    EXPECT_EQ(contactNotes, (std::vector<std::string>{note, note}));
     EXPECT_EQ(log.finalShown, 1);
     EXPECT_TRUE(f.core.IsChanged());
     EXPECT_EQ(f.core.Caption(), Path() + "*");
