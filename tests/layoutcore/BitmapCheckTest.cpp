@@ -14,14 +14,14 @@ protected:
     {
         fs::create_directories(layout / "Sub");
         fs::create_directories(layout / "dir.bmp");
-        BmpSpec spec;
-        spec.width = 7;
-        spec.height = 5;
-        WriteFile(layout / "ok.bmp", MakeBmp(spec));
-        WriteFile(layout / "Sub" / "ok.bmp", MakeBmp(spec));
-        WriteFile(dir / "x.bmp", MakeBmp(spec));
-        spec.width = 6;
-        WriteFile(layout / "narrow.bmp", MakeBmp(spec));
+        BmpShape shape;
+        shape.width = 7;
+        shape.height = 5;
+        WriteFile(layout / "ok.bmp", MakeBmp(shape));
+        WriteFile(layout / "Sub" / "ok.bmp", MakeBmp(shape));
+        WriteFile(dir / "x.bmp", MakeBmp(shape));
+        shape.width = 6;
+        WriteFile(layout / "narrow.bmp", MakeBmp(shape));
         WriteFile(layout / "text.bmp", "Dies ist keine Bitmap, sondern ein Text von mehr als 54 Bytes Länge.");
         WriteFile(layout / "short.bmp", "BM" + std::string(20, '\x01'));
         bitmaps.Init(layout, "", "", "", "");
@@ -102,11 +102,11 @@ TEST_F(BitmapCheckTest, CheckBitmapsWritesOneNotePerBitmapAndAnswersForTheColour
 
 TEST_F(BitmapCheckTest, AnyFileStartingWithBmIsABitmapWithItsHeadersSize)
 {
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = -3;
-    spec.bits = 32;
-    WriteFile(layout / "other.bmp", MakeBmp(spec));
+    BmpShape shape;
+    shape.width = 4;
+    shape.height = -3;
+    shape.bits = 32;
+    WriteFile(layout / "other.bmp", MakeBmp(shape));
     std::int32_t w = 0, h = 0;
     EXPECT_TRUE(bitmaps.isValidBmp("\\other.bmp", w, h));
     EXPECT_EQ(w, 4);

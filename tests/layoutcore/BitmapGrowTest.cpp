@@ -39,10 +39,10 @@ TEST_F(BitmapTest, GrowAndCutEachSidePixelByPixel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BmpSpec spec;
-        spec.width = c.w0;
-        spec.height = c.h0;
-        const std::string original = MakeBmp(spec);
+        BmpShape shape;
+        shape.width = c.w0;
+        shape.height = c.h0;
+        const std::string original = MakeBmp(shape);
         WriteFile(dir / "A_F.bmp", original);
         bitmaps.Init(dir.Path(), "\\A_F.bmp", "", "", "");
 
@@ -118,8 +118,8 @@ TEST_F(BitmapTest, NewPixelsAreFilledPerKind)
 
 TEST_F(BitmapTest, EachGrowReadsTheLatestCopyAndKeepsOneCopyPerKind)
 {
-    BmpSpec spec;
-    const std::string original = MakeBmp(spec);
+    BmpShape shape;
+    const std::string original = MakeBmp(shape);
     WriteFile(dir / "A_F.bmp", original);
     bitmaps.Init(dir.Path(), "\\A_F.bmp", "", "", "");
 
@@ -133,7 +133,7 @@ TEST_F(BitmapTest, EachGrowReadsTheLatestCopyAndKeepsOneCopyPerKind)
     EXPECT_EQ(Names(Snap(dir.Path())), "A_F.bmp A_F.bmp.001 ");
     const BmpRead r = ReadBmp(dir / "A_F.bmp.001");
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.width, spec.width + 3);
+    EXPECT_EQ(r.width, shape.width + 3);
     EXPECT_EQ(r.rows[0][3], PatternPixel(0, 0));
     EXPECT_EQ(r.rows[0][2], kColourBytes);
     EXPECT_EQ(ReadFile(dir / "A_F.bmp"), original);
@@ -173,38 +173,38 @@ TEST_F(BitmapTest, RefusedGrowLeavesTheFolderAsItWas)
 {
     struct Case {
         const char* what;
-        BmpSpec texture;
+        BmpShape texture;
         std::int32_t west, north, east, south, heightCm;
         const char* proc;
     };
-    auto spec = [](auto change) {
-        BmpSpec s;
+    auto shape = [](auto change) {
+        BmpShape s;
         s.width = 5;
         s.height = 3;
         change(s);
         return s;
     };
     const Case cases[] = {
-        {"32 bits per pixel", spec([](BmpSpec& s) { s.bits = 32; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
-        {"larger information header", spec([](BmpSpec& s) { s.infoSize = 108; s.offBits = 122; }), 1, 0, 0, 0, 0,
+        {"32 bits per pixel", shape([](BmpShape& s) { s.bits = 32; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
+        {"larger information header", shape([](BmpShape& s) { s.infoSize = 108; s.offBits = 122; }), 1, 0, 0, 0, 0,
          "CBitmap.BuildHead"},
-        {"gap before the rows", spec([](BmpSpec& s) { s.offBits = 58; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
-        {"compressed", spec([](BmpSpec& s) { s.compression = 1; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
-        {"top-down", spec([](BmpSpec& s) { s.height = -3; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
-        {"two planes", spec([](BmpSpec& s) { s.planes = 2; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
-        {"no BMP", spec([](BmpSpec& s) { s.type0 = 'X'; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
-        {"shorter than a header", spec([](BmpSpec& s) { s.cutBytes = 3 * 16 + 10; }), 1, 0, 0, 0, 0,
+        {"gap before the rows", shape([](BmpShape& s) { s.offBits = 58; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
+        {"compressed", shape([](BmpShape& s) { s.compression = 1; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
+        {"top-down", shape([](BmpShape& s) { s.height = -3; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
+        {"two planes", shape([](BmpShape& s) { s.planes = 2; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
+        {"no BMP", shape([](BmpShape& s) { s.type0 = 'X'; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
+        {"shorter than a header", shape([](BmpShape& s) { s.cutBytes = 3 * 16 + 10; }), 1, 0, 0, 0, 0,
          "CBitmap.BuildHead"},
-        {"last row one byte short", spec([](BmpSpec& s) { s.cutBytes = 1; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
-        {"cut wider than the bitmap", spec([](BmpSpec&) {}), -3, 0, -3, 0, 0, "CBitmap.BuildHead"},
-        {"cut all columns", spec([](BmpSpec&) {}), -5, 0, 0, 0, 0, "CBitmap.BuildHead"},
-        {"cut more than there is, grow the other side", spec([](BmpSpec&) {}), -6, 0, 10, 0, 0,
+        {"last row one byte short", shape([](BmpShape& s) { s.cutBytes = 1; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
+        {"cut wider than the bitmap", shape([](BmpShape&) {}), -3, 0, -3, 0, 0, "CBitmap.BuildHead"},
+        {"cut all columns", shape([](BmpShape&) {}), -5, 0, 0, 0, 0, "CBitmap.BuildHead"},
+        {"cut more than there is, grow the other side", shape([](BmpShape&) {}), -6, 0, 10, 0, 0,
          "CBitmap.BuildHead"},
-        {"cut all rows", spec([](BmpSpec&) {}), 0, -2, 0, -1, 0, "CBitmap.BuildHead"},
-        {"width beyond 32 bits", spec([](BmpSpec&) {}), 0, 0, INT_MAX, 0, 0, "CBitmap.BuildHead"},
-        {"file beyond 32 bits", spec([](BmpSpec&) {}), 0, 200000000, 0, 0, 0, "CBitmap.BuildHead"},
-        {"fill height below the height bitmap", spec([](BmpSpec&) {}), 1, 0, 0, 0, -10001, "CBitmap.Grow"},
-        {"fill height above 24 bits", spec([](BmpSpec&) {}), 1, 0, 0, 0, 16767216, "CBitmap.Grow"},
+        {"cut all rows", shape([](BmpShape&) {}), 0, -2, 0, -1, 0, "CBitmap.BuildHead"},
+        {"width beyond 32 bits", shape([](BmpShape&) {}), 0, 0, INT_MAX, 0, 0, "CBitmap.BuildHead"},
+        {"file beyond 32 bits", shape([](BmpShape&) {}), 0, 200000000, 0, 0, 0, "CBitmap.BuildHead"},
+        {"fill height below the height bitmap", shape([](BmpShape&) {}), 1, 0, 0, 0, -10001, "CBitmap.Grow"},
+        {"fill height above 24 bits", shape([](BmpShape&) {}), 1, 0, 0, 0, 16767216, "CBitmap.Grow"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -25,11 +25,11 @@ protected:
         const std::string letters = "FHTB";
         for (std::size_t k = 0; k < 4; ++k) {
             if (kinds.find(letters[k]) == std::string::npos) continue;
-            BmpSpec spec;
-            spec.width = w;
-            spec.height = h;
+            BmpShape shape;
+            shape.width = w;
+            shape.height = h;
             names[k] = "\\" + stem + letters[k] + ".bmp";
-            WriteFile(dir / (stem + letters[k] + ".bmp"), MakeBmp(spec, static_cast<std::uint8_t>(0xC0 + k)));
+            WriteFile(dir / (stem + letters[k] + ".bmp"), MakeBmp(shape, static_cast<std::uint8_t>(0xC0 + k)));
         }
         bitmaps.Init(dir.Path(), names[0], names[1], names[2], names[3]);
     }

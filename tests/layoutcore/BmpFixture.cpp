@@ -52,39 +52,39 @@ std::uint32_t Get32(const std::string& s, std::size_t off)
 std::size_t RowBytes(std::int64_t width) { return static_cast<std::size_t>((width * 3 + 3) / 4 * 4); }
 }  // namespace
 
-std::string MakeBmp(const BmpSpec& spec, std::uint8_t tag)
+std::string MakeBmp(const BmpShape& shape, std::uint8_t tag)
 {
-    const std::int32_t rows = spec.height < 0 ? -spec.height : spec.height;
-    const std::size_t rowBytes = RowBytes(spec.width);
-    std::string s(spec.offBits, '\0');
+    const std::int32_t rows = shape.height < 0 ? -shape.height : shape.height;
+    const std::size_t rowBytes = RowBytes(shape.width);
+    std::string s(shape.offBits, '\0');
     if (s.size() < 54) s.resize(54, '\0');
-    s[0] = spec.type0;
-    s[1] = spec.type1;
-    Put32(s, 2, static_cast<std::uint32_t>(spec.offBits + rowBytes * static_cast<std::size_t>(rows)));
-    Put16(s, 6, spec.reserved1);
-    Put16(s, 8, spec.reserved2);
-    Put32(s, 10, spec.offBits);
-    Put32(s, 14, spec.infoSize);
-    Put32(s, 18, static_cast<std::uint32_t>(spec.width));
-    Put32(s, 22, static_cast<std::uint32_t>(spec.height));
-    Put16(s, 26, spec.planes);
-    Put16(s, 28, spec.bits);
-    Put32(s, 30, spec.compression);
+    s[0] = shape.type0;
+    s[1] = shape.type1;
+    Put32(s, 2, static_cast<std::uint32_t>(shape.offBits + rowBytes * static_cast<std::size_t>(rows)));
+    Put16(s, 6, shape.reserved1);
+    Put16(s, 8, shape.reserved2);
+    Put32(s, 10, shape.offBits);
+    Put32(s, 14, shape.infoSize);
+    Put32(s, 18, static_cast<std::uint32_t>(shape.width));
+    Put32(s, 22, static_cast<std::uint32_t>(shape.height));
+    Put16(s, 26, shape.planes);
+    Put16(s, 28, shape.bits);
+    Put32(s, 30, shape.compression);
     Put32(s, 34, static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)));
-    Put32(s, 38, spec.xPels);
-    Put32(s, 42, spec.yPels);
-    Put32(s, 46, spec.clrUsed);
-    Put32(s, 50, spec.clrImportant);
-    s.resize(spec.offBits);
+    Put32(s, 38, shape.xPels);
+    Put32(s, 42, shape.yPels);
+    Put32(s, 46, shape.clrUsed);
+    Put32(s, 50, shape.clrImportant);
+    s.resize(shape.offBits);
     for (std::int32_t r = 0; r < rows; ++r) {
-        std::string row(rowBytes, static_cast<char>(spec.filler));
-        for (std::int32_t x = 0; x < spec.width; ++x) {
+        std::string row(rowBytes, static_cast<char>(shape.filler));
+        for (std::int32_t x = 0; x < shape.width; ++x) {
             const Px p = PatternPixel(x, r, tag);
             for (std::size_t i = 0; i < 3; ++i) row[static_cast<std::size_t>(x) * 3 + i] = static_cast<char>(p[i]);
         }
         s += row;
     }
-    if (spec.cutBytes > 0) s.resize(s.size() - static_cast<std::size_t>(spec.cutBytes));
+    if (shape.cutBytes > 0) s.resize(s.size() - static_cast<std::size_t>(shape.cutBytes));
     return s;
 }
 

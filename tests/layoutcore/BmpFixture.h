@@ -31,7 +31,7 @@ private:
     fs::path path_;
 };
 
-struct BmpSpec {
+struct BmpShape {
     std::int32_t width = 5, height = 3;
     char type0 = 'B', type1 = 'M';
     std::uint32_t offBits = 54, infoSize = 40, compression = 0;
@@ -46,7 +46,7 @@ struct BmpSpec {
 // The test pattern: every old pixel tells where it came from.
 Px PatternPixel(std::int32_t x, std::int32_t rowFromBottom, std::uint8_t tag = 0xC0);
 
-std::string MakeBmp(const BmpSpec& spec, std::uint8_t tag = 0xC0);
+std::string MakeBmp(const BmpShape& shape, std::uint8_t tag = 0xC0);
 void WriteFile(const fs::path& p, const std::string& bytes);
 std::string ReadFile(const fs::path& p);
 

@@ -444,12 +444,12 @@ TEST(DefaultGleisStil, DependsOnTheTrackSystemAndTheTrackStyleFolder)
 
 TEST_F(OpeningTest, TheColourBitmapDecidesTheGroundImageAndEveryNameGoesBackAsWritten)
 {
-    BmpSpec ok;
+    BmpShape ok;
     ok.width = 40;
     ok.height = 30;
     WriteFile(dir / "Anlage_F.bmp", MakeBmp(ok));
     WriteFile(dir / "Anlage_H.bmp", MakeBmp(ok));
-    BmpSpec narrow = ok;
+    BmpShape narrow = ok;
     narrow.width = 39;
     WriteFile(dir / "schmal.bmp", MakeBmp(narrow));
     WriteFile(dir / "text.bmp", std::string(60, 'x'));
