@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "layoutwindow/LayoutWindowFactory.h"
 #include "model/Options.h"
+#include "tests/support/QtAppEnvironment.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,25 +20,8 @@ namespace tavrik::test {
 
 namespace {
 
-// One QApplication for the whole test program, made before the first test and
-// destroyed after the last, while Qt's own globals still exist.
-class QtAppEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[32] = "tavrik_layoutwindow_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
+[[maybe_unused]] const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new tavrik::test::QtAppEnvironment("tavrik_layoutwindow_tests"));
 
 }  // namespace
 
