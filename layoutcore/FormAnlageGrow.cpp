@@ -151,17 +151,18 @@ bool FormAnlageCore::ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs
 {
     const CAnlage* doc = AnlageDoc();
     if (!doc || !doc->RootNode()) return false;
-    const std::optional<LayoutSize> oldSize = LayoutSizeCm(extX(), extY(), Dichte());
-    if (!oldSize) return false;
+    if (!LayoutSizeCm(extX(), extY(), Dichte())) return false;  // no landscape: nothing to grow
     const double w = request.edges[kEdgeWest], n = request.edges[kEdgeNorth];
     const double e = request.edges[kEdgeEast], s = request.edges[kEdgeSouth];
 
     // --- what the new size comes to, checked before anything changes ---
     const double rasterW = RoundHalfEven(w * Dichte()), rasterN = RoundHalfEven(n * Dichte());
     const double rasterE = RoundHalfEven(e * Dichte()), rasterS = RoundHalfEven(s * Dichte());
-    // from the old size in cm, as the dialog computed it
-    const double newExtX = RoundHalfEven((oldSize->widthCm + w + e) * Dichte());
-    const double newExtY = RoundHalfEven((oldSize->heightCm + n + s) * Dichte());
+    // The bitmaps grow by exactly these raster points, and the extent must
+    // stay their size. (For changes snapped to the raster this is the size in
+    // cm that the dialog showed.)
+    const double newExtX = static_cast<double>(extX()) + rasterW + rasterE;
+    const double newExtY = static_cast<double>(extY()) + rasterN + rasterS;
     const double newPosX = RoundHalfEven(PosX() - (e + w) / 2);
     const double newPosY = RoundHalfEven(PosY() - (s + n) / 2);
     if (!(newExtX >= 1 && newExtY >= 1)) {
