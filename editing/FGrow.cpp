@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace tavrik {
 
@@ -191,7 +192,11 @@ FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
     layout->addWidget(txtAnlage_);
     layout->addLayout(size);
     for (QLabel* hint : lblHinweis_) layout->addWidget(hint);
-    layout->addLayout(rose);
+    auto* roseRow = new QHBoxLayout;
+    roseRow->addStretch();
+    roseRow->addLayout(rose);
+    roseRow->addStretch();
+    layout->addLayout(roseRow);
     layout->addLayout(newSize);
     layout->addWidget(lblWarnSel_);
     layout->addWidget(fraDetails_);
@@ -282,7 +287,9 @@ void FGrow::done(int result)
 
 void FGrow::ErasePreview()
 {
-    if (preview_) preview_(shown_, EdgeChanges{}, true);
+    // once: the dialog is used for one size change, and a closed dialog
+    // draws on the plan no more
+    if (Preview preview = std::exchange(preview_, nullptr)) preview(shown_, EdgeChanges{}, true);
 }
 
 std::optional<GrowRequest> FGrow::Request() const
