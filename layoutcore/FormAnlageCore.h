@@ -20,7 +20,8 @@
 // track styles and electrification; FormAnlageSignalTools.cpp: deleting
 // signals and contacts by name or group; FormAnlageView.cpp: the plan view —
 // arrangement, scale, scroll bars, zoom; FormAnlageDraw.cpp: drawing the plan,
-// the switches, the rotation centre). Later groups (opening with its repairs,
+// the switches, the rotation centre; FormAnlageGrow.cpp: growing and shrinking
+// the layout). Later groups (opening with its repairs,
 // the mouse tools) join the same way.
 
 #include "layoutcore/Bitmap.h"
