@@ -86,22 +86,22 @@ private:
     GrowRequest accepted_;
     PackedColor colour_ = 0;
 
-    QLineEdit* txtAnlage_;
-    QLabel* lblWidth_;
-    QLabel* lblHeight_;
-    QLabel* lblExact_;
+    QLineEdit* txtAnlage_ = nullptr;
+    QLabel* lblWidth_ = nullptr;
+    QLabel* lblHeight_ = nullptr;
+    QLabel* lblExact_ = nullptr;
     std::array<QLabel*, 2> lblHinweis_{};
     std::array<QLabel*, 4> imgArrow_{};
     std::array<QLineEdit*, 4> txtNumber_{};
-    QLabel* lblNewSize_;
-    QLabel* lblWarnSel_;
-    QGroupBox* fraDetails_;
-    QLineEdit* txtHeight_;
-    QLabel* lblLimits_;
-    QLabel* lblColor_;
-    QPushButton* cmdColor_;
-    QPushButton* cmdOk_;
-    QPushButton* cmdCancel_;
+    QLabel* lblNewSize_ = nullptr;
+    QLabel* lblWarnSel_ = nullptr;
+    QGroupBox* fraDetails_ = nullptr;
+    QLineEdit* txtHeight_ = nullptr;
+    QLabel* lblLimits_ = nullptr;
+    QLabel* lblColor_ = nullptr;
+    QPushButton* cmdColor_ = nullptr;
+    QPushButton* cmdOk_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
 };
 
 }  // namespace tavrik

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -292,6 +293,35 @@ TEST_F(GrowDialogTest, TheColourOfNewTerrainComesFromThePicker)
     Child<QPushButton>(dialog, "cmdOk")->click();
     ASSERT_TRUE(dialog.Request());
     EXPECT_EQ(dialog.Request()->colour, PackRgb(1, 2, 3));
+}
+
+TEST_F(GrowDialogTest, KeysPassTheNumberFiltersAndAnArrowFocusesItsField)
+{
+    FGrow dialog;
+    Init(dialog, 10, 100, 50);
+    dialog.show();
+    QApplication::processEvents();
+    auto type = [](QLineEdit* field, const QString& text) {
+        field->setFocus();
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+        }
+    };
+    QLineEdit* west = Field(dialog, 0);
+    west->clear();
+    type(west, "-1a,2");
+    EXPECT_EQ(west->text().toStdString(), "-12");
+    QLineEdit* height = Child<QLineEdit>(dialog, "txtHeight");
+    height->clear();
+    type(height, "1x,5");
+    EXPECT_EQ(height->text().toStdString(), "1,5");
+    EXPECT_EQ(f.platform.messages.beeps, 3);  // "a" and "," in the edge field, "x" in the height
+
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(Child<QLabel>(dialog, "imgArrow3"), &click);
+    EXPECT_EQ(dialog.focusWidget(), Field(dialog, 3));
 }
 
 // The whole size change of the sample layout through the window's dialogs:
