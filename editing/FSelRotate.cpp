@@ -198,8 +198,14 @@ void FSelRotate::Init(double x, double y)
 
 void FSelRotate::CenterChanged()
 {
-    const std::optional<double> x = MetersToCm(txtCenter_[0]->text().toStdString());
-    const std::optional<double> y = MetersToCm(txtCenter_[1]->text().toStdString());
+    // blanks around a pasted number count only once "Rotieren" has trimmed them
+    auto usable = [](const QLineEdit& field) -> std::optional<double> {
+        const std::string text = field.text().toStdString();
+        if (!InputChecker().isReal(text)) return std::nullopt;
+        return MetersToCm(text);
+    };
+    const std::optional<double> x = usable(*txtCenter_[0]);
+    const std::optional<double> y = usable(*txtCenter_[1]);
     if (x && y) emit RotCenter(*x, *y);
 }
 
