@@ -229,10 +229,14 @@ TEST(SelTransformValues, TypedNumbersGiveAValueOnlyWhenItIsUsable)
     for (const Case& c : cases) {
         const std::optional<double> cm = MetersToCm(c.text);
         ASSERT_EQ(cm.has_value(), c.cm.has_value()) << '"' << c.text << '"';
-        if (cm) EXPECT_DOUBLE_EQ(*cm, *c.cm) << c.text;
+        if (cm) {
+            EXPECT_DOUBLE_EQ(*cm, *c.cm) << c.text;
+        }
         const std::optional<double> deg = PositiveDegrees(c.text);
         ASSERT_EQ(deg.has_value(), c.degrees.has_value()) << '"' << c.text << '"';
-        if (deg) EXPECT_DOUBLE_EQ(*deg, *c.degrees) << c.text;
+        if (deg) {
+            EXPECT_DOUBLE_EQ(*deg, *c.degrees) << c.text;
+        }
     }
     // a huge angle is a number: the sum stays inside (-360, 360) at once
     EXPECT_TRUE(PositiveDegrees(std::string(300, '9')));
