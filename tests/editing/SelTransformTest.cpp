@@ -405,6 +405,11 @@ TEST_F(SelTransformTest, AnAmountThatGivesNoUsableValueStopsTheMove)
         EXPECT_TRUE(Joined());
         EXPECT_EQ(LabelText(d, "lblSumme0"), "");
 
+        // a direction goes on to the amount of its pair
+        for (int b = 0; b < 6; ++b) {
+            Click(d, QStringLiteral("rbDir%1").arg(b));
+            EXPECT_EQ(d.focusWidget(), Field(d, QStringLiteral("txtMeter%1").arg(b / 2))) << b;
+        }
         // "Eingaben Löschen": every field "0", the focus on the first
         Click(d, "cmdClear");
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Str(Field(d, QStringLiteral("txtMeter%1").arg(i))->text()), "0");
@@ -499,6 +504,9 @@ TEST_F(SelTransformTest, TypingACentreMovesItAtOnceAndBadCoordinatesLeaveIt)
         x->setText(QString(400, QLatin1Char('9')));  // pasted
         EXPECT_DOUBLE_EQ(f.core.RotCenterX, 150);
 
+        // a sense goes on to the angle
+        Click(d, "rbLeft");
+        EXPECT_EQ(d.focusWidget(), Field(d, "txtDegrees"));
         // "Rotieren" with it: the coordinate's message, the focus, no turn
         Field(d, "txtDegrees")->setText("90");
         Click(d, "cmdRotate");
