@@ -467,6 +467,23 @@ public:
     // without a description element).
     void SetDescription(std::string text);
 
+    // --- moving and rotating by the dialogs (FormAnlageTransform.cpp) ----------------------------
+    // Marks the layout changed, turns the selection by `angle` degrees
+    // (counter-clockwise) about the rotation centre and cuts the connections
+    // across its border, also for 0 degrees. Drawing is the caller's.
+    void RotateSelection(double angle);
+    // The handlers of the move and rotate dialogs' events; the plan is drawn
+    // through the window (RequestRedraw).
+    // A move of the dialog: MoveSelection, then the plan anew.
+    void FormSelMove_Move(double dx, double dy, double dz);
+    // A rotation: RotateSelection, the plan anew, then the centre's marker and cross.
+    void FormSelRotate_Rotate(double angle);
+    // The centre's fields changed: the cross leaves the old centre (only when
+    // it is shown), the centre moves, marker and cross show it there.
+    void FormSelRotate_RotCenter(double x, double y);
+    // The rotate dialog closed: the plan anew, without the cross.
+    void FormSelRotate_Unload();
+
     // --- plain state of the view, the tools and the drag ---------------------------------------------
     // Set and read by the opening, the view arithmetic and the mouse tools;
     // they hold no invariant of their own.

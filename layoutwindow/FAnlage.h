@@ -69,6 +69,8 @@ class FGleisStil;
 class FParseLog;
 class FKeyIdRenum;
 class FSelDock;
+class FSelMove;
+class FSelRotate;
 class PlanCanvas;
 
 class FAnlage final : public QWidget, public IAnlageView, public IAnlageWindow {
@@ -351,6 +353,11 @@ private:
     QPointer<FSignalsDel> FormSignalsDel;
     QPointer<FContactsDel> FormContactsDel;
     QPointer<FKeyIdRenum> FormKeyIdRenum;
+
+    // the move and rotate dialogs while one is open (null otherwise); their
+    // events go to the core's FormSelMove_ and FormSelRotate_ handlers
+    QPointer<FSelMove> FormSelMove;
+    QPointer<FSelRotate> FormSelRotate;
 
     QList<QMenu*> menus_;
     // one group per menu (and the popup): the busy state disables a menu's

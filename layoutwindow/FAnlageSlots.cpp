@@ -11,6 +11,9 @@
 #include "editing/GrowDialogs.h"
 #include "layoutwindow/SaveCommands.h"
 #include "editing/FSelDock.h"
+#include "editing/FSelMove.h"
+#include "editing/FSelRotate.h"
+#include "editing/SelTransformDialogs.h"
 #include "layoutcore/CopyMgr.h"
 #include "tools/CamerasDialog.h"
 #include "tools/ContactsDelDialog.h"
@@ -96,11 +99,12 @@ void FAnlage::mnuAnlSaveBmp_Click() { tavrik::ExportPlanAsBitmap(this, core_); }
 // filter selected, the rest not; "Umkehren" (Ctrl+U) passes 2: each toggled.
 void FAnlage::SelectEverything(std::int16_t shift) { core_.SelectEverything(shift); }
 
-// "Verschieben...": the move dialog.
-void FAnlage::ShowMoveDialog() {}
+// "Verschieben...": the move dialog; each move is made and drawn while it is open.
+void FAnlage::ShowMoveDialog() { tavrik::ShowMoveDialog(this, core_, FormSelMove); }
 
-// "Rotieren...": the rotate dialog.
-void FAnlage::ShowRotateDialog() {}
+// "Rotieren...": the rotate dialog with the rotation centre shown on the plan;
+// afterwards the plan is drawn anew and the marker hidden.
+void FAnlage::ShowRotateDialog() { tavrik::ShowRotateDialog(this, core_, FormSelRotate); }
 
 // "Andocken..." (hidden): the docking mode. The dialog opens beside the main
 // window, the select tool replaces the move tool, the tool becomes "dock"
