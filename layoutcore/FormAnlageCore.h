@@ -20,7 +20,8 @@
 // track styles and electrification; FormAnlageSignalTools.cpp: deleting
 // signals and contacts by name or group; FormAnlageView.cpp: the plan view —
 // arrangement, scale, scroll bars, zoom; FormAnlageDraw.cpp: drawing the plan,
-// the switches, the rotation centre). Later groups (opening with its repairs,
+// the switches, the rotation centre; FormAnlageGrow.cpp: growing and shrinking
+// the layout). Later groups (opening with its repairs,
 // the mouse tools) join the same way.
 
 #include "layoutcore/Bitmap.h"
@@ -36,6 +37,7 @@
 #include "model/FormAnlage.h"
 #include "model/XmlIO.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -48,6 +50,7 @@
 namespace tavrik {
 
 class CGleisObjekte;
+class FormAnlageCore;
 class CNodeGleis;
 class CNodeImmobilie;
 class CNodeOptions;
@@ -166,6 +169,34 @@ struct LayoutSize {
     std::int32_t widthCm = 0, heightCm = 0;
 };
 std::optional<LayoutSize> LayoutSizeCm(std::int32_t extX, std::int32_t extY, double dichte) noexcept;
+
+// --- growing and shrinking the layout (FormAnlageGrow.cpp) ----------------------------------
+// Changes of the four edges in whole cm, in the order west, north, east,
+// south: positive grows the layout on that side, negative cuts that much off.
+using EdgeChanges = std::array<std::int32_t, 4>;
+inline constexpr std::size_t kEdgeWest = 0, kEdgeNorth = 1, kEdgeEast = 2, kEdgeSouth = 3;
+
+// What the grow dialog hands over after OK: the edge changes (snapped to the
+// raster), the height (cm) and colour of new terrain.
+struct GrowRequest {
+    EdgeChanges edges{};
+    std::int32_t heightCm = 0;
+    PackedColor colour = 0;
+    bool operator==(const GrowRequest&) const = default;
+};
+
+// The questions of a size change, asked by the window with its dialogs
+// (tests and the benchmark answer them without widgets).
+class IGrowDialogs {
+public:
+    virtual ~IGrowDialogs() = default;
+    // The grow dialog over the core, modal; none when the user cancelled.
+    virtual std::optional<GrowRequest> AskGrow(FormAnlageCore& core) = 0;
+    // The delete confirmation for the core's selection (the objects in the
+    // strips that a shrink cuts off), asking only: True for "Ja". The
+    // deletion is the size change's own.
+    virtual bool ConfirmShrink(FormAnlageCore& core) = 0;
+};
 
 class FormAnlageCore final : public FormAnlageData {
 public:
@@ -696,6 +727,56 @@ public:
     void NotifyToolChanged();
     void NotifyPictureChanged() { PictureDrawn(); }
 
+    // --- growing and shrinking the layout (FormAnlageGrow.cpp) -------------------------------------
+    // "Grösse ändern...": the dialog, then ApplyGrow. True when the layout
+    // changed its size.
+    bool GrowLayout(IGrowDialogs& dialogs);
+    // The size change after the dialog, all or nothing, in this order:
+    // checks (the new size must give a plan; a shift must not meet objects
+    // without a known position), the objects in the strips cut off selected
+    // (replacing the selection) and confirmed, the bitmaps grown into
+    // temporary copies, the strips' objects and local weather points
+    // deleted, then the grow accepted, the layout marked changed, the
+    // landscape values, the zoom list, every positioned node shifted so that
+    // the layout stays centred, and the plan arranged and drawn. A refusal or
+    // failure at any step leaves tree, bitmaps and extent as they were (the
+    // new copies deleted); a cancelled confirmation leaves the strips'
+    // objects selected. False then.
+    bool ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs);
+    // cm as raster points, halves to the even neighbour.
+    std::int32_t CmToRaster(std::int32_t cm) const;
+    // Shifts every positioned node below `node` (depth first, in child
+    // order) by (dx, dy) cm: kept frame elements, tracks, collectors,
+    // immovables, goods, cameras and local weather points. Only positions
+    // change; objects without a known position stay as they are.
+    void MovePosAll(const Node& node, double dx, double dy);
+    // How many tracks, collectors, immovables, goods and cameras below
+    // `node` have no known position (a shift cannot move them).
+    std::int64_t CountUnmovable(const Node& node) const;
+    // Selects every object in the strips that the negative changes cut off
+    // (all objects count, hidden ones too; the first strip replaces the
+    // selection) and lists the local weather points in them, each once.
+    // Answers how many strips there were.
+    std::int32_t SelectShrinkStrips(const EdgeChanges& changes, CArrayOfLong& weatherPoints);
+    // Adds to `indices` the positions among the weather element's children
+    // of the local weather points inside `rect` (edges included) that are
+    // not listed yet (`listed` tells, by position). Other children are passed over.
+    void CollectWeatherPoints(const CRect& rect, CArrayOfLong& indices, std::vector<bool>& listed) const;
+    // Removes the listed weather children and marks the layout changed;
+    // nothing for an empty list.
+    void EraseWeatherPoints(const CArrayOfLong& indices);
+    // The preview of the strips that a shrink cuts off, an inverting mark on
+    // the plan picture: the strips shown so far are erased; unless
+    // `clearOnly`, those of `changes` are drawn and `shown` becomes
+    // `changes`. The preview is drawn again after every redraw until it is
+    // cleared.
+    void ShowShrinkingArea(EdgeChanges& shown, const EdgeChanges& changes, bool clearOnly);
+    // The hatched strips of the negative changes and the inner edges of what
+    // remains, in the surface's pen (the caller sets the inverting mode).
+    void DrawShrinkStrips(IPlanSurface& pic, const EdgeChanges& changes) const;
+    // The changes whose strips the preview shows now (all 0 for none).
+    const EdgeChanges& ShrinkPreview() const noexcept { return shrinkPreview_; }
+
 private:
     // --- the opening's steps (FormAnlageOpen.cpp) ---
     bool Open(const std::string& path, std::string* bytes, IOpeningLog& log, const XmlReader::Options& reading);
@@ -771,6 +852,10 @@ private:
     // collector id -> the immovable that carries it, built once per pass
     std::optional<std::unordered_map<std::int32_t, std::shared_ptr<IPaint>>> kollektorImmos_;
     CPlanMouse mouse_{*this};
+
+    // --- growing and shrinking ---
+    void ReshowShrinkPreview();
+    EdgeChanges shrinkPreview_{};
 };
 
 }  // namespace tavrik

@@ -118,6 +118,7 @@ void FormAnlageCore::DrawAll(IPlanSurface* surface)
         // the background wiped every mark; a drag under way shows its own again
         marks_.Forget();
         mouse_.ReshowMarks();
+        ReshowShrinkPreview();
         PictureDrawn();
     }
 }

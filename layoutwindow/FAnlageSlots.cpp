@@ -8,6 +8,7 @@
 #include "app/FMain.h"
 #include "app/ShellServices.h"
 #include "editing/DeleteConfirmation.h"
+#include "editing/GrowDialogs.h"
 #include "layoutwindow/SaveCommands.h"
 #include "editing/FSelDock.h"
 #include "editing/FSelMove.h"
@@ -64,8 +65,15 @@ void FAnlage::ToggleNames() { core_.ToggleNames(); }
 // then the plan is drawn anew.
 void FAnlage::ToggleSignals() { core_.ToggleSignals(); }
 
-// "Grösse ändern...": growing and shrinking the layout with its bitmaps.
-void FAnlage::mnuAnlGrow_Click() {}
+// "Grösse ändern...": growing and shrinking the layout with its bitmaps. The
+// dialog previews the strips a shrink cuts off; their objects are confirmed
+// with the delete confirmation and deleted by the core with the size change.
+void FAnlage::mnuAnlGrow_Click()
+{
+    GrowDialogs dialogs(this);
+    core_.GrowLayout(dialogs);
+    ApplyEnabling();
+}
 
 // "Kameras...": the camera dialog (order, names, heights); each change marks
 // the layout changed.

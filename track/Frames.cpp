@@ -132,6 +132,15 @@ bool CAbsorbedFrame::Move(double dx, double dy, double dz)
     return true;
 }
 
+bool CAbsorbedFrame::MovePos(double dx, double dy)
+{
+    if (!hasPosition_) return false;
+    // the frame is shared with the element read (grab3Bein), which writes the
+    // vectors it had; a frame the program set is written whole anyway
+    frame_.Move(dx, dy, 0);
+    return true;
+}
+
 bool CAbsorbedFrame::Rotate(double degrees, double rotX, double rotY)
 {
     if (!hasPosition_) return false;

@@ -93,6 +93,10 @@ public:
     // and no frame is made; the answer is False then.
     bool Move(double dx, double dy, double dz);
     bool Rotate(double degrees, double rotX, double rotY);
+    // Shifts only the position, horizontally (growing or shrinking the
+    // layout): the frame element keeps the vectors it had, none is added.
+    // Without a known position nothing changes; the answer is False then.
+    bool MovePos(double dx, double dy);
     // Takes a "Dreibein" child over (the first one; a second stays an ordinary
     // child of its element), remembering its place among the children. True
     // when the child was taken.

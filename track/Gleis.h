@@ -107,7 +107,7 @@ public:
     bool HasPosition() const noexcept override { return frame_.HasPosition(); }
     // Moves the start frame horizontally (growing or shrinking the layout);
     // a track without a known position stays as it is.
-    void MovePos(double dx, double dy) { frame_.Move(dx, dy, 0); }
+    void MovePos(double dx, double dy) { frame_.MovePos(dx, dy); }
 
     // Twist at the start (radians); 0 without "Anfangsfuehrungsverdrehung".
     double AnfFuehrVerdrehung() const noexcept;

@@ -1,0 +1,113 @@
+#include "bench/GrowBench.h"
+
+#include "bench/LayoutSession.h"
+#include "core/StringPack.h"
+#include "layoutcore/FormAnlageCore.h"
+#include "model/RgbImage.h"
+#include "track/Gleis.h"
+
+#include <chrono>
+#include <cstring>
+#include <exception>
+#include <string>
+
+namespace tavrik::bench {
+
+namespace {
+
+// Answers the dialog with the request and the confirmation with "Ja".
+class Answers final : public IGrowDialogs {
+public:
+    explicit Answers(GrowRequest request) : request_(request) {}
+    std::optional<GrowRequest> AskGrow(FormAnlageCore&) override { return request_; }
+    bool ConfirmShrink(FormAnlageCore& core) override
+    {
+        selected = core.Selection().Count();
+        return true;
+    }
+    std::int64_t selected = 0;
+
+private:
+    GrowRequest request_;
+};
+
+std::int64_t CountTracks(const FormAnlageCore& core)
+{
+    std::int64_t n = 0;
+    for (const NodePtr& sys : core.Gleissysteme()) {
+        CIterGleis it(sys->SubNodes());
+        while (it.HasNext()) {
+            it.GetNext();
+            ++n;
+        }
+    }
+    return n;
+}
+
+double Since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+std::optional<GrowMeasurement> MeasureShrinkByAQuarter(const std::filesystem::path& file,
+                                                       const std::filesystem::path& scratch, int runs)
+{
+    CollectingServices quiet;
+    ScopedServices scope(&quiet, nullptr, nullptr, nullptr, &quiet);
+    struct Pools {
+        bool own = !PoolsExist();
+        Pools() { if (own) CreatePools(); }
+        ~Pools() { if (own) ReleasePools(); }
+    } pools;
+
+    const std::filesystem::path& folder = scratch;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    bool bitmapsWritten = false;
+    GrowMeasurement best;
+    best.seconds = best.shiftSeconds = 1e300;
+    for (int run = 0; run < runs; ++run) {
+        FormAnlageCore core;
+        LoadAborted() = false;
+        if (!core.ReadLayoutFile(file).ok || quiet.hasError) return std::nullopt;
+        const std::optional<LayoutSize> size = LayoutSizeCm(core.extX(), core.extY(), core.Dichte());
+        if (!size) return std::nullopt;
+        if (!bitmapsWritten) {
+            try {
+                for (const char* kind : {"F", "H", "T", "B"})
+                    WriteBmp24(folder / (std::string("g") + kind + ".bmp"), core.extX(), core.extY(),
+                               [w = core.extX()](std::int32_t, std::uint8_t* bgr) { std::memset(bgr, 0x40, 3 * static_cast<std::size_t>(w)); });
+            } catch (const std::exception&) {
+                return std::nullopt;
+            }
+            bitmapsWritten = true;
+        }
+        core.Bitmaps.Init(folder, "\\gF.bmp", "\\gH.bmp", "\\gT.bmp", "\\gB.bmp");
+
+        GrowMeasurement m;
+        m.tracksBefore = CountTracks(core);
+        m.extXBefore = core.extX();
+        m.extYBefore = core.extY();
+        const std::int32_t w = -size->widthCm / 4, h = -size->heightCm / 4;
+        Answers answers(GrowRequest{{w, h, w, h}, 0, PackRgb(0, 128, 0)});
+        auto start = std::chrono::steady_clock::now();
+        if (!core.GrowLayout(answers)) return std::nullopt;
+        m.seconds = Since(start);
+        m.selected = answers.selected;
+        m.tracksAfter = CountTracks(core);
+        m.extX = core.extX();
+        m.extY = core.extY();
+        start = std::chrono::steady_clock::now();
+        core.MovePosAll(*core.AnlageDoc()->RootNode(), 10, 10);
+        m.shiftSeconds = Since(start);
+        core.Bitmaps.Terminate();
+        if (m.seconds < best.seconds) best = m;
+        // tearing the layout down is not counted
+    }
+    std::filesystem::remove_all(folder, ec);
+    return best;
+}
+
+}  // namespace tavrik::bench

@@ -1,0 +1,351 @@
+#include "editing/FGrow.h"
+
+#include "app/ShellServices.h"
+#include "core/InputChecker.h"
+#include "core/Messages.h"
+#include "core/Services.h"
+#include "model/RgbImage.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace tavrik {
+
+namespace {
+
+QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+constexpr PackedColor kStartColour = PackRgb(128, 128, 0);
+const QColor kNavy(0, 0, 128);
+const QColor kDarkRed(128, 0, 0);
+const QColor kRed(255, 0, 0);
+const QColor kHintBlue(0, 0, 192);
+const QColor kWarnRed(192, 0, 0);
+
+void SetTextColour(QLabel* label, const QColor& colour)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text = {})
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+// Whether a typed text may go into a field: each character passes the key
+// filter (digits and "-"; for the height also the user's decimal
+// separator). Control keys, the clipboard keys among them, never come here.
+bool KeysAllowed(const QString& typed, bool real)
+{
+    for (const QChar c : typed) {
+        const QByteArray utf8 = QString(c).toUtf8();
+        if (utf8.size() == 1) {
+            const auto key = static_cast<std::int16_t>(static_cast<unsigned char>(utf8[0]));
+            if ((real ? InputChecker().FilterReal(key) : InputChecker().FilterInt(key)) == 0) return false;  // it beeped
+        } else if (!real || utf8.toStdString() != SepDecimal()) {
+            Services().messages->Beep();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
+{
+    setObjectName("FGrow");
+    const QString caption = QStringLiteral("Anlagengrösse verändern");
+    setWindowTitle(mainCaption.empty() ? caption : Q(mainCaption) + QStringLiteral(" - ") + caption);
+    setModal(true);
+
+    txtAnlage_ = new QLineEdit(this);
+    txtAnlage_->setObjectName("txtAnlage");
+    txtAnlage_->setReadOnly(true);
+
+    // the current size
+    auto* size = new QGridLayout;
+    size->addWidget(Label(this, "lblText0", QStringLiteral("Jetzige Größe der Anlage")), 0, 0, 1, 2);
+    size->addWidget(Label(this, "lblText1", QStringLiteral("Breite:")), 1, 0);
+    size->addWidget(lblWidth_ = Label(this, "lblWidth"), 1, 1);
+    size->addWidget(Label(this, "lblText2", QStringLiteral("Höhe:")), 2, 0);
+    size->addWidget(lblHeight_ = Label(this, "lblHeight"), 2, 1);
+    auto* lblText6 = Label(this, "lblText6", QStringLiteral("Rasterweite ca."));
+    lblText6->setToolTip(QStringLiteral("entspricht der Rasterdichte in Vantrel"));
+    size->addWidget(lblText6, 3, 0);
+    size->addWidget(lblExact_ = Label(this, "lblExact"), 3, 1);
+    lblExact_->setToolTip(lblText6->toolTip());
+    for (QLabel* value : {lblWidth_, lblHeight_, lblExact_}) SetTextColour(value, kNavy);
+
+    lblHinweis_[0] = Label(this, "lblHinweis0",
+                           QStringLiteral("Geben Sie für jede Himmelsrichtung die Anzahl Meter ein, um die die "
+                                          "Anlagengrösse jeweils verändert werden soll."));
+    lblHinweis_[1] = Label(this, "lblHinweis1",
+                           QStringLiteral("Positive Zahlen vergrössern die Anlage, negative verkleinern sie; "
+                                          "abgeschnittene Gleise, Objekte etc. werden gelöscht."));
+    for (QLabel* hint : lblHinweis_) {
+        hint->setWordWrap(true);
+        SetTextColour(hint, kHintBlue);
+    }
+
+    // the compass rose: north above, south below, west left, east right
+    const char* arrowNames[] = {"imgArrow0", "imgArrow1", "imgArrow2", "imgArrow3"};
+    const char* numberNames[] = {"txtNumber0", "txtNumber1", "txtNumber2", "txtNumber3"};
+    const QString tips[] = {QStringLiteral("Westen"), QStringLiteral("Norden"), QStringLiteral("Osten"),
+                            QStringLiteral("Süden")};
+    const QStyle::StandardPixmap arrows[] = {QStyle::SP_ArrowLeft, QStyle::SP_ArrowUp, QStyle::SP_ArrowRight,
+                                             QStyle::SP_ArrowDown};
+    auto* rose = new QGridLayout;
+    const int cells[4][2] = {{1, 0}, {0, 1}, {1, 2}, {2, 1}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        imgArrow_[i] = Label(this, arrowNames[i]);
+        imgArrow_[i]->setPixmap(style()->standardIcon(arrows[i]).pixmap(20, 20));
+        imgArrow_[i]->setToolTip(tips[i]);
+        imgArrow_[i]->installEventFilter(this);
+        txtNumber_[i] = new QLineEdit(QStringLiteral("0"), this);
+        txtNumber_[i]->setObjectName(numberNames[i]);
+        txtNumber_[i]->setToolTip(imgArrow_[i]->toolTip());
+        txtNumber_[i]->setAlignment(Qt::AlignRight);
+        txtNumber_[i]->setMaximumWidth(70);
+        txtNumber_[i]->installEventFilter(this);
+        connect(txtNumber_[i], &QLineEdit::textChanged, this, &FGrow::UpdateNewSize);
+        auto* cell = new QHBoxLayout;
+        cell->addWidget(imgArrow_[i]);
+        cell->addWidget(txtNumber_[i]);
+        rose->addLayout(cell, cells[i][0], cells[i][1]);
+    }
+
+    auto* newSize = new QHBoxLayout;
+    newSize->addWidget(Label(this, "lblText5", QStringLiteral("neue Größe:")));
+    newSize->addWidget(lblNewSize_ = Label(this, "lblNewSize"), 1);
+    SetTextColour(lblNewSize_, kNavy);
+
+    lblWarnSel_ = Label(this, "lblWarnSel",
+                        QStringLiteral("Achtung: Die derzeitige Objekt-Auswahl wird beim Verkleinern  aufgehoben!"));
+    QFont bold = lblWarnSel_->font();
+    bold.setBold(true);
+    lblWarnSel_->setFont(bold);
+    SetTextColour(lblWarnSel_, kWarnRed);
+    lblWarnSel_->setWordWrap(true);
+    lblWarnSel_->hide();
+
+    // new terrain
+    fraDetails_ = new QGroupBox(QStringLiteral("neue Anlagenteile"), this);
+    fraDetails_->setObjectName("fraDetails");
+    auto* details = new QGridLayout(fraDetails_);
+    details->addWidget(Label(fraDetails_, "lblText7", QStringLiteral("Höhe (m):")), 0, 0);
+    txtHeight_ = new QLineEdit(QStringLiteral("0"), fraDetails_);
+    txtHeight_->setObjectName("txtHeight");
+    txtHeight_->setAlignment(Qt::AlignRight);
+    txtHeight_->setMaximumWidth(70);
+    txtHeight_->installEventFilter(this);
+    details->addWidget(txtHeight_, 0, 1);
+    details->addWidget(lblLimits_ = Label(fraDetails_, "lblLimits"), 0, 2);
+    details->addWidget(Label(fraDetails_, "lblText3", QStringLiteral("Farbe:")), 1, 0);
+    lblColor_ = Label(fraDetails_, "lblColor");
+    lblColor_->setToolTip(QStringLiteral("Doppelklick ändert Farbe..."));
+    lblColor_->setAutoFillBackground(true);
+    lblColor_->setFrameShape(QFrame::Box);
+    lblColor_->setMinimumSize(40, 20);
+    lblColor_->installEventFilter(this);
+    details->addWidget(lblColor_, 1, 1);
+    cmdColor_ = new QPushButton(QStringLiteral("..."), fraDetails_);
+    cmdColor_->setObjectName("cmdColor");
+    cmdColor_->setAutoDefault(false);
+    cmdColor_->setMaximumWidth(30);
+    connect(cmdColor_, &QPushButton::clicked, this, &FGrow::PickSwatchColor);
+    details->addWidget(cmdColor_, 1, 2, Qt::AlignLeft);
+    SetSwatch(kStartColour);
+
+    cmdOk_ = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOk_->setObjectName("cmdOk");
+    cmdOk_->setDefault(true);
+    cmdCancel_ = new QPushButton(QStringLiteral("Ab&brechen"), this);
+    cmdCancel_->setObjectName("cmdCancel");
+    cmdCancel_->setAutoDefault(false);
+    connect(cmdOk_, &QPushButton::clicked, this, &FGrow::Ok);
+    connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOk_);
+    buttons->addWidget(cmdCancel_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(txtAnlage_);
+    layout->addLayout(size);
+    for (QLabel* hint : lblHinweis_) layout->addWidget(hint);
+    auto* roseRow = new QHBoxLayout;
+    roseRow->addStretch();
+    roseRow->addLayout(rose);
+    roseRow->addStretch();
+    layout->addLayout(roseRow);
+    layout->addLayout(newSize);
+    layout->addWidget(lblWarnSel_);
+    layout->addWidget(fraDetails_);
+    layout->addLayout(buttons);
+    setMinimumWidth(440);
+}
+
+FGrow::~FGrow()
+{
+    // a dialog dropped without being closed still leaves no strips behind
+    ErasePreview();
+}
+
+void FGrow::Init(const std::string& path, double density, std::int32_t extX, std::int32_t extY, bool hasSelection,
+                 Preview preview, std::int32_t heightMinCm, std::int32_t heightMaxCm)
+{
+    input_ = std::make_unique<CGrowInput>(density, extX, extY, heightMinCm, heightMaxCm);
+    preview_ = std::move(preview);
+    hasSelection_ = hasSelection;
+    const QString text = Q(path);
+    txtAnlage_->setText(text);
+    // the end of a long path is what tells layouts apart
+    txtAnlage_->setCursorPosition(static_cast<int>(text.size()));
+    lblWidth_->setText(Q(input_->WidthText()));
+    lblHeight_->setText(Q(input_->HeightText()));
+    lblExact_->setText(Q(input_->ExactText()));
+    lblLimits_->setText(Q(input_->LimitsText()));
+    UpdateNewSize();
+}
+
+EdgeTexts FGrow::Texts() const
+{
+    EdgeTexts texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = txtNumber_[i]->text().toStdString();
+    return texts;
+}
+
+void FGrow::UpdateNewSize()
+{
+    if (!input_) return;
+    const GrowSizes sizes = input_->Sizes(Texts());
+    lblNewSize_->setText(Q(sizes.text));
+    QFont font = lblNewSize_->font();
+    font.setBold(sizes.any);
+    lblNewSize_->setFont(font);
+    switch (sizes.tone) {
+    case GrowSizes::Tone::Unchanged: SetTextColour(lblNewSize_, lblExact_->palette().color(QPalette::WindowText)); break;
+    case GrowSizes::Tone::Changed: SetTextColour(lblNewSize_, kDarkRed); break;
+    case GrowSizes::Tone::TooSmall: SetTextColour(lblNewSize_, kRed); break;
+    }
+    lblWarnSel_->setVisible(hasSelection_ && sizes.cut);
+    if (preview_) preview_(shown_, sizes.Changes(), false);
+}
+
+bool FGrow::CheckInput()
+{
+    if (!input_) return false;
+    try {
+        std::string height = txtHeight_->text().toStdString();
+        const std::optional<GrowInputFault> fault = input_->Check(Texts(), height);
+        if (height != txtHeight_->text().toStdString()) txtHeight_->setText(Q(height));
+        if (!fault) return true;
+        MsgError(fault->message);
+        QLineEdit* field = nullptr;
+        if (fault->field >= 0 && fault->field < 4) field = txtNumber_[static_cast<std::size_t>(fault->field)];
+        if (fault->field == GrowInputFault::kHeightField) field = txtHeight_;
+        if (field) field->setFocus();
+        return false;
+    } catch (const std::exception& e) {
+        ReportError("CheckInput", e);
+        return false;
+    }
+}
+
+void FGrow::Ok()
+{
+    if (!CheckInput()) return;
+    accepted_ = input_->Accept(Texts(), txtHeight_->text().toStdString(), colour_);
+    cancelled_ = false;
+    accept();
+}
+
+void FGrow::done(int result)
+{
+    ErasePreview();
+    QDialog::done(result);
+}
+
+void FGrow::ErasePreview()
+{
+    // once: the dialog is used for one size change, and a closed dialog
+    // draws on the plan no more
+    if (Preview preview = std::exchange(preview_, nullptr)) preview(shown_, EdgeChanges{}, true);
+}
+
+std::optional<GrowRequest> FGrow::Request() const
+{
+    if (cancelled_) return std::nullopt;
+    return accepted_;
+}
+
+void FGrow::getNumbers(std::int32_t& left, std::int32_t& top, std::int32_t& right, std::int32_t& bottom,
+                       std::int32_t& newHeight, std::int32_t& newColor) const
+{
+    left = accepted_.edges[kEdgeWest];
+    top = accepted_.edges[kEdgeNorth];
+    right = accepted_.edges[kEdgeEast];
+    bottom = accepted_.edges[kEdgeSouth];
+    newHeight = accepted_.heightCm;
+    newColor = accepted_.colour;
+}
+
+void FGrow::PickSwatchColor() { SetSwatch(PickColor(colour_)); }
+
+void FGrow::SetSwatch(PackedColor colour)
+{
+    colour_ = colour;
+    QPalette p = lblColor_->palette();
+    p.setColor(QPalette::Window, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+    lblColor_->setPalette(p);
+}
+
+bool FGrow::eventFilter(QObject* watched, QEvent* event)
+{
+    for (std::size_t i = 0; i < imgArrow_.size(); ++i) {
+        if (watched == imgArrow_[i] && event->type() == QEvent::MouseButtonPress) {
+            txtNumber_[i]->setFocus();
+            return true;
+        }
+    }
+    if (watched == lblColor_ && event->type() == QEvent::MouseButtonDblClick) {
+        PickSwatchColor();
+        return true;
+    }
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    const bool number = field && std::find(txtNumber_.begin(), txtNumber_.end(), field) != txtNumber_.end();
+    if (field && (number || field == txtHeight_)) {
+        if (event->type() == QEvent::FocusIn) {
+            // after the click that brought the focus has placed the cursor
+            QTimer::singleShot(0, field, &QLineEdit::selectAll);
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const QString typed = key->text();
+            const bool printable = !typed.isEmpty() && typed.at(0).isPrint() &&
+                                   !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+            if (printable && !KeysAllowed(typed, !number)) return true;  // swallowed
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace tavrik

@@ -1,0 +1,34 @@
+#include "editing/GrowDialogs.h"
+
+#include "app/FMain.h"
+#include "core/Settings.h"
+#include "editing/DeleteConfirmation.h"
+#include "editing/FGrow.h"
+
+namespace tavrik {
+
+std::optional<GrowRequest> GrowDialogs::AskGrow(FormAnlageCore& core)
+{
+    const FMain* main = MainWindow();
+    FGrow dialog(owner_, main ? main->windowTitle().toStdString() : std::string());
+    dialog.Init(core.Filename(), core.Dichte(), core.extX(), core.extY(), core.Selection().Count() > 0,
+                [&core](EdgeChanges& shown, const EdgeChanges& changes, bool clearOnly) {
+                    core.ShowShrinkingArea(shown, changes, clearOnly);
+                },
+                Startup().glHoeheMin, Startup().glHoeheMax);
+    if (showGrow)
+        showGrow(dialog);
+    else
+        dialog.exec();
+    return dialog.Request();
+}
+
+bool GrowDialogs::ConfirmShrink(FormAnlageCore& core)
+{
+    DeleteDialogOptions options;
+    options.confirmOnly = true;
+    options.show = showDelete;
+    return ShowDeleteDialog(core, owner_, options);
+}
+
+}  // namespace tavrik

@@ -1,0 +1,357 @@
+// Growing and shrinking the layout: the strips a shrink cuts off, the
+// landscape bitmaps, the landscape values and the shift of every positioned
+// node, and the preview of the strips while the dialog is open.
+#include "layoutcore/FormAnlageCore.h"
+
+#include "core/FormatMsg.h"
+#include "core/Messages.h"
+#include "core/NumberText.h"
+#include "layoutcore/Eraser.h"
+#include "model/PlanSurface.h"
+#include "scenery/Goods.h"
+#include "scenery/Immobilie.h"
+#include "scenery/Kameras.h"
+#include "scenery/LayoutSettings.h"
+#include "track/Frames.h"
+#include "track/Gleis.h"
+#include "track/Kollektor.h"
+
+#include <cmath>
+#include <exception>
+#include <limits>
+
+namespace tavrik {
+
+namespace {
+
+constexpr double kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr double kInt32Min = std::numeric_limits<std::int32_t>::min();
+// RGB(0, 255, 255), inverted onto the plan
+constexpr PackedColor kShrinkColor = PackRgb(0, 255, 255);
+
+constexpr std::string_view kTooSmall = "Sie wollen die Anlage zu sehr verkleinern!%mBitte korrigieren Sie Ihre Eingabe.";
+constexpr std::string_view kTooLarge =
+    "Die neue Größe der Anlage ist zu groß.%mDie Größe der Anlage wird nicht geändert.";
+constexpr std::string_view kUnplaced =
+    "%1 Objekt(e) ohne Position können nicht mitverschoben werden.%mDie Größe der Anlage wird nicht geändert.";
+
+bool FitsInt32(double v) noexcept { return v >= kInt32Min && v <= kInt32Max; }
+
+// The edges of the layout rectangle (cm), as a mark keeps them: erasing a
+// mark draws it where it was, whatever changed since.
+struct LayoutEdges {
+    double west = 0, east = 0, north = 0, south = 0;
+};
+
+// West PosX, south PosY, and the size from the extent; none without one.
+std::optional<LayoutEdges> EdgesOf(const FormAnlageCore& core)
+{
+    const std::optional<LayoutSize> size = LayoutSizeCm(core.extX(), core.extY(), core.Dichte());
+    if (!size) return std::nullopt;
+    const double west = core.PosX(), south = core.PosY();
+    return LayoutEdges{west, west + size->widthCm, south + size->heightCm, south};
+}
+
+void DrawStrips(IPlanSurface& pic, const LayoutEdges& edges, const EdgeChanges& changes)
+{
+    auto cut = [&](std::size_t side) { return changes[side] < 0 ? static_cast<double>(changes[side]) : 0.0; };
+    const double dW = cut(kEdgeWest), dN = cut(kEdgeNorth), dE = cut(kEdgeEast), dS = cut(kEdgeSouth);
+    const double xW = edges.west, xE = edges.east, yN = edges.north, yS = edges.south;
+    // inner edges of what remains
+    const double x1 = xW - dW, x2 = xE + dE, y1 = yN + dN, y2 = yS - dS;
+    // The west and east strips run the whole height, the north and south ones
+    // only between them: hatching drawn twice would cancel itself out.
+    if (dW < 0) {
+        pic.SetFillStyle(FillStyle::UpwardDiagonal);
+        pic.Box(xW, yN, x1, yS);
+    }
+    if (dE < 0) {
+        pic.SetFillStyle(FillStyle::DownwardDiagonal);
+        pic.Box(x2, yN, xE, yS);
+    }
+    if (dN < 0) {
+        pic.SetFillStyle(FillStyle::UpwardDiagonal);
+        pic.Box(x1, yN, x2, y1);
+    }
+    if (dS < 0) {
+        pic.SetFillStyle(FillStyle::DownwardDiagonal);
+        pic.Box(x1, y2, x2, yS);
+    }
+    const LineStyle style = pic.DrawStyle();
+    pic.SetDrawStyle(LineStyle::Solid);
+    if (dW < 0) pic.Line(x1, y1, x1, y2);
+    if (dE < 0) pic.Line(x2, y1, x2, y2);
+    if (dN < 0) pic.Line(x1, y1, x2, y1);
+    if (dS < 0) pic.Line(x1, y2, x2, y2);
+    pic.SetDrawStyle(style);
+}
+
+bool AnyCut(const EdgeChanges& changes) noexcept
+{
+    for (std::int32_t c : changes)
+        if (c < 0) return true;
+    return false;
+}
+
+// Shifts one node of the classes that carry a position; the first class that
+// matches decides.
+void MovePosOf(Node& node, double dx, double dy)
+{
+    if (auto* frame = dynamic_cast<CNodeDreibein*>(&node)) return frame->MovePos(dx, dy);
+    if (auto* gleis = dynamic_cast<CNodeGleis*>(&node)) return gleis->MovePos(dx, dy);
+    if (auto* kollektor = dynamic_cast<CNodeKollektor*>(&node)) return kollektor->MovePos(dx, dy);
+    if (auto* immo = dynamic_cast<CNodeImmobilie*>(&node)) return immo->MovePos(dx, dy);
+    if (auto* good = dynamic_cast<CNodeGood*>(&node)) return good->MovePos(dx, dy);
+    if (auto* kamera = dynamic_cast<CNodeKamera*>(&node)) return kamera->MovePos(dx, dy);
+    if (auto* local = dynamic_cast<CNodeWeatherLocal*>(&node)) return local->MovePos(dx, dy);
+}
+
+// Whether the node is an object placed by a frame whose position is unknown.
+bool LacksPosition(const Node& node)
+{
+    if (const auto* gleis = dynamic_cast<const CNodeGleis*>(&node)) return !gleis->HasPosition();
+    if (const auto* kollektor = dynamic_cast<const CNodeKollektor*>(&node)) return !kollektor->HasPosition();
+    if (const auto* placed = dynamic_cast<const CPlacedObject*>(&node)) return !placed->HasPosition();
+    if (const auto* kamera = dynamic_cast<const CNodeKamera*>(&node)) return !kamera->HasPosition();
+    return false;
+}
+
+// The rubber band serves as the strips' working rectangle and is none again
+// afterwards, also when a selection pass throws.
+class BandScope {
+public:
+    explicit BandScope(std::optional<CRect>& band) : band_(band) {}
+    ~BandScope() { band_.reset(); }
+    BandScope(const BandScope&) = delete;
+    BandScope& operator=(const BandScope&) = delete;
+
+private:
+    std::optional<CRect>& band_;
+};
+
+}  // namespace
+
+std::int32_t FormAnlageCore::CmToRaster(std::int32_t cm) const
+{
+    const double v = RoundHalfEven(cm * Dichte());
+    if (!(v >= kInt32Min && v <= kInt32Max)) return v > 0 ? std::numeric_limits<std::int32_t>::max()
+                                                           : std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+bool FormAnlageCore::GrowLayout(IGrowDialogs& dialogs)
+{
+    if (!AnlageDoc() || Busy()) return false;
+    const std::optional<GrowRequest> request = dialogs.AskGrow(*this);
+    if (!request) return false;
+    return ApplyGrow(*request, dialogs);
+}
+
+bool FormAnlageCore::ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs)
+{
+    const CAnlage* doc = AnlageDoc();
+    if (!doc || !doc->RootNode()) return false;
+    if (!LayoutSizeCm(extX(), extY(), Dichte())) return false;  // no landscape: nothing to grow
+    const double w = request.edges[kEdgeWest], n = request.edges[kEdgeNorth];
+    const double e = request.edges[kEdgeEast], s = request.edges[kEdgeSouth];
+
+    // --- what the new size comes to, checked before anything changes ---
+    const double rasterW = RoundHalfEven(w * Dichte()), rasterN = RoundHalfEven(n * Dichte());
+    const double rasterE = RoundHalfEven(e * Dichte()), rasterS = RoundHalfEven(s * Dichte());
+    // The bitmaps grow by exactly these raster points, and the extent must
+    // stay their size. (For changes snapped to the raster this is the size in
+    // cm that the dialog showed.)
+    const double newExtX = static_cast<double>(extX()) + rasterW + rasterE;
+    const double newExtY = static_cast<double>(extY()) + rasterN + rasterS;
+    const double newPosX = RoundHalfEven(PosX() - (e + w) / 2);
+    const double newPosY = RoundHalfEven(PosY() - (s + n) / 2);
+    if (!(newExtX >= 1 && newExtY >= 1)) {
+        MsgError(FormatMsg(kTooSmall));
+        return false;
+    }
+    if (!FitsInt32(newExtX) || !FitsInt32(newExtY) || !FitsInt32(rasterW) || !FitsInt32(rasterN) ||
+        !FitsInt32(rasterE) || !FitsInt32(rasterS) || !FitsInt32(newPosX) || !FitsInt32(newPosY)) {
+        MsgError(FormatMsg(kTooLarge));
+        return false;
+    }
+    const std::optional<LayoutSize> newSize =
+        LayoutSizeCm(static_cast<std::int32_t>(newExtX), static_cast<std::int32_t>(newExtY), Dichte());
+    if (!newSize) {
+        // below a whole cm the plan cannot be scaled
+        MsgError(FormatMsg(kTooSmall));
+        return false;
+    }
+
+    // A node keeps its distance from the old west and south edges plus W and
+    // S, so the layout stays centred on the origin.
+    const double dx = (w - e) / 2, dy = (s - n) / 2;
+    if (dx != 0 || dy != 0) {
+        // a made-up frame at (dx, dy) would put such an object somewhere
+        // else, leaving it would misplace it against the rest
+        const std::int64_t unplaced = CountUnmovable(*doc->RootNode());
+        if (unplaced > 0) {
+            MsgError(FormatMsg(kUnplaced, {unplaced}));
+            return false;
+        }
+    }
+
+    // --- the strips, confirmed ---
+    CArrayOfLong weatherPoints;
+    const std::int32_t strips = SelectShrinkStrips(request.edges, weatherPoints);
+    const bool deleteObjects = strips > 0 && selection_.Count() > 0;
+    if (deleteObjects && !dialogs.ConfirmShrink(*this)) {
+        // the strips' objects stay selected, as the dialog warned
+        Repaint();
+        return false;
+    }
+
+    // --- bitmaps, then the deletion: either can still refuse ---
+    if (!Bitmaps.Grow(static_cast<std::int32_t>(rasterW), static_cast<std::int32_t>(rasterN),
+                      static_cast<std::int32_t>(rasterE), static_cast<std::int32_t>(rasterS), request.heightCm,
+                      request.colour)) {
+        if (strips > 0) Repaint();
+        return false;
+    }
+    if (deleteObjects && !DeleteSelection()) {
+        Bitmaps.UndoGrow();
+        Repaint();
+        return false;
+    }
+    EraseWeatherPoints(weatherPoints);
+    Bitmaps.AcceptGrow();
+
+    // --- the new size ---
+    Changed(true);
+    SetPosX(static_cast<std::int32_t>(newPosX));
+    SetPosY(static_cast<std::int32_t>(newPosY));
+    SetextX(static_cast<std::int32_t>(newExtX));
+    SetextY(static_cast<std::int32_t>(newExtY));
+    WidthCm = newSize->widthCm;
+    HeightCm = newSize->heightCm;
+    AspectRatio = static_cast<double>(WidthCm) / HeightCm;
+    UpdateZoomList();
+    MovePosAll(*doc->RootNode(), dx, dy);
+    if (Zoom > 0) {
+        ArrangePlan();
+        Repaint();
+    }
+    return true;
+}
+
+void FormAnlageCore::MovePosAll(const Node& node, double dx, double dy)
+{
+    if (dx == 0 && dy == 0) return;  // nothing moves, nothing is written anew
+    const NodeArrayPtr& children = node.SubNodes();
+    if (!children) return;
+    for (std::int32_t i = 0; i < children->Count(); ++i) {
+        const NodePtr& child = children->Item(i);
+        if (!child) continue;
+        MovePosOf(*child, dx, dy);
+        MovePosAll(*child, dx, dy);
+    }
+}
+
+std::int64_t FormAnlageCore::CountUnmovable(const Node& node) const
+{
+    const NodeArrayPtr& children = node.SubNodes();
+    if (!children) return 0;
+    std::int64_t count = 0;
+    for (std::int32_t i = 0; i < children->Count(); ++i) {
+        const NodePtr& child = children->Item(i);
+        if (!child) continue;
+        if (LacksPosition(*child)) ++count;
+        count += CountUnmovable(*child);
+    }
+    return count;
+}
+
+std::int32_t FormAnlageCore::SelectShrinkStrips(const EdgeChanges& changes, CArrayOfLong& weatherPoints)
+{
+    const BandScope scope(RubberBand);
+    const NodePtr weather = AnlageDoc() ? AnlageDoc()->Weather() : nullptr;
+    std::vector<bool> listed(weather && weather->SubNodes() ? static_cast<std::size_t>(weather->SubNodes()->Count()) : 0);
+    std::int16_t shift = 0;
+    std::int32_t strips = 0;
+    const std::optional<LayoutEdges> edges = EdgesOf(*this);
+    if (!edges) return 0;
+    for (std::size_t side : {kEdgeWest, kEdgeNorth, kEdgeEast, kEdgeSouth}) {
+        if (changes[side] >= 0) continue;
+        const double cut = -static_cast<double>(changes[side]);
+        CRect strip{edges->west, edges->north, edges->east, edges->south};
+        if (side == kEdgeWest) strip.Right = strip.Left + cut;
+        if (side == kEdgeNorth) strip.Bottom = strip.Top - cut;
+        if (side == kEdgeEast) strip.Left = strip.Right - cut;
+        if (side == kEdgeSouth) strip.Top = strip.Bottom + cut;
+        RubberBand = strip;
+        // every object counts, also hidden ones and those outside the height
+        // filter; the first strip replaces the selection, the others add
+        SelectInRect(shift, 1);
+        shift = kShiftKey;
+        ++strips;
+        CollectWeatherPoints(strip, weatherPoints, listed);
+    }
+    return strips;
+}
+
+void FormAnlageCore::CollectWeatherPoints(const CRect& rect, CArrayOfLong& indices, std::vector<bool>& listed) const
+{
+    const NodePtr weather = AnlageDoc() ? AnlageDoc()->Weather() : nullptr;
+    if (!weather || !weather->SubNodes()) return;
+    const CArrayOfNodes& children = *weather->SubNodes();
+    if (listed.size() < static_cast<std::size_t>(children.Count()))
+        listed.resize(static_cast<std::size_t>(children.Count()));
+    for (std::int32_t i = 0; i < children.Count(); ++i) {
+        // a child of another kind has no position: it stays
+        const auto* local = dynamic_cast<const CNodeWeatherLocal*>(children.Item(i).get());
+        if (!local || !rect.Contains(local->PosX(), local->PosY())) continue;
+        if (listed[static_cast<std::size_t>(i)]) continue;
+        listed[static_cast<std::size_t>(i)] = true;
+        indices.Add(i);
+    }
+}
+
+void FormAnlageCore::EraseWeatherPoints(const CArrayOfLong& indices)
+{
+    if (indices.Count() == 0) return;
+    const NodePtr weather = AnlageDoc() ? AnlageDoc()->Weather() : nullptr;
+    if (!weather || !weather->SubNodes()) return;
+    CEraser eraser;
+    eraser.Init(*this);
+    eraser.EraseNodes(*weather->SubNodes(), indices);
+    Changed(true);
+}
+
+void FormAnlageCore::ShowShrinkingArea(EdgeChanges& shown, const EdgeChanges& changes, bool clearOnly)
+{
+    if (plan_) marks_.Hide(CPlanMarks::Kind::ShrinkPreview, *plan_);
+    shrinkPreview_ = EdgeChanges{};
+    if (!clearOnly) {
+        shrinkPreview_ = changes;
+        shown = changes;
+        ReshowShrinkPreview();
+    }
+    PictureDrawn();
+}
+
+void FormAnlageCore::ReshowShrinkPreview()
+{
+    if (!plan_ || !AnyCut(shrinkPreview_)) return;
+    const std::optional<LayoutEdges> edges = EdgesOf(*this);
+    if (!edges) return;
+    const EdgeChanges changes = shrinkPreview_;
+    marks_.Show(CPlanMarks::Kind::ShrinkPreview, *plan_, [edges = *edges, changes](IPlanSurface& pic) {
+        pic.SetDrawStyle(LineStyle::Invisible);  // the boxes get no outline
+        pic.SetDrawMode(DrawMode::XorPen);
+        pic.SetForeColor(kShrinkColor);
+        pic.SetFillColor(kShrinkColor);
+        pic.SetDrawWidth(1);
+        DrawStrips(pic, edges, changes);
+    });
+}
+
+void FormAnlageCore::DrawShrinkStrips(IPlanSurface& pic, const EdgeChanges& changes) const
+{
+    if (const std::optional<LayoutEdges> edges = EdgesOf(*this)) DrawStrips(pic, *edges, changes);
+}
+
+}  // namespace tavrik

@@ -1,0 +1,131 @@
+// "Grösse ändern..." of the layout window on a copy of the sample layout: the
+// dialog over the window with the hatched strips on the plan while the user
+// types, nothing left of them after Cancel, and a shrink confirmed with the
+// delete confirmation. grow-window.png (the window with the preview) and
+// grow-dialog.png are left in the build folder to look at.
+#include "layoutwindow/FAnlage.h"
+
+#include "editing/FGrow.h"
+#include "editing/FSelDelete.h"
+#include "tests/layoutwindow/WindowTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace tavrik::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using GrowTest = WindowTest;
+
+// A copy of the sample layout with its bitmaps in a folder of its own: a
+// grow writes temporary copies beside the bitmaps.
+class SampleCopy {
+public:
+    SampleCopy() : dir_(fs::temp_directory_path() / ("tavrik-growwin-" + std::to_string(getpid())))
+    {
+        fs::create_directories(dir_);
+        for (const char* file : {"sample.anl3", "sampleF.bmp", "sampleH.bmp", "sampleT.bmp", "sampleB.bmp"})
+            fs::copy_file(fs::path(TAVRIK_TEST_DATA) / file, dir_ / file, fs::copy_options::overwrite_existing);
+    }
+    ~SampleCopy()
+    {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    SampleCopy(const SampleCopy&) = delete;
+    SampleCopy& operator=(const SampleCopy&) = delete;
+    std::string Layout() const { return (dir_ / "sample.anl3").string(); }
+    const fs::path& Dir() const { return dir_; }
+
+private:
+    fs::path dir_;
+};
+
+// Runs `act` on the first modal dialog of type T once it is shown.
+template <typename T>
+void WhenShown(std::function<void(T&)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        act(*dialog);
+    });
+    timer->start();
+}
+
+QImage Plan(FAnlage& w) { return w.PlanPicture()->grab().toImage(); }
+
+TEST_F(GrowTest, TheDialogPreviewsTheStripsOnThePlanAndCancelLeavesNothing)
+{
+    SampleCopy sample;
+    FAnlage* w = Open(sample.Layout());
+    ASSERT_TRUE(w);
+    ShowMain();
+    ProcessDeferred();
+    w->Core().Repaint();  // the plan as the repaint timer draws it
+    const QImage before = Plan(*w);
+    bool shown = false;
+    QImage during;
+    WhenShown<FGrow>([&](FGrow& dialog) {
+        shown = true;
+        dialog.findChild<QLineEdit*>("txtNumber0")->setText("-5");
+        dialog.findChild<QLineEdit*>("txtNumber1")->setText("-4");
+        QApplication::processEvents();
+        during = Plan(*w);
+        main->grab().save("grow-window.png");
+        dialog.grab().save("grow-dialog.png");
+        dialog.findChild<QPushButton*>("cmdCancel")->click();
+    });
+    w->MenuEntry("mnuAnlGrow")->trigger();
+    ProcessDeferred();
+    EXPECT_TRUE(shown);
+    EXPECT_NE(during, before) << "the strips are hatched";
+    EXPECT_EQ(Plan(*w), before) << "and erased again";
+    EXPECT_FALSE(w->Core().IsChanged());
+    EXPECT_EQ(w->Core().extX(), 40);
+}
+
+TEST_F(GrowTest, AShrinkConfirmedCutsTheLayoutAndItsBitmaps)
+{
+    SampleCopy sample;
+    FAnlage* w = Open(sample.Layout());
+    ASSERT_TRUE(w);
+    bool confirmed = false;
+    WhenShown<FGrow>([&](FGrow& dialog) {
+        dialog.findChild<QLineEdit*>("txtNumber0")->setText("-5");
+        dialog.findChild<QPushButton*>("cmdOk")->click();
+        WhenShown<FSelDelete>([&](FSelDelete& confirmation) {
+            confirmed = true;
+            confirmation.findChild<QPushButton*>("cmdOk")->click();
+        });
+    });
+    w->MenuEntry("mnuAnlGrow")->trigger();
+    ProcessDeferred();
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(w->Core().extX(), 35);
+    EXPECT_EQ(w->Core().WidthCm, 3500);
+    EXPECT_TRUE(w->Core().IsChanged());
+    EXPECT_EQ(w->windowTitle().toStdString(), sample.Layout() + "*");
+    EXPECT_TRUE(fs::exists(sample.Dir() / "sampleF.bmp.001"));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace tavrik::test
