@@ -1,6 +1,7 @@
 #include "app/FMain.h"
 
 #include "app/CommonDialogs.h"
+#include "app/DialogParts.h"
 #include "app/FAbout.h"
 #include "app/FOptSettings.h"
 #include "app/Mru.h"
@@ -60,15 +61,6 @@ std::function<bool(const QUrl&)>& DocumentOpener()
     static std::function<bool(const QUrl&)> opener;
     return opener;
 }
-
-// Restores the pointer on every way out of an opening.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 bool IsFile(const std::string& path)
 {

@@ -1,5 +1,6 @@
 #include "bench/CopyBench.h"
 
+#include "bench/CoreBenchScope.h"
 #include "bench/LayoutSession.h"
 #include "core/StringPack.h"
 #include "layoutcore/CopyMgr.h"
@@ -13,21 +14,14 @@ namespace tavrik::bench {
 
 std::optional<CopyMeasurement> MeasureCopyEveryTrack(const std::filesystem::path& file, int runs)
 {
-    CollectingServices quiet;
-    ScopedServices scope(&quiet, nullptr, nullptr, nullptr, &quiet);
-    struct Pools {
-        bool own = !PoolsExist();
-        Pools() { if (own) CreatePools(); }
-        ~Pools() { if (own) ReleasePools(); }
-    } pools;
+    CoreBenchScope scope;
     const std::filesystem::path out = std::filesystem::temp_directory_path() / "tavrik-bench-gruppe.zlx";
 
     CopyMeasurement best;
     best.copySeconds = 1e300;
     for (int run = 0; run < runs; ++run) {
         FormAnlageCore core;
-        LoadAborted() = false;
-        if (!core.ReadLayoutFile(file).ok || quiet.hasError) return std::nullopt;
+        if (!scope.Load(core, file)) return std::nullopt;
         CopyMeasurement m;
         for (const NodePtr& sys : core.Gleissysteme()) {
             CIterGleis it(sys->SubNodes());

@@ -1,5 +1,6 @@
 #include "bench/DeleteBench.h"
 
+#include "bench/CoreBenchScope.h"
 #include "bench/LayoutSession.h"
 #include "core/StringPack.h"
 #include "layoutcore/FormAnlageCore.h"
@@ -26,20 +27,13 @@ std::int64_t CountTrains(const FormAnlageCore& core)
 
 std::optional<DeleteMeasurement> MeasureDeleteEverySecondTrack(const std::filesystem::path& file, int runs)
 {
-    CollectingServices quiet;
-    ScopedServices scope(&quiet, nullptr, nullptr, nullptr, &quiet);
-    struct Pools {
-        bool own = !PoolsExist();
-        Pools() { if (own) CreatePools(); }
-        ~Pools() { if (own) ReleasePools(); }
-    } pools;
+    CoreBenchScope scope;
 
     DeleteMeasurement best;
     best.seconds = 1e300;
     for (int run = 0; run < runs; ++run) {
         FormAnlageCore core;
-        LoadAborted() = false;
-        if (!core.ReadLayoutFile(file).ok || quiet.hasError) return std::nullopt;
+        if (!scope.Load(core, file)) return std::nullopt;
         DeleteMeasurement m;
         for (const NodePtr& sys : core.Gleissysteme()) {
             CIterGleis it(sys->SubNodes());

@@ -1,5 +1,6 @@
 #include "bench/GrowBench.h"
 
+#include "bench/CoreBenchScope.h"
 #include "bench/LayoutSession.h"
 #include "core/StringPack.h"
 #include "layoutcore/FormAnlageCore.h"
@@ -54,13 +55,7 @@ double Since(std::chrono::steady_clock::time_point start)
 std::optional<GrowMeasurement> MeasureShrinkByAQuarter(const std::filesystem::path& file,
                                                        const std::filesystem::path& scratch, int runs)
 {
-    CollectingServices quiet;
-    ScopedServices scope(&quiet, nullptr, nullptr, nullptr, &quiet);
-    struct Pools {
-        bool own = !PoolsExist();
-        Pools() { if (own) CreatePools(); }
-        ~Pools() { if (own) ReleasePools(); }
-    } pools;
+    CoreBenchScope scope;
 
     const std::filesystem::path& folder = scratch;
     std::error_code ec;
@@ -70,8 +65,7 @@ std::optional<GrowMeasurement> MeasureShrinkByAQuarter(const std::filesystem::pa
     best.seconds = best.shiftSeconds = 1e300;
     for (int run = 0; run < runs; ++run) {
         FormAnlageCore core;
-        LoadAborted() = false;
-        if (!core.ReadLayoutFile(file).ok || quiet.hasError) return std::nullopt;
+        if (!scope.Load(core, file)) return std::nullopt;
         const std::optional<LayoutSize> size = LayoutSizeCm(core.extX(), core.extY(), core.Dichte());
         if (!size) return std::nullopt;
         if (!bitmapsWritten) {

@@ -1,5 +1,6 @@
 #include "bench/SelectBench.h"
 
+#include "bench/CoreBenchScope.h"
 #include "bench/LayoutSession.h"
 #include "core/StringPack.h"
 #include "layoutcore/FormAnlageCore.h"
@@ -48,19 +49,12 @@ double Best(int runs, F&& work)
 
 std::optional<SelectMeasurement> MeasureSelectEverything(const std::filesystem::path& file, int runs)
 {
-    CollectingServices quiet;
-    ScopedServices scope(&quiet, nullptr, nullptr, nullptr, &quiet);
-    struct Pools {
-        bool own = !PoolsExist();
-        Pools() { if (own) CreatePools(); }
-        ~Pools() { if (own) ReleasePools(); }
-    } pools;
+    CoreBenchScope scope;
 
     FormAnlageCore core;
     NullSurface picture;
     core.SetPlanSurface(&picture);
-    LoadAborted() = false;
-    if (!core.ReadLayoutFile(file).ok || quiet.hasError) return std::nullopt;
+    if (!scope.Load(core, file)) return std::nullopt;
     core.SetPlanFrame({1920 + 16, 1080 + 16, 16, 16});
     if (!core.SetUpView() || !core.ScalePlan()) return std::nullopt;
     core.DrawAll();

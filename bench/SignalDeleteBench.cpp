@@ -1,5 +1,6 @@
 #include "bench/SignalDeleteBench.h"
 
+#include "bench/CoreBenchScope.h"
 #include "bench/LayoutSession.h"
 #include "core/StringPack.h"
 #include "layoutcore/FormAnlageCore.h"
@@ -22,20 +23,13 @@ double Since(Clock::time_point start) { return std::chrono::duration<double>(Clo
 
 std::optional<SignalDeleteMeasurement> MeasureDeleteAllSignalsAndContacts(const std::filesystem::path& file, int runs)
 {
-    CollectingServices quiet;
-    ScopedServices scope(&quiet, nullptr, nullptr, nullptr, &quiet);
-    struct Pools {
-        bool own = !PoolsExist();
-        Pools() { if (own) CreatePools(); }
-        ~Pools() { if (own) ReleasePools(); }
-    } pools;
+    CoreBenchScope scope;
 
     SignalDeleteMeasurement best;
     best.countSignals = best.deleteSignals = best.countContacts = best.deleteContacts = 1e300;
     for (int run = 0; run < runs; ++run) {
         FormAnlageCore core;
-        LoadAborted() = false;
-        if (!core.ReadLayoutFile(file).ok || quiet.hasError) return std::nullopt;
+        if (!scope.Load(core, file)) return std::nullopt;
         SignalDeleteMeasurement m;
         for (const NodePtr& sys : core.Gleissysteme()) {
             CIterGleis it(sys->SubNodes());

@@ -1,5 +1,6 @@
 #include "bench/ToolsBench.h"
 
+#include "bench/CoreBenchScope.h"
 #include "bench/LayoutSession.h"
 #include "core/StringPack.h"
 #include "layoutcore/FormAnlageCore.h"
@@ -13,18 +14,6 @@ namespace tavrik::bench {
 
 namespace {
 
-struct Pools {
-    bool own = !PoolsExist();
-    Pools()
-    {
-        if (own) CreatePools();
-    }
-    ~Pools()
-    {
-        if (own) ReleasePools();
-    }
-};
-
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -34,15 +23,12 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 
 std::optional<RenumMeasurement> MeasureKeyIdRenum(const std::filesystem::path& file, std::int16_t order, int runs)
 {
-    CollectingServices quiet;
-    ScopedServices scope(&quiet, nullptr, nullptr, nullptr, &quiet);
-    const Pools pools;
+    CoreBenchScope scope;
     RenumMeasurement best;
     best.seconds = 1e300;
     for (int run = 0; run < runs; ++run) {
         FormAnlageCore core;
-        LoadAborted() = false;
-        if (!core.ReadLayoutFile(file).ok || quiet.hasError) return std::nullopt;
+        if (!scope.Load(core, file)) return std::nullopt;
         RenumMeasurement m;
         {
             CKeyIdList list;
@@ -58,15 +44,12 @@ std::optional<RenumMeasurement> MeasureKeyIdRenum(const std::filesystem::path& f
 
 std::optional<ReleaseMeasurement> MeasureReleaseTrackObjects(const std::filesystem::path& file, int runs)
 {
-    CollectingServices quiet;
-    ScopedServices scope(&quiet, nullptr, nullptr, nullptr, &quiet);
-    const Pools pools;
+    CoreBenchScope scope;
     ReleaseMeasurement best;
     best.seconds = 1e300;
     for (int run = 0; run < runs; ++run) {
         FormAnlageCore core;
-        LoadAborted() = false;
-        if (!core.ReadLayoutFile(file).ok || quiet.hasError) return std::nullopt;
+        if (!scope.Load(core, file)) return std::nullopt;
         ReleaseMeasurement m;
         for (const NodePtr& collection : core.ImmoSammlungen()) {
             CIterImmo it(collection->SubNodes());

@@ -1,9 +1,10 @@
 #include "editing/FGrow.h"
 
+#include "app/DialogParts.h"
 #include "app/ShellServices.h"
 #include "core/InputChecker.h"
 #include "core/Messages.h"
-#include "core/Services.h"
+#include "editing/NumberFieldFilter.h"
 #include "model/RgbImage.h"
 
 #include <QApplication>
@@ -11,15 +12,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -43,31 +41,6 @@ void SetTextColour(QLabel* label, const QColor& colour)
     label->setPalette(p);
 }
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text = {})
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
-
-// Whether a typed text may go into a field: each character passes the key
-// filter (digits and "-"; for the height also the user's decimal
-// separator). Control keys, the clipboard keys among them, never come here.
-bool KeysAllowed(const QString& typed, bool real)
-{
-    for (const QChar c : typed) {
-        const QByteArray utf8 = QString(c).toUtf8();
-        if (utf8.size() == 1) {
-            const auto key = static_cast<std::int16_t>(static_cast<unsigned char>(utf8[0]));
-            if ((real ? InputChecker().FilterReal(key) : InputChecker().FilterInt(key)) == 0) return false;  // it beeped
-        } else if (!real || utf8.toStdString() != SepDecimal()) {
-            Services().messages->Beep();
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
@@ -83,24 +56,25 @@ FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
 
     // the current size
     auto* size = new QGridLayout;
-    size->addWidget(Label(this, "lblText0", QStringLiteral("Jetzige Größe der Anlage")), 0, 0, 1, 2);
-    size->addWidget(Label(this, "lblText1", QStringLiteral("Breite:")), 1, 0);
-    size->addWidget(lblWidth_ = Label(this, "lblWidth"), 1, 1);
-    size->addWidget(Label(this, "lblText2", QStringLiteral("Höhe:")), 2, 0);
-    size->addWidget(lblHeight_ = Label(this, "lblHeight"), 2, 1);
-    auto* lblText6 = Label(this, "lblText6", QStringLiteral("Rasterweite ca."));
+    size->addWidget(NamedLabel(QStringLiteral("Jetzige Größe der Anlage"), QStringLiteral("lblText0"), this), 0, 0,
+                    1, 2);
+    size->addWidget(NamedLabel(QStringLiteral("Breite:"), QStringLiteral("lblText1"), this), 1, 0);
+    size->addWidget(lblWidth_ = NamedLabel({}, QStringLiteral("lblWidth"), this), 1, 1);
+    size->addWidget(NamedLabel(QStringLiteral("Höhe:"), QStringLiteral("lblText2"), this), 2, 0);
+    size->addWidget(lblHeight_ = NamedLabel({}, QStringLiteral("lblHeight"), this), 2, 1);
+    auto* lblText6 = NamedLabel(QStringLiteral("Rasterweite ca."), QStringLiteral("lblText6"), this);
     lblText6->setToolTip(QStringLiteral("entspricht der Rasterdichte in Vantrel"));
     size->addWidget(lblText6, 3, 0);
-    size->addWidget(lblExact_ = Label(this, "lblExact"), 3, 1);
+    size->addWidget(lblExact_ = NamedLabel({}, QStringLiteral("lblExact"), this), 3, 1);
     lblExact_->setToolTip(lblText6->toolTip());
     for (QLabel* value : {lblWidth_, lblHeight_, lblExact_}) SetTextColour(value, kNavy);
 
-    lblHinweis_[0] = Label(this, "lblHinweis0",
-                           QStringLiteral("Geben Sie für jede Himmelsrichtung die Anzahl Meter ein, um die die "
-                                          "Anlagengrösse jeweils verändert werden soll."));
-    lblHinweis_[1] = Label(this, "lblHinweis1",
-                           QStringLiteral("Positive Zahlen vergrössern die Anlage, negative verkleinern sie; "
-                                          "abgeschnittene Gleise, Objekte etc. werden gelöscht."));
+    lblHinweis_[0] = NamedLabel(QStringLiteral("Geben Sie für jede Himmelsrichtung die Anzahl Meter ein, um die die "
+                                               "Anlagengrösse jeweils verändert werden soll."),
+                                QStringLiteral("lblHinweis0"), this);
+    lblHinweis_[1] = NamedLabel(QStringLiteral("Positive Zahlen vergrössern die Anlage, negative verkleinern sie; "
+                                               "abgeschnittene Gleise, Objekte etc. werden gelöscht."),
+                                QStringLiteral("lblHinweis1"), this);
     for (QLabel* hint : lblHinweis_) {
         hint->setWordWrap(true);
         SetTextColour(hint, kHintBlue);
@@ -116,7 +90,7 @@ FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
     auto* rose = new QGridLayout;
     const int cells[4][2] = {{1, 0}, {0, 1}, {1, 2}, {2, 1}};
     for (std::size_t i = 0; i < 4; ++i) {
-        imgArrow_[i] = Label(this, arrowNames[i]);
+        imgArrow_[i] = NamedLabel({}, QLatin1String(arrowNames[i]), this);
         imgArrow_[i]->setPixmap(style()->standardIcon(arrows[i]).pixmap(20, 20));
         imgArrow_[i]->setToolTip(tips[i]);
         imgArrow_[i]->installEventFilter(this);
@@ -125,7 +99,8 @@ FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
         txtNumber_[i]->setToolTip(imgArrow_[i]->toolTip());
         txtNumber_[i]->setAlignment(Qt::AlignRight);
         txtNumber_[i]->setMaximumWidth(70);
-        txtNumber_[i]->installEventFilter(this);
+        // whole metres
+        new NumberFieldFilter(txtNumber_[i], &CInputChecker::FilterInt);
         connect(txtNumber_[i], &QLineEdit::textChanged, this, &FGrow::UpdateNewSize);
         auto* cell = new QHBoxLayout;
         cell->addWidget(imgArrow_[i]);
@@ -134,12 +109,13 @@ FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
     }
 
     auto* newSize = new QHBoxLayout;
-    newSize->addWidget(Label(this, "lblText5", QStringLiteral("neue Größe:")));
-    newSize->addWidget(lblNewSize_ = Label(this, "lblNewSize"), 1);
+    newSize->addWidget(NamedLabel(QStringLiteral("neue Größe:"), QStringLiteral("lblText5"), this));
+    newSize->addWidget(lblNewSize_ = NamedLabel({}, QStringLiteral("lblNewSize"), this), 1);
     SetTextColour(lblNewSize_, kNavy);
 
-    lblWarnSel_ = Label(this, "lblWarnSel",
-                        QStringLiteral("Achtung: Die derzeitige Objekt-Auswahl wird beim Verkleinern  aufgehoben!"));
+    lblWarnSel_ =
+        NamedLabel(QStringLiteral("Achtung: Die derzeitige Objekt-Auswahl wird beim Verkleinern  aufgehoben!"),
+                   QStringLiteral("lblWarnSel"), this);
     QFont bold = lblWarnSel_->font();
     bold.setBold(true);
     lblWarnSel_->setFont(bold);
@@ -151,43 +127,32 @@ FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
     fraDetails_ = new QGroupBox(QStringLiteral("neue Anlagenteile"), this);
     fraDetails_->setObjectName("fraDetails");
     auto* details = new QGridLayout(fraDetails_);
-    details->addWidget(Label(fraDetails_, "lblText7", QStringLiteral("Höhe (m):")), 0, 0);
+    details->addWidget(NamedLabel(QStringLiteral("Höhe (m):"), QStringLiteral("lblText7"), fraDetails_), 0, 0);
     txtHeight_ = new QLineEdit(QStringLiteral("0"), fraDetails_);
     txtHeight_->setObjectName("txtHeight");
     txtHeight_->setAlignment(Qt::AlignRight);
     txtHeight_->setMaximumWidth(70);
-    txtHeight_->installEventFilter(this);
+    new NumberFieldFilter(txtHeight_, &CInputChecker::FilterReal);
     details->addWidget(txtHeight_, 0, 1);
-    details->addWidget(lblLimits_ = Label(fraDetails_, "lblLimits"), 0, 2);
-    details->addWidget(Label(fraDetails_, "lblText3", QStringLiteral("Farbe:")), 1, 0);
-    lblColor_ = Label(fraDetails_, "lblColor");
+    details->addWidget(lblLimits_ = NamedLabel({}, QStringLiteral("lblLimits"), fraDetails_), 0, 2);
+    details->addWidget(NamedLabel(QStringLiteral("Farbe:"), QStringLiteral("lblText3"), fraDetails_), 1, 0);
+    lblColor_ = NamedLabel({}, QStringLiteral("lblColor"), fraDetails_);
     lblColor_->setToolTip(QStringLiteral("Doppelklick ändert Farbe..."));
     lblColor_->setAutoFillBackground(true);
     lblColor_->setFrameShape(QFrame::Box);
     lblColor_->setMinimumSize(40, 20);
     lblColor_->installEventFilter(this);
     details->addWidget(lblColor_, 1, 1);
-    cmdColor_ = new QPushButton(QStringLiteral("..."), fraDetails_);
-    cmdColor_->setObjectName("cmdColor");
-    cmdColor_->setAutoDefault(false);
+    cmdColor_ = NamedButton(QStringLiteral("..."), QStringLiteral("cmdColor"), fraDetails_);
     cmdColor_->setMaximumWidth(30);
     connect(cmdColor_, &QPushButton::clicked, this, &FGrow::PickSwatchColor);
     details->addWidget(cmdColor_, 1, 2, Qt::AlignLeft);
     SetSwatch(kStartColour);
 
-    cmdOk_ = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOk_->setObjectName("cmdOk");
-    cmdOk_->setDefault(true);
-    cmdCancel_ = new QPushButton(QStringLiteral("Ab&brechen"), this);
-    cmdCancel_->setObjectName("cmdCancel");
-    cmdCancel_->setAutoDefault(false);
+    cmdOk_ = NamedButton(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this, ButtonRole::Default);
+    cmdCancel_ = NamedButton(QStringLiteral("Ab&brechen"), QStringLiteral("cmdCancel"), this);
     connect(cmdOk_, &QPushButton::clicked, this, &FGrow::Ok);
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk_);
-    buttons->addWidget(cmdCancel_);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(txtAnlage_);
     layout->addLayout(size);
@@ -200,7 +165,7 @@ FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
     layout->addLayout(newSize);
     layout->addWidget(lblWarnSel_);
     layout->addWidget(fraDetails_);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({cmdOk_, cmdCancel_}));
     setMinimumWidth(440);
 }
 
@@ -330,20 +295,6 @@ bool FGrow::eventFilter(QObject* watched, QEvent* event)
     if (watched == lblColor_ && event->type() == QEvent::MouseButtonDblClick) {
         PickSwatchColor();
         return true;
-    }
-    auto* field = qobject_cast<QLineEdit*>(watched);
-    const bool number = field && std::find(txtNumber_.begin(), txtNumber_.end(), field) != txtNumber_.end();
-    if (field && (number || field == txtHeight_)) {
-        if (event->type() == QEvent::FocusIn) {
-            // after the click that brought the focus has placed the cursor
-            QTimer::singleShot(0, field, &QLineEdit::selectAll);
-        } else if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const QString typed = key->text();
-            const bool printable = !typed.isEmpty() && typed.at(0).isPrint() &&
-                                   !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-            if (printable && !KeysAllowed(typed, !number)) return true;  // swallowed
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,10 +1,10 @@
 #include "editing/FSelDelete.h"
 
+#include "app/DialogParts.h"
 #include "core/FormatMsg.h"
 #include "core/Numbers.h"
 #include "model/ObjectTexte.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,22 +18,6 @@ namespace tavrik {
 namespace {
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-QLabel* CountLabel(QWidget* parent, const char* name)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    return label;
-}
-
-// The hourglass for as long as the deletion runs, also when it throws.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -49,9 +33,9 @@ FSelDelete::FSelDelete(QWidget* owner) : QDialog(owner)
 
     fraSelected_ = new QGroupBox(QStringLiteral(" Ausgewählte Objekte "), this);
     fraSelected_->setObjectName("fraSelected");
-    lblCountGleise_ = CountLabel(fraSelected_, "lblCountGleise");
-    lblCountImmos_ = CountLabel(fraSelected_, "lblCountImmos");
-    lblCountGoods_ = CountLabel(fraSelected_, "lblCountGoods");
+    lblCountGleise_ = NamedLabel({}, QStringLiteral("lblCountGleise"), fraSelected_);
+    lblCountImmos_ = NamedLabel({}, QStringLiteral("lblCountImmos"), fraSelected_);
+    lblCountGoods_ = NamedLabel({}, QStringLiteral("lblCountGoods"), fraSelected_);
     auto* counts = new QVBoxLayout(fraSelected_);
     counts->addWidget(lblCountGleise_);
     counts->addWidget(lblCountImmos_);
@@ -71,19 +55,10 @@ FSelDelete::FSelDelete(QWidget* owner) : QDialog(owner)
     bold.setBold(true);
     lblQuery_->setFont(bold);
 
-    cmdOk_ = new QPushButton(QStringLiteral("Ja"), this);
-    cmdOk_->setObjectName("cmdOk");
-    cmdOk_->setAutoDefault(false);
-    cmdCancel_ = new QPushButton(QStringLiteral("NEIN !"), this);
-    cmdCancel_->setObjectName("cmdCancel");
-    cmdCancel_->setDefault(true);
+    cmdOk_ = NamedButton(QStringLiteral("Ja"), QStringLiteral("cmdOk"), this);
+    cmdCancel_ = NamedButton(QStringLiteral("NEIN !"), QStringLiteral("cmdCancel"), this, ButtonRole::Default);
     connect(cmdOk_, &QPushButton::clicked, this, &FSelDelete::OnOk);
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk_);
-    buttons->addWidget(cmdCancel_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(txtAnlage_);
@@ -91,7 +66,7 @@ FSelDelete::FSelDelete(QWidget* owner) : QDialog(owner)
     layout->addWidget(lblZugverband_);
     layout->addWidget(lbRollies_);
     layout->addWidget(lblQuery_);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({cmdOk_, cmdCancel_}));
     setMinimumWidth(420);
 }
 

@@ -1,5 +1,6 @@
 #include "editing/FSelMove.h"
 
+#include "app/DialogParts.h"
 #include "core/FormatMsg.h"
 #include "core/InputChecker.h"
 #include "core/Messages.h"
@@ -7,7 +8,6 @@
 #include "editing/NumberFieldFilter.h"
 #include "editing/SelTransformValues.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,22 +25,6 @@ namespace tavrik {
 namespace {
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-// The hourglass for as long as the move runs, also when it throws.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-QLabel* NamedLabel(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 }  // namespace
 
@@ -104,16 +88,10 @@ FSelMove::FSelMove(QWidget* owner) : QDialog(owner)
     lblHinweis_ = NamedLabel(QStringLiteral("Geben Sie den jeweiligen Betrag in Metern an."),
                              QStringLiteral("lblHinweis"), this);
 
-    cmdClear_ = new QPushButton(QStringLiteral("Eingaben &Löschen"), this);
-    cmdClear_->setObjectName("cmdClear");
-    cmdClear_->setAutoDefault(false);
-    cmdMove_ = new QPushButton(QStringLiteral("&Verschieben"), this);
-    cmdMove_->setObjectName("cmdMove");
+    cmdClear_ = NamedButton(QStringLiteral("Eingaben &Löschen"), QStringLiteral("cmdClear"), this);
     // Enter in a field moves: the dialog is there to move
-    cmdMove_->setDefault(true);
-    cmdDone_ = new QPushButton(QStringLiteral("&Fertig"), this);
-    cmdDone_->setObjectName("cmdDone");
-    cmdDone_->setAutoDefault(false);
+    cmdMove_ = NamedButton(QStringLiteral("&Verschieben"), QStringLiteral("cmdMove"), this, ButtonRole::Default);
+    cmdDone_ = NamedButton(QStringLiteral("&Fertig"), QStringLiteral("cmdDone"), this);
     connect(cmdClear_, &QPushButton::clicked, this, &FSelMove::cmdClear_Click);
     connect(cmdMove_, &QPushButton::clicked, this, &FSelMove::cmdMove_Click);
     connect(cmdDone_, &QPushButton::clicked, this, &QDialog::accept);

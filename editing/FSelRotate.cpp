@@ -1,5 +1,6 @@
 #include "editing/FSelRotate.h"
 
+#include "app/DialogParts.h"
 #include "core/FormatMsg.h"
 #include "core/InputChecker.h"
 #include "core/Messages.h"
@@ -7,7 +8,6 @@
 #include "editing/NumberFieldFilter.h"
 #include "editing/SelTransformValues.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,14 +30,6 @@ namespace tavrik {
 namespace {
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 constexpr int kPictureSize = 40;
 
@@ -161,24 +153,15 @@ FSelRotate::FSelRotate(QWidget* owner) : QDialog(owner)
     sumRow->addWidget(picRot_);
     angleGrid->addLayout(sumRow, 2, 0, 1, 2);
 
-    cmdRotate_ = new QPushButton(QStringLiteral("&Rotieren"), this);
-    cmdRotate_->setObjectName("cmdRotate");
-    cmdRotate_->setDefault(true);
-    cmdDone_ = new QPushButton(QStringLiteral("&Fertig"), this);
-    cmdDone_->setObjectName("cmdDone");
-    cmdDone_->setAutoDefault(false);
+    cmdRotate_ = NamedButton(QStringLiteral("&Rotieren"), QStringLiteral("cmdRotate"), this, ButtonRole::Default);
+    cmdDone_ = NamedButton(QStringLiteral("&Fertig"), QStringLiteral("cmdDone"), this);
     connect(cmdRotate_, &QPushButton::clicked, this, &FSelRotate::cmdRotate_Click);
     connect(cmdDone_, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdRotate_);
-    buttons->addWidget(cmdDone_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fraCenter_);
     layout->addWidget(fraAngel_);
-    layout->addLayout(buttons);
+    layout->addLayout(ButtonRow({cmdRotate_, cmdDone_}));
     // the dialog closes up when the hint is hidden
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setMinimumWidth(380);

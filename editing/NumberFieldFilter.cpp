@@ -14,15 +14,20 @@ NumberFieldFilter::NumberFieldFilter(QLineEdit* field, Filter filter) : QObject(
     field->installEventFilter(this);
 }
 
+bool NumberFieldFilter::TakesDecimals(Filter filter)
+{
+    return filter == &CInputChecker::FilterReal || filter == &CInputChecker::FilterRealPositiv;
+}
+
 bool NumberFieldFilter::KeysAllowed(const QString& typed, Filter filter)
 {
     for (const QChar c : typed) {
         const QByteArray utf8 = QString(c).toUtf8();
         if (utf8.size() == 1) {
             if ((InputChecker().*filter)(static_cast<unsigned char>(utf8[0])) == 0) return false;  // it beeped
-        } else if (utf8.toStdString() != SepDecimal()) {
+        } else if (!TakesDecimals(filter) || utf8.toStdString() != SepDecimal()) {
             // a character beyond ASCII is never part of a number, unless it is
-            // the user's decimal separator
+            // the user's decimal separator in a field for decimals
             Services().messages->Beep();
             return false;
         }

@@ -1,5 +1,5 @@
 #pragma once
-// The key filter of a number field in the editing dialogs: every printable
+// The key filter of a number field in the dialogs: every printable
 // character typed goes through one of CInputChecker's filters (a refused key
 // is swallowed; the checker beeps). Keys that print nothing (Delete, the
 // arrows, Home/End, Tab, Enter, Esc) and Ctrl combinations (the clipboard
@@ -30,6 +30,8 @@ public:
 
     // Whether typed text may go into a field with this filter.
     static bool KeysAllowed(const QString& typed, Filter filter);
+    // Whether the filter lets the user's decimal separator through.
+    static bool TakesDecimals(Filter filter);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

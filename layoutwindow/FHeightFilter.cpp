@@ -3,18 +3,15 @@
 #include "core/FormatMsg.h"
 #include "core/InputChecker.h"
 #include "core/Messages.h"
-#include "core/Services.h"
+#include "editing/NumberFieldFilter.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <string>
@@ -25,23 +22,6 @@ namespace tavrik {
 namespace {
 
 QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
-
-// Whether a typed text may go into a height field: each character passes the
-// number filter (digits, "-", the user's decimal separator). Control keys,
-// the clipboard keys among them, never come here.
-bool KeysAllowed(const QString& typed)
-{
-    for (const QChar c : typed) {
-        const QByteArray utf8 = QString(c).toUtf8();
-        if (utf8.size() == 1) {
-            if (InputChecker().FilterReal(static_cast<unsigned char>(utf8[0])) == 0) return false;  // it beeped
-        } else if (utf8.toStdString() != SepDecimal()) {
-            Services().messages->Beep();
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -64,7 +44,7 @@ FHeightFilter::FHeightFilter(QWidget* owner) : QDialog(owner)
         const QString index = QString::number(i);
         txHeight_[i] = new QLineEdit(frame);
         txHeight_[i]->setObjectName(QStringLiteral("txHeight") + index);
-        txHeight_[i]->installEventFilter(this);
+        new NumberFieldFilter(txHeight_[i], &CInputChecker::FilterReal);
         auto* unit = new QLabel(QStringLiteral("m"), frame);
         unit->setObjectName(QLatin1String(unitNames[i]));
         chkActive_[i] = new QCheckBox(QStringLiteral("Aktiv"), frame);
@@ -160,24 +140,6 @@ void FHeightFilter::SetFieldText(int i, const QString& text, bool boxFollows)
     const bool saved = std::exchange(boxesFollow_, boxFollows);
     txHeight_[i]->setText(text);
     boxesFollow_ = saved;
-}
-
-bool FHeightFilter::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* field = qobject_cast<QLineEdit*>(watched);
-    if (field && (field == txHeight_[0] || field == txHeight_[1])) {
-        if (event->type() == QEvent::FocusIn) {
-            // after the click that brought the focus has placed the cursor
-            QTimer::singleShot(0, field, &QLineEdit::selectAll);
-        } else if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const QString typed = key->text();
-            const bool printable = !typed.isEmpty() && typed.at(0).isPrint() &&
-                                   !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-            if (printable && !KeysAllowed(typed)) return true;  // swallowed
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace tavrik

@@ -46,9 +46,6 @@ public:
     QLineEdit* HeightField(int i) const { return txHeight_.at(i); }
     QCheckBox* ActiveBox(int i) const { return chkActive_.at(i); }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void Ok();
     // A field's text changed: by the user (its box follows) or by the program.

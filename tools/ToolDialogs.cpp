@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QScrollBar>
 
@@ -100,8 +99,5 @@ int TwipsToPixels(const QWidget& widget, double twips, Qt::Orientation orientati
     const int dpi = orientation == Qt::Horizontal ? widget.logicalDpiX() : widget.logicalDpiY();
     return static_cast<int>(twips * dpi / 1440.0 + 0.5);
 }
-
-WaitCursor::WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-WaitCursor::~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 
 }  // namespace tavrik

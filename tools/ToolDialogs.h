@@ -3,6 +3,8 @@
 // the list helpers, text conversions, the fixed-pitch listing font and the
 // hourglass.
 
+#include "app/DialogParts.h"  // WaitCursor, the hourglass
+
 #include <QLineEdit>
 #include <QString>
 
@@ -50,14 +52,5 @@ QFont ListingFont(double points, bool bold = false);
 
 // Twips (1/1440 inch) in pixels of a widget's screen.
 int TwipsToPixels(const QWidget& widget, double twips, Qt::Orientation orientation);
-
-// The hourglass for the lifetime of the object.
-class WaitCursor {
-public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace tavrik

@@ -5,6 +5,7 @@
 
 #include "core/Messages.h"
 #include "model/XmlIO.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/support/TestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +30,6 @@ using namespace tavrik::test;
 
 namespace {
 
-// The program's one QApplication: the one another test file made, or ours.
-void EnsureApp()
-{
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "tavrik_app_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
 const std::string kRule(30, '=');
 
 // What Esc does to a dialog (QDialog turns the key into reject()). Called
@@ -56,7 +47,7 @@ class ParseLogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApp();
+        App();
         LoadAborted() = true;  // left over from an earlier reading
         log = std::make_unique<FParseLog>();
         log->SetFile(QStringLiteral("/Anlagen/Bahnhof Süd.anl3"));

@@ -32,15 +32,6 @@ using namespace tavrik::test;
 
 namespace {
 
-void EnsureApp()
-{
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "tavrik_editing_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
 template <typename T>
 T* Child(const QWidget& dialog, const char* name)
 {
@@ -75,7 +66,6 @@ class GrowDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApp();
         // as under a German locale
         f.platform.locale.Set(",", ".");
     }
@@ -243,7 +233,9 @@ TEST_F(GrowDialogTest, OkChecksTheInputInOrderAndKeepsTheDialogOpenOnAFault)
         EXPECT_EQ(dialog.isCancelled(), !accepted);
         EXPECT_EQ(dialog.isVisible(), !accepted);
         EXPECT_EQ(height->text().toStdString(), c.heightAfter);
-        if (c.focus) EXPECT_EQ(dialog.focusWidget(), dialog.findChild<QWidget*>(c.focus));
+        if (c.focus) {
+            EXPECT_EQ(dialog.focusWidget(), dialog.findChild<QWidget*>(c.focus));
+        }
         if (accepted) {
             std::int32_t w = 1, n = 1, e = 1, s = 1, h = 1, colour = 0;
             dialog.getNumbers(w, n, e, s, h, colour);

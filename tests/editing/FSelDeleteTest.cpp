@@ -25,16 +25,6 @@ using namespace tavrik::test;
 
 namespace {
 
-// The program's one QApplication.
-void EnsureApp()
-{
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "tavrik_editing_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
 std::string Text(const QWidget& dialog, const char* label)
 {
     return dialog.findChild<QLabel*>(label)->text().toStdString();
@@ -62,7 +52,6 @@ class SelDeleteTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApp();
         // as under a German locale
         f.platform.locale.Set(",", ".");
     }

@@ -17,28 +17,6 @@ using namespace tavrik;
 
 namespace {
 
-// The one QApplication of the test program, made before the first test and
-// destroyed after the last, while Qt's own globals still exist (a key event
-// makes Qt create its keyboard device, which must not outlive them).
-class QtAppEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!QApplication::instance()) app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[32] = "tavrik_editing_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
-
-void EnsureApp() { ASSERT_NE(QApplication::instance(), nullptr); }
-
 void ProcessDeferred()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -47,7 +25,6 @@ void ProcessDeferred()
 
 TEST(FSelDockTest, EveryWayOutRaisesOneEventAndTheDialogGoes)
 {
-    EnsureApp();
     struct Case {
         const char* way;
         int docks, cancels;
@@ -79,7 +56,6 @@ TEST(FSelDockTest, EveryWayOutRaisesOneEventAndTheDialogGoes)
 
 TEST(FSelDockTest, ItStandsBesideItsOwnerAndShowsTheMessage)
 {
-    EnsureApp();
     QWidget owner;
     owner.move(200, 150);
     owner.resize(400, 300);

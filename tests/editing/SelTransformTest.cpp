@@ -15,6 +15,7 @@
 #include "scenery/Goods.h"
 #include "scenery/Immobilie.h"
 #include "tests/layoutcore/CoreFixture.h"
+#include "tests/layoutcore/QtPictureView.h"
 #include "track/Gleis.h"
 #include "track/Kollektor.h"
 
@@ -40,15 +41,6 @@ using namespace tavrik::test;
 
 namespace {
 
-void EnsureApp()
-{
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "tavrik_editing_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
 std::string Str(const QString& s) { return s.toStdString(); }
 
 template <typename W = QLabel>
@@ -73,54 +65,17 @@ void Type(QLineEdit* field, const QString& text)
 
 // The picture of a layout window, drawn anew whenever the window would draw
 // (the window's DrawAll is a redraw request).
-class PictureView final : public IAnlageView {
+class PictureView final : public QtPictureView {
 public:
-    explicit PictureView(FormAnlageCore& core) : core_(core)
-    {
-        core_.SetView(this);
-        core_.SetPlanSurface(&picture);
-    }
-    ~PictureView() override
-    {
-        core_.SetPlanSurface(nullptr);
-        core_.SetView(nullptr);
-    }
-    PictureView(const PictureView&) = delete;
-    PictureView& operator=(const PictureView&) = delete;
-    bool Open()
-    {
-        core_.ResizePlan({832, 640, 16, 16});
-        if (!core_.SetUpView()) return false;
-        core_.Repaint();
-        return true;
-    }
-    void PlanArranged() override
-    {
-        const PixelRect& r = core_.Placement().picture;
-        picture.Resize(r.width, r.height);
-    }
-    void ScrollBarMoved(PlanScrollBar bar, std::int16_t value) override { core_.ScrollBarChanged(bar, value); }
+    using QtPictureView::QtPictureView;
     void RedrawRequested() override
     {
         ++redraws;
         core_.Repaint();
     }
 
-    QtPlanSurface picture{1, 1};
     int redraws = 0;
-
-private:
-    FormAnlageCore& core_;
 };
-
-int Differing(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size()) return -1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
-    return n;
-}
 
 std::string TrackXml(int id, double x, double y)
 {
@@ -151,7 +106,6 @@ class SelTransformTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EnsureApp();
         // as under a German locale
         f.platform.locale.Set(",", ".");
         ASSERT_TRUE(f.Load(kLayout)) << f.platform.loadLog.Text();
@@ -631,7 +585,7 @@ TEST_F(SelTransformTest, AfterTheRotateDialogThePlanIsAFreshDrawingWithoutTheCro
     f.core.SetRotCenter(100, 200);
     const QImage plain = view.picture.Image().copy();
     ShowRotateDialog(nullptr, f.core, formRotate_, [&](FSelRotate& d) {
-        EXPECT_GT(Differing(view.picture.Image(), plain), 0);  // the cross is on it
+        EXPECT_GT(DifferingPixels(view.picture.Image(), plain), 0);  // the cross is on it
         Field(d, "txtCenter0")->setText("-3");
         Field(d, "txtCenter1")->setText("4");
         Click(d, "rbLeft");
@@ -645,7 +599,7 @@ TEST_F(SelTransformTest, AfterTheRotateDialogThePlanIsAFreshDrawingWithoutTheCro
     EXPECT_FALSE(f.core.Marks().IsOn(CPlanMarks::Kind::RotCross));
     const QImage shown = view.picture.Image().copy();
     f.core.DrawAll();
-    EXPECT_EQ(Differing(shown, view.picture.Image()), 0);
+    EXPECT_EQ(DifferingPixels(shown, view.picture.Image()), 0);
     EXPECT_DOUBLE_EQ(f.core.RotCenterX, 500);
     EXPECT_DOUBLE_EQ(f.core.RotCenterY, 400);
 }
@@ -654,7 +608,6 @@ TEST_F(SelTransformTest, AfterTheRotateDialogThePlanIsAFreshDrawingWithoutTheCro
 
 TEST(SelTransformLook, BothDialogsOnTheSampleLayout)
 {
-    EnsureApp();
     CoreFixture f;
     f.platform.locale.Set(",", ".");
     std::string bytes;

@@ -14,6 +14,7 @@
 #include "tests/layoutcore/BmpFixture.h"
 #include "tests/layoutcore/CoreFixture.h"
 #include "tests/layoutcore/PlanTestView.h"
+#include "tests/layoutcore/QtPictureView.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -81,53 +82,13 @@ TEST(PlanExportSizes, BandsHoldAboutSixtyFourMegabytesInWholeEighths)
     for (std::int32_t w : {1, 7, 1000, 4097, 16383}) EXPECT_EQ(CPlanExport::BandRows(w, 16383) % 8, 0) << w;
 }
 
-// Fonts and pictures need a GUI application; the tests run offscreen.
-class GuiEnvironment final : public ::testing::Environment {
+// The window's Qt picture; counts the window's redraw requests.
+class CountingPictureView final : public QtPictureView {
 public:
-    void SetUp() override
-    {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        if (!QGuiApplication::instance()) app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[32] = "tavrik_layoutcore_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
-
-[[maybe_unused]] const auto* const kGui = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
-
-// The window's Qt picture, sized by the arrangement as the plan widget does.
-class QtPictureView final : public IAnlageView {
-public:
-    explicit QtPictureView(FormAnlageCore& core) : core_(core)
-    {
-        core_.SetView(this);
-        core_.SetPlanSurface(&picture);
-    }
-    ~QtPictureView() override
-    {
-        core_.SetPlanSurface(nullptr);
-        core_.SetView(nullptr);
-    }
-    QtPictureView(const QtPictureView&) = delete;
-    QtPictureView& operator=(const QtPictureView&) = delete;
-    void PlanArranged() override
-    {
-        const PixelRect& r = core_.Placement().picture;
-        picture.Resize(r.width, r.height);
-    }
-    void ScrollBarMoved(PlanScrollBar bar, std::int16_t value) override { core_.ScrollBarChanged(bar, value); }
+    using QtPictureView::QtPictureView;
     void RedrawRequested() override { ++redraws; }
 
-    QtPlanSurface picture{1, 1};
     int redraws = 0;
-
-private:
-    FormAnlageCore& core_;
 };
 
 // A Qt band, as the window makes them; `made` counts them.
@@ -227,7 +188,7 @@ protected:
     }
 
     CoreFixture f;
-    QtPictureView plan{f.core};
+    CountingPictureView plan{f.core};
     TempFolder out;
 };
 

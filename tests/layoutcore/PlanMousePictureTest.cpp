@@ -2,13 +2,14 @@
 // drag preview are inverting, so erasing them gives back the picture pixel
 // for pixel. Both are also written into the build folder as PNGs
 // (rubber-band.png, drag-preview.png) to look at. The Qt application comes
-// from the environment of PlanPictureTest.cpp.
+// from the environment of GuiTestApp.cpp.
 #include "core/Files.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "platform/QtPlanSurface.h"
 #include "track/Gleis.h"
 #include "tests/layoutcore/CoreFixture.h"
 #include "tests/layoutcore/PlanTestView.h"
+#include "tests/layoutcore/QtPictureView.h"
 
 #include <QImage>
 
@@ -21,42 +22,6 @@ using namespace tavrik;
 using namespace tavrik::test;
 
 namespace {
-
-class QtPictureView final : public IAnlageView {
-public:
-    explicit QtPictureView(FormAnlageCore& core) : core_(core)
-    {
-        core_.SetView(this);
-        core_.SetPlanSurface(&picture);
-    }
-    ~QtPictureView() override
-    {
-        core_.SetPlanSurface(nullptr);
-        core_.SetView(nullptr);
-    }
-    QtPictureView(const QtPictureView&) = delete;
-    QtPictureView& operator=(const QtPictureView&) = delete;
-    void PlanArranged() override
-    {
-        const PixelRect& r = core_.Placement().picture;
-        picture.Resize(r.width, r.height);
-    }
-    void ScrollBarMoved(PlanScrollBar bar, std::int16_t value) override { core_.ScrollBarChanged(bar, value); }
-
-    QtPlanSurface picture{1, 1};
-
-private:
-    FormAnlageCore& core_;
-};
-
-int Differing(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size()) return -1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
-    return n;
-}
 
 class PlanMousePicture : public ::testing::Test {
 protected:
@@ -89,11 +54,11 @@ TEST_F(PlanMousePicture, TheRubberBandIsErasedPixelForPixel)
     mouse.Move(At(250, 220));
     const QImage banded = Picture();
     EXPECT_TRUE(banded.save("rubber-band.png"));
-    EXPECT_GT(Differing(before, banded), 500);
+    EXPECT_GT(DifferingPixels(before, banded), 500);
     // the inside of the band is left as it was
-    EXPECT_EQ(Differing(before.copy(45, 35, 200, 180), banded.copy(45, 35, 200, 180)), 0);
+    EXPECT_EQ(DifferingPixels(before.copy(45, 35, 200, 180), banded.copy(45, 35, 200, 180)), 0);
     f.core.Marks().Hide(CPlanMarks::Kind::RubberBand, plan.picture);
-    EXPECT_EQ(Differing(before, Picture()), 0);
+    EXPECT_EQ(DifferingPixels(before, Picture()), 0);
 }
 
 TEST_F(PlanMousePicture, TheDragPreviewIsErasedPixelForPixelAndAClickMovesNothing)
@@ -110,16 +75,16 @@ TEST_F(PlanMousePicture, TheDragPreviewIsErasedPixelForPixelAndAClickMovesNothin
     mouse.Move(At(260, 100));
     const QImage dragged = Picture();
     EXPECT_TRUE(dragged.save("drag-preview.png"));
-    EXPECT_GT(Differing(before, dragged), 100);
+    EXPECT_GT(DifferingPixels(before, dragged), 100);
     // a redraw in between, then back to the start
     f.core.DrawAll();
     mouse.Move(At(200, 150));
     f.core.Marks().Hide(CPlanMarks::Kind::DragPreview, plan.picture);
-    EXPECT_EQ(Differing(before, Picture()), 0);
+    EXPECT_EQ(DifferingPixels(before, Picture()), 0);
     // released where it was pressed: moved by nothing, but the move counts
     mouse.Move(At(260, 100));
     mouse.Release(At(200, 150));
-    EXPECT_EQ(Differing(before, Picture()), 0);
+    EXPECT_EQ(DifferingPixels(before, Picture()), 0);
     EXPECT_TRUE(f.core.IsChanged());
     EXPECT_EQ(f.core.Caption().back(), '*');
 }

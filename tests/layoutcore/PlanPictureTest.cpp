@@ -13,6 +13,7 @@
 #include "track/Gleis.h"
 #include "tests/layoutcore/CoreFixture.h"
 #include "tests/layoutcore/PlanTestView.h"
+#include "tests/layoutcore/QtPictureView.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -33,55 +34,6 @@ namespace fs = std::filesystem;
 
 const fs::path kData = TAVRIK_TEST_DATA;
 const fs::path kGolden = fs::path(TAVRIK_TEST_DATA) / ".." / "layoutcore" / "golden";
-
-// Fonts and pictures need a GUI application; the tests run offscreen.
-class GuiEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        if (!QGuiApplication::instance()) app_ = std::make_unique<QGuiApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[32] = "tavrik_layoutcore_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
-
-[[maybe_unused]] const auto* const kGui = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
-
-// The window's picture: a Qt surface that takes the size the arrangement
-// gives it, as the plan widget does.
-class QtPlanView final : public IAnlageView {
-public:
-    explicit QtPlanView(FormAnlageCore& core) : core_(core)
-    {
-        core_.SetView(this);
-        core_.SetPlanSurface(&picture);
-    }
-    ~QtPlanView() override
-    {
-        core_.SetPlanSurface(nullptr);
-        core_.SetView(nullptr);
-    }
-    QtPlanView(const QtPlanView&) = delete;
-    QtPlanView& operator=(const QtPlanView&) = delete;
-
-    void PlanArranged() override
-    {
-        const PixelRect& r = core_.Placement().picture;
-        picture.Resize(r.width, r.height);
-    }
-    void ScrollBarMoved(PlanScrollBar bar, std::int16_t value) override { core_.ScrollBarChanged(bar, value); }
-
-    QtPlanSurface picture{1, 1};
-
-private:
-    FormAnlageCore& core_;
-};
 
 std::string SampleXml()
 {
@@ -138,7 +90,7 @@ protected:
     }
 
     CoreFixture f;
-    QtPlanView plan{f.core};
+    QtPictureView plan{f.core};
 };
 
 TEST_F(PlanPicture, WholeLayoutAtZoomOne) { ExpectGolden(plan.picture.Image(), "plan-zoom1"); }

@@ -2,11 +2,12 @@
 // picture: hatched exactly over the strip (also for a layout that is not
 // centred on the origin), erased pixel for pixel, drawn again after a redraw
 // while it is shown. The Qt application comes from the environment of
-// PlanPictureTest.cpp; shrink-preview.png is left in the build folder.
+// GuiTestApp.cpp; shrink-preview.png is left in the build folder.
 #include "layoutcore/FormAnlageCore.h"
 #include "platform/QtPlanSurface.h"
 #include "tests/layoutcore/CoreFixture.h"
 #include "tests/layoutcore/PlanTestView.h"
+#include "tests/layoutcore/QtPictureView.h"
 
 #include <QImage>
 #include <QRect>
@@ -20,33 +21,6 @@ using namespace tavrik;
 using namespace tavrik::test;
 
 namespace {
-
-class PictureView final : public IAnlageView {
-public:
-    explicit PictureView(FormAnlageCore& core) : core_(core)
-    {
-        core_.SetView(this);
-        core_.SetPlanSurface(&picture);
-    }
-    ~PictureView() override
-    {
-        core_.SetPlanSurface(nullptr);
-        core_.SetView(nullptr);
-    }
-    PictureView(const PictureView&) = delete;
-    PictureView& operator=(const PictureView&) = delete;
-    void PlanArranged() override
-    {
-        const PixelRect& r = core_.Placement().picture;
-        picture.Resize(r.width, r.height);
-    }
-    void ScrollBarMoved(PlanScrollBar bar, std::int16_t value) override { core_.ScrollBarChanged(bar, value); }
-
-    QtPlanSurface picture{1, 1};
-
-private:
-    FormAnlageCore& core_;
-};
 
 // The pixels that differ, as one bounding rectangle; null when none.
 QRect Changed(const QImage& a, const QImage& b)
@@ -80,7 +54,7 @@ TEST(ShrinkPreview, TheHatchingCoversTheStripAndIsErasedPixelForPixel)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CoreFixture f;
-        PictureView plan(f.core);
+        QtPictureView plan(f.core);
         ASSERT_TRUE(f.Load(PlanLayoutXml(4000, 3000, c.posX, c.posY)));
         ASSERT_TRUE(OpenView(f.core, {432, 340, 16, 16}));
         const QImage before = plan.picture.Image().copy();
@@ -116,7 +90,7 @@ TEST(ShrinkPreview, TheHatchingCoversTheStripAndIsErasedPixelForPixel)
 TEST(ShrinkPreview, ARedrawShowsThePreviewAgainUntilTheDialogClears)
 {
     CoreFixture f;
-    PictureView plan(f.core);
+    QtPictureView plan(f.core);
     ASSERT_TRUE(f.Load(PlanLayoutXml(4000, 3000, -2000, -1500)));
     ASSERT_TRUE(OpenView(f.core, {432, 340, 16, 16}));
     const QImage before = plan.picture.Image().copy();

@@ -20,12 +20,6 @@ namespace {
 
 using DeleteTest = WindowTest;
 
-std::shared_ptr<CNodeGleis> Track(FormAnlageCore& core, int system, int id)
-{
-    const NodePtr* sys = core.Gleissysteme().Find(std::to_string(system));
-    return sys ? std::dynamic_pointer_cast<CNodeGleisSys>(*sys)->Gleis(id) : nullptr;
-}
-
 // Answers the next delete confirmation with the named button once it is shown.
 void AnswerWith(const char* button, bool& shown)
 {

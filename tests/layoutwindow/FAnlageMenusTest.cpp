@@ -48,12 +48,6 @@ QMenu* MenuNamed(FAnlage& w, const char* name)
     return nullptr;
 }
 
-std::shared_ptr<CNodeGleis> Track(FormAnlageCore& core, int system, int id)
-{
-    const NodePtr* sys = core.Gleissysteme().Find(std::to_string(system));
-    return sys ? std::dynamic_pointer_cast<CNodeGleisSys>(*sys)->Gleis(id) : nullptr;
-}
-
 std::shared_ptr<CNodeImmobilie> Immo(FormAnlageCore& core, int collection, int n)
 {
     const NodePtr* c = core.ImmoSammlungen().Find(std::to_string(collection));

@@ -27,12 +27,6 @@ namespace {
 
 using SignalToolsTest = WindowTest;
 
-std::shared_ptr<CNodeGleis> Track(FormAnlageCore& core, int system, int id)
-{
-    const NodePtr* sys = core.Gleissysteme().Find(std::to_string(system));
-    return sys ? std::dynamic_pointer_cast<CNodeGleisSys>(*sys)->Gleis(id) : nullptr;
-}
-
 // Ticks the entry with that text in the open dialog, deletes with "Ja", then "Fertig".
 template <typename D>
 void DeleteInModal(const QString& entry, bool& shown, std::function<void(D&)> check = {})

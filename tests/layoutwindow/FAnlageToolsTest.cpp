@@ -24,18 +24,6 @@ namespace {
 
 using ToolsTest = WindowTest;
 
-// Works the next modal dialog of class D once it is shown.
-template <typename D, typename F>
-void WhenShown(bool& shown, F work)
-{
-    QTimer::singleShot(0, [&shown, work] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
-        shown = true;
-        work(*dialog);
-    });
-}
-
 TEST_F(ToolsTest, RenumberingMarksTheLayoutChanged)
 {
     FAnlage* w = Open(SamplePath());

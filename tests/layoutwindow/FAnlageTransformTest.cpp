@@ -23,24 +23,6 @@ namespace {
 
 using TransformTest = WindowTest;
 
-std::shared_ptr<CNodeGleis> Track(FormAnlageCore& core, int system, int id)
-{
-    const NodePtr* sys = core.Gleissysteme().Find(std::to_string(system));
-    return sys ? std::dynamic_pointer_cast<CNodeGleisSys>(*sys)->Gleis(id) : nullptr;
-}
-
-// Works the next modal dialog of type D once it is shown.
-template <typename D, typename F>
-void WhenShown(bool& shown, F work)
-{
-    QTimer::singleShot(0, [&shown, work] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
-        shown = true;
-        work(*dialog);
-    });
-}
-
 TEST_F(TransformTest, TheMenuEntriesMoveAndTurnTheWindowsSelection)
 {
     FAnlage* w = Open(SamplePath());

@@ -5,6 +5,8 @@
 #include "core/Settings.h"
 #include "layoutwindow/LayoutWindowFactory.h"
 #include "model/Options.h"
+#include "track/Gleis.h"
+#include "track/GleisSys.h"
 #include "tests/support/QtAppEnvironment.h"
 
 #include <QApplication>
@@ -24,6 +26,12 @@ namespace {
     ::testing::AddGlobalTestEnvironment(new tavrik::test::QtAppEnvironment("tavrik_layoutwindow_tests"));
 
 }  // namespace
+
+std::shared_ptr<CNodeGleis> Track(FormAnlageCore& core, int system, int id)
+{
+    const NodePtr* sys = core.Gleissysteme().Find(std::to_string(system));
+    return sys ? std::dynamic_pointer_cast<CNodeGleisSys>(*sys)->Gleis(id) : nullptr;
+}
 
 void ProcessDeferred()
 {

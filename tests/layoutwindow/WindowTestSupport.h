@@ -7,8 +7,10 @@
 #include "layoutwindow/FAnlage.h"
 #include "tests/support/TestDoubles.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,10 +19,33 @@
 
 class QMdiSubWindow;
 
+namespace tavrik {
+class CNodeGleis;
+class FormAnlageCore;
+}  // namespace tavrik
+
 namespace tavrik::test {
 
 // Runs the deferred deletions (closed child windows) and pending events.
 void ProcessDeferred();
+
+// The track `id` of the track system `system` of the window's layout; null
+// when there is none.
+std::shared_ptr<CNodeGleis> Track(FormAnlageCore& core, int system, int id);
+
+// Works the next modal dialog of class D once it is shown (a command's modal
+// showing does not return before the dialog closes); `shown` tells the test
+// that it was.
+template <typename D, typename F>
+void WhenShown(bool& shown, F work)
+{
+    QTimer::singleShot(0, [&shown, work] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        shown = true;
+        work(*dialog);
+    });
+}
 
 class WindowTest : public ::testing::Test {
 protected:
