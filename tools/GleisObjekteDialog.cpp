@@ -1,5 +1,6 @@
 #include "tools/GleisObjekteDialog.h"
 
+#include "app/DialogParts.h"
 #include "core/FormatMsg.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "layoutcore/GleisObjekte.h"
@@ -41,17 +42,9 @@ FGleisObjekte::FGleisObjekte(QWidget* owner) : QDialog(owner)
     lbObjects_->setSelectionMode(QAbstractItemView::SingleSelection);
     chkFullPath_ = new QCheckBox(QStringLiteral("ganzen Pfad anzeigen"), this);
     chkFullPath_->setObjectName(QStringLiteral("chkFullPath"));
-    cmdOk_ = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk_->setDefault(true);
-    cmdCancel_ = new QPushButton(QStringLiteral("Ab&brechen"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel_->setAutoDefault(false);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk_);
-    buttons->addWidget(cmdCancel_);
+    cmdOk_ = NamedButton(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this, ButtonRole::Default);
+    cmdCancel_ = NamedButton(QStringLiteral("Ab&brechen"), QStringLiteral("cmdCancel"), this);
+    QHBoxLayout* buttons = ButtonRow({cmdOk_, cmdCancel_});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(txtAnlage_);
     for (QLabel* hint : lblHinweis_) layout->addWidget(hint);

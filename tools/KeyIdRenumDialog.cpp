@@ -1,5 +1,6 @@
 #include "tools/KeyIdRenumDialog.h"
 
+#include "app/DialogParts.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "tools/OwnedDialog.h"
 #include "tools/ToolDialogs.h"
@@ -37,16 +38,9 @@ FKeyIdRenum::FKeyIdRenum(QWidget* owner) : QDialog(owner)
     }
     rbOrder_[0]->setChecked(true);
 
-    cmdOk_ = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk_->setDefault(true);
-    cmdCancel_ = new QPushButton(QStringLiteral("Abbrechen"), this);
-    cmdCancel_->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel_->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOk_);
-    buttons->addWidget(cmdCancel_);
+    cmdOk_ = NamedButton(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this, ButtonRole::Default);
+    cmdCancel_ = NamedButton(QStringLiteral("Abbrechen"), QStringLiteral("cmdCancel"), this);
+    QHBoxLayout* buttons = ButtonRow({cmdOk_, cmdCancel_});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(txtAnlage_);
