@@ -3,6 +3,7 @@
 #include "model/Options.h"
 #include "model/RgbImage.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/WidgetChild.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,14 +20,6 @@
 
 namespace tavrik::test {
 namespace {
-
-template <typename T>
-T* Child(QWidget& w, const QString& name)
-{
-    T* c = w.findChild<T*>(name);
-    EXPECT_NE(c, nullptr) << name.toStdString();
-    return c;
-}
 
 void Click(QWidget& dialog, const QString& name)
 {

@@ -5,6 +5,7 @@
 #include "app/ShellServices.h"
 #include "core/Settings.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/WidgetChild.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,14 +23,6 @@
 
 namespace tavrik::test {
 namespace {
-
-template <typename T>
-T* Child(QWidget& w, const char* name)
-{
-    T* c = w.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
 
 using ShellDialogsTest = ShellTest;
 

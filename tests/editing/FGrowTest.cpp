@@ -12,6 +12,7 @@
 #include "tests/layoutcore/BmpFixture.h"
 #include "tests/layoutcore/CoreFixture.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/WidgetChild.h"
 #include "track/Gleis.h"
 
 #include <gtest/gtest.h>
@@ -32,13 +33,6 @@ using namespace tavrik::test;
 
 namespace {
 
-template <typename T>
-T* Child(const QWidget& dialog, const char* name)
-{
-    T* w = dialog.findChild<T*>(name);
-    EXPECT_TRUE(w) << name;
-    return w;
-}
 QLineEdit* Field(const QWidget& dialog, int i)
 {
     return Child<QLineEdit>(dialog, ("txtNumber" + std::to_string(i)).c_str());

@@ -16,6 +16,7 @@
 #include "scenery/Immobilie.h"
 #include "tests/layoutcore/CoreFixture.h"
 #include "tests/layoutcore/QtPictureView.h"
+#include "tests/support/WidgetChild.h"
 #include "track/Gleis.h"
 #include "track/Kollektor.h"
 
@@ -43,13 +44,6 @@ namespace {
 
 std::string Str(const QString& s) { return s.toStdString(); }
 
-template <typename W = QLabel>
-W* Child(const QWidget& dialog, const QString& name)
-{
-    W* w = dialog.findChild<W*>(name);
-    EXPECT_NE(w, nullptr) << Str(name);
-    return w;
-}
 std::string LabelText(const QWidget& dialog, const QString& name) { return Str(Child(dialog, name)->text()); }
 QLineEdit* Field(const QWidget& dialog, const QString& name) { return Child<QLineEdit>(dialog, name); }
 void Click(const QWidget& dialog, const QString& name) { Child<QAbstractButton>(dialog, name)->click(); }

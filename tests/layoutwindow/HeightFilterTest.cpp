@@ -6,6 +6,7 @@
 #include "model/Anlage.h"
 
 #include "tests/layoutwindow/WindowTestSupport.h"
+#include "tests/support/WidgetChild.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,14 +27,6 @@ namespace tavrik::test {
 namespace {
 
 const std::string k60Digits = "123456789012345678901234567890123456789012345678901234567890";
-
-template <typename T>
-T* Child(QWidget& w, const char* name)
-{
-    T* c = w.findChild<T*>(QLatin1String(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
 
 class HeightFilterTest : public WindowTest {
 protected:

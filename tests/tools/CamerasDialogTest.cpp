@@ -1,6 +1,7 @@
 // The camera dialog as the user works it: the ranges shown, moving a camera
 // and closing in each way, heights and names typed into its boxes.
 #include "layoutcore/FormAnlageCore.h"
+#include "tests/support/WidgetChild.h"
 #include "tests/tools/ToolsTestSupport.h"
 #include "tools/CamerasDialog.h"
 
@@ -20,14 +21,6 @@ using namespace tavrik;
 using namespace tavrik::test;
 
 namespace {
-
-template <typename T>
-T* Child(QWidget& parent, const char* name)
-{
-    T* w = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 QStringList Texts(QListWidget* list)
 {

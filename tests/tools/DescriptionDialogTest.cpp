@@ -3,6 +3,7 @@
 // about characters a layout file cannot carry.
 #include "layoutcore/FormAnlageCore.h"
 #include "tests/layoutcore/CoreFixture.h"
+#include "tests/support/WidgetChild.h"
 #include "tools/DescriptionDialog.h"
 
 #include <QApplication>
@@ -19,14 +20,6 @@ using namespace tavrik;
 using namespace tavrik::test;
 
 namespace {
-
-template <typename W>
-W* Child(QWidget& parent, const char* name)
-{
-    W* w = parent.findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 std::string Layout(const std::string& text)
 {

@@ -5,6 +5,7 @@
 #include "layoutcore/GleisObjekte.h"
 #include "scenery/Immobilie.h"
 #include "tests/layoutcore/EraserFixture.h"
+#include "tests/support/WidgetChild.h"
 #include "tools/GleisObjekteDialog.h"
 
 #include <QApplication>
@@ -22,14 +23,6 @@ using namespace tavrik;
 using namespace tavrik::test;
 
 namespace {
-
-template <typename W>
-W* Child(QWidget& parent, const char* name)
-{
-    W* w = parent.findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 QStringList Texts(const QListWidget& list)
 {

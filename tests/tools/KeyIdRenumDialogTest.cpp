@@ -3,6 +3,7 @@
 // change nothing.
 #include "layoutcore/FormAnlageCore.h"
 #include "tests/layoutcore/EraserFixture.h"
+#include "tests/support/WidgetChild.h"
 #include "tools/KeyIdRenumDialog.h"
 #include "track/Gleis.h"
 #include "track/Meldung.h"
@@ -22,14 +23,6 @@ using namespace tavrik;
 using namespace tavrik::test;
 
 namespace {
-
-template <typename W>
-W* Child(QWidget& parent, const char* name)
-{
-    W* w = parent.findChild<W*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 // a signal 40 and a switch 7
 const std::string kLayout =
