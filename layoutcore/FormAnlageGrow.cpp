@@ -8,13 +8,7 @@
 #include "core/NumberText.h"
 #include "layoutcore/Eraser.h"
 #include "model/PlanSurface.h"
-#include "scenery/Goods.h"
-#include "scenery/Immobilie.h"
-#include "scenery/Kameras.h"
 #include "scenery/LayoutSettings.h"
-#include "track/Frames.h"
-#include "track/Gleis.h"
-#include "track/Kollektor.h"
 
 #include <cmath>
 #include <exception>
@@ -90,29 +84,6 @@ bool AnyCut(const EdgeChanges& changes) noexcept
 {
     for (std::int32_t c : changes)
         if (c < 0) return true;
-    return false;
-}
-
-// Shifts one node of the classes that carry a position; the first class that
-// matches decides.
-void MovePosOf(Node& node, double dx, double dy)
-{
-    if (auto* frame = dynamic_cast<CNodeDreibein*>(&node)) return frame->MovePos(dx, dy);
-    if (auto* gleis = dynamic_cast<CNodeGleis*>(&node)) return gleis->MovePos(dx, dy);
-    if (auto* kollektor = dynamic_cast<CNodeKollektor*>(&node)) return kollektor->MovePos(dx, dy);
-    if (auto* immo = dynamic_cast<CNodeImmobilie*>(&node)) return immo->MovePos(dx, dy);
-    if (auto* good = dynamic_cast<CNodeGood*>(&node)) return good->MovePos(dx, dy);
-    if (auto* kamera = dynamic_cast<CNodeKamera*>(&node)) return kamera->MovePos(dx, dy);
-    if (auto* local = dynamic_cast<CNodeWeatherLocal*>(&node)) return local->MovePos(dx, dy);
-}
-
-// Whether the node is an object placed by a frame whose position is unknown.
-bool LacksPosition(const Node& node)
-{
-    if (const auto* gleis = dynamic_cast<const CNodeGleis*>(&node)) return !gleis->HasPosition();
-    if (const auto* kollektor = dynamic_cast<const CNodeKollektor*>(&node)) return !kollektor->HasPosition();
-    if (const auto* placed = dynamic_cast<const CPlacedObject*>(&node)) return !placed->HasPosition();
-    if (const auto* kamera = dynamic_cast<const CNodeKamera*>(&node)) return !kamera->HasPosition();
     return false;
 }
 
@@ -246,7 +217,7 @@ void FormAnlageCore::MovePosAll(const Node& node, double dx, double dy)
     for (std::int32_t i = 0; i < children->Count(); ++i) {
         const NodePtr& child = children->Item(i);
         if (!child) continue;
-        MovePosOf(*child, dx, dy);
+        child->MovePos(dx, dy);
         MovePosAll(*child, dx, dy);
     }
 }
@@ -259,7 +230,7 @@ std::int64_t FormAnlageCore::CountUnmovable(const Node& node) const
     for (std::int32_t i = 0; i < children->Count(); ++i) {
         const NodePtr& child = children->Item(i);
         if (!child) continue;
-        if (LacksPosition(*child)) ++count;
+        if (child->PositionUnknown()) ++count;
         count += CountUnmovable(*child);
     }
     return count;

@@ -124,6 +124,14 @@ public:
     // attributes. Name, text, parent and document stay. Safe to call twice.
     virtual void Clear();
 
+    // --- the layout's size change ---------------------------------------------
+    // Shifts the element's own horizontal position by (dx, dy) cm when the
+    // layout grows or shrinks on a side; an element without one ignores it.
+    virtual void MovePos(double /*dx*/, double /*dy*/) {}
+    // Whether the element is placed by a frame the file did not give: a shift
+    // of the layout cannot move it.
+    virtual bool PositionUnknown() const noexcept { return false; }
+
     // --- helpers for element classes -------------------------------------------
     // The default AddChild: appends to the children array (created on first use).
     bool AppendChild(NodePtr child);

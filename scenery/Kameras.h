@@ -66,7 +66,8 @@ public:
     bool HasPosition() const noexcept { return frame_.HasPosition(); }
     // Moves the position by (dx, dy, 0) when the layout grows or shrinks; a
     // camera without a known position stays as it is (no frame is made up).
-    void MovePos(double dx, double dy) { frame_.MovePos(dx, dy); }
+    void MovePos(double dx, double dy) override { frame_.MovePos(dx, dy); }
+    bool PositionUnknown() const noexcept override { return !HasPosition(); }
 
     AttrResult CheckAttribute(std::string_view key, std::string_view value) override;
     bool AddChild(NodePtr& child) override;

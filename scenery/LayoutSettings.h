@@ -69,7 +69,7 @@ public:
     double PosY() const noexcept { return posY_; }
     // Shifts the point; a coordinate that changes is written also when the
     // file did not have it.
-    void MovePos(double dx, double dy);
+    void MovePos(double dx, double dy) override;
 
     AttrResult CheckAttribute(std::string_view key, std::string_view value) override;
     XmlValue XmlAttr(std::string_view key) override;

@@ -46,7 +46,8 @@ public:
     bool HasPosition() const noexcept override { return frame_.HasPosition(); }
     // Moves the position by (dx, dy, 0) when the layout grows or shrinks;
     // an object without a known position stays as it is.
-    void MovePos(double dx, double dy) { frame_.MovePos(dx, dy); }
+    void MovePos(double dx, double dy) override { frame_.MovePos(dx, dy); }
+    bool PositionUnknown() const noexcept override { return !HasPosition(); }
 
     // FilePack position of the model path; 0 without one.
     std::int32_t GsbNameId() const noexcept { return gsbNameId_; }

@@ -42,7 +42,7 @@ public:
     const C3Bein& DreiBein() const noexcept { return frame_; }
     // Moves the frame horizontally (growing or shrinking the layout); a frame
     // without a position stays as it is.
-    void MovePos(double dx, double dy)
+    void MovePos(double dx, double dy) override
     {
         if (!HasPosition()) return;
         frame_.Move(dx, dy, 0);

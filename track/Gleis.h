@@ -107,7 +107,8 @@ public:
     bool HasPosition() const noexcept override { return frame_.HasPosition(); }
     // Moves the start frame horizontally (growing or shrinking the layout);
     // a track without a known position stays as it is.
-    void MovePos(double dx, double dy) { frame_.MovePos(dx, dy); }
+    void MovePos(double dx, double dy) override { frame_.MovePos(dx, dy); }
+    bool PositionUnknown() const noexcept override { return !HasPosition(); }
 
     // Twist at the start (radians); 0 without "Anfangsfuehrungsverdrehung".
     double AnfFuehrVerdrehung() const noexcept;

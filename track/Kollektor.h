@@ -45,8 +45,9 @@ public:
     // Moves the frame horizontally (growing or shrinking the layout). A
     // collector without a known position (its file gave it no frame) stays as
     // it is here and in Move and Rotate: no frame is made up for it.
-    void MovePos(double dx, double dy) { frame_.MovePos(dx, dy); }
+    void MovePos(double dx, double dy) override { frame_.MovePos(dx, dy); }
     bool HasPosition() const noexcept { return frame_.HasPosition(); }
+    bool PositionUnknown() const noexcept override { return !HasPosition(); }
     std::int32_t ID() const noexcept { return id_; }
     // The tracks in read order.
     std::vector<CKollektorGleis>& Gleise() noexcept { return gleise_; }
