@@ -8,6 +8,7 @@
 #include "model/FormAnlage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -209,16 +210,13 @@ void PlanGrow(GrowPlan& plan, const Edges& e, const char*& proc)
 
 // Writes the grown copy: the new header, then the rows from the south edge
 // up, one old row in and one new row out at a time.
-void GrowFile(FileOps& ops, GrowPlan& plan, const Edges& e, const Pixel& fill, const char*& proc)
+void GrowFile(FileOps& ops, std::unique_ptr<std::ostream> out, GrowPlan& plan, const Edges& e, const Pixel& fill,
+              const char*& proc)
 {
     proc = "CBitmap.GrowFile";
     BufferedInput in(plan.source);
     if (!in || !in.seekg(static_cast<std::streamoff>(kHeadBytes)))
         Throw(err::PathFileAccess, "Die Bitmap-Datei %1 kann nicht geöffnet werden.", {plan.source.string()});
-    plan.created = true;  // from here on a failure deletes what was written
-    std::unique_ptr<std::ostream> out = ops.Create(plan.dest);
-    if (!out || !*out)
-        Throw(err::PathFileAccess, "Die Datei %1 kann nicht angelegt werden.", {plan.dest.string()});
 
     proc = "CBitmap.BuildHead";
     if (!out->write(reinterpret_cast<const char*>(plan.head.b.data()), kHeadBytes))
@@ -308,7 +306,7 @@ void CBitmap::Init(fs::path folder, std::string fileF, std::string fileH, std::s
     KillPictureF();
 }
 
-std::string CBitmap::TempName(const std::string& loaded)
+std::string CBitmap::CreateTemp(const std::string& loaded, std::unique_ptr<std::ostream>& out)
 {
     for (int n = 1; n <= 999; ++n) {
         char digits[8];
@@ -316,7 +314,20 @@ std::string CBitmap::TempName(const std::string& loaded)
         const std::string candidate = loaded + digits;
         bool heldByAKind = false;  // never the name of another kind's file, even a missing one
         for (const Slot& s : slots_) heldByAKind = heldByAKind || EqualsFolded(s.loaded, candidate);
-        if (!heldByAKind && !ops_->Exists(PathOf(candidate))) return candidate;
+        const fs::path p = PathOf(candidate);
+        if (heldByAKind || ops_->Exists(p)) continue;
+        // Made exclusively: a name another copy of the program took in the
+        // meantime is passed over, never truncated.
+        errno = 0;
+        out = ops_->Create(p);
+        if (out && *out) {
+            marks_.insert_or_assign(p, CCopyInUse(p));
+            return candidate;
+        }
+        const std::error_code ec{errno ? errno : EIO, std::generic_category()};
+        out.reset();
+        if (!ops_->Exists(p))
+            throw FileError(ec, FormatMsg("Die Datei %1 kann nicht angelegt werden (%2).", {p.string(), Reason(ec)}));
     }
     MsgError(FormatMsg("Der Versuch, eine temporäre Bitmap-Datei mit Namen%n%1%2.nnn%nanzulegen, ist "
                        "fehlgeschlagen.%m(nnn steht für 001 bis 999 - alle Dateien bereits vorhanden!)%m"
@@ -354,13 +365,15 @@ bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std
         }
         for (GrowPlan& plan : plans) {
             proc = "CBitmap.Grow";
-            plan.temp = TempName(slot(plan.kind).loaded);
-            if (plan.temp.empty()) {  // TempName said why
+            std::unique_ptr<std::ostream> out;
+            plan.temp = CreateTemp(slot(plan.kind).loaded, out);
+            if (plan.temp.empty()) {  // CreateTemp said why
                 deleteNewCopies();
                 return false;
             }
             plan.dest = PathOf(plan.temp);
-            GrowFile(*ops_, plan, edges, FillPixel(plan.kind, heightCm, colour), proc);
+            plan.created = true;  // from here on a failure deletes what was written
+            GrowFile(*ops_, std::move(out), plan, edges, FillPixel(plan.kind, heightCm, colour), proc);
         }
     } catch (const std::exception& e) {
         ReportError(proc, e);
@@ -437,6 +450,7 @@ void CBitmap::DeleteCopies(bool report)
 
 bool CBitmap::RemoveFile(const fs::path& p, std::string_view proc, bool report)
 {
+    marks_.erase(p);
     const std::error_code ec = ops_->Remove(p);
     if (ec && report)
         ReportError(proc, err::PathFileAccess,

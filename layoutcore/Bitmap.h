@@ -15,12 +15,15 @@
 // Every failure is shown (central error report or message box) before the
 // operation answers false, so a caller only decides what to do next.
 
+#include "layoutcore/CopyInUse.h"
 #include "layoutcore/FileOps.h"
 #include "model/RgbImage.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -157,7 +160,9 @@ private:
     Slot& slot(BitmapKind kind) noexcept { return slots_[static_cast<std::size_t>(kind)]; }
     const Slot& slot(BitmapKind kind) const noexcept { return slots_[static_cast<std::size_t>(kind)]; }
 
-    std::string TempName(const std::string& loaded);
+    // A new grown copy's stored name ("\\A_F.bmp.001" …), the file created
+    // and marked in use; "" after telling the user that every name is taken.
+    std::string CreateTemp(const std::string& loaded, std::unique_ptr<std::ostream>& out);
     void DeleteCopies(bool report);
     bool RemoveFile(const std::filesystem::path& p, std::string_view proc, bool report);
 
@@ -167,6 +172,8 @@ private:
     bool growPending_ = false;
     GrowParams params_;
     std::optional<RgbImage> picture_;
+    // the grown copies this object made and still uses, marked as in use
+    std::map<std::filesystem::path, CCopyInUse> marks_;
 };
 
 }  // namespace tavrik

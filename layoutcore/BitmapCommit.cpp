@@ -4,7 +4,6 @@
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
 
-#include <optional>
 #include <utility>
 
 namespace tavrik {
@@ -69,14 +68,14 @@ CBitmapCommit::CBitmapCommit(CBitmap& owner, Mode mode) : owner_(&owner), mode_(
 
 CBitmapCommit::CBitmapCommit(CBitmapCommit&& other) noexcept
     : owner_(other.owner_), mode_(other.mode_), state_(other.state_), steps_(std::move(other.steps_)),
-      folder_(std::move(other.folder_)), names_(std::move(other.names_))
+      folder_(std::move(other.folder_)), names_(std::move(other.names_)), own_(std::move(other.own_))
 {
     other.state_ = State::Done;
 }
 
 CBitmapCommit::~CBitmapCommit()
 {
-    if (state_ == State::Staged || state_ == State::Committed) {
+    if (state_ == State::Staged) {
         try {
             Undo(true);
         } catch (...) {  // a message box that cannot be shown must not end the program
@@ -86,95 +85,101 @@ CBitmapCommit::~CBitmapCommit()
 
 const char* CBitmapCommit::Proc() const noexcept { return mode_ == Mode::Save ? "CBitmap.Save" : "CBitmap.SaveAs"; }
 
-bool CBitmapCommit::Stage()
+void CBitmapCommit::StageStep(Step& step)
 {
-    if (state_ != State::Open) return false;
     FileOps& ops = owner_->Ops();
+    if (mode_ == Mode::SaveAs) {
+        const std::string& name = names_[static_cast<std::size_t>(step.kind)];
+        if (name.empty() || !IsNameInsideLayoutFolder(name))
+            Throw(err::InvalidCall, "'%1' ist kein zulässiger Name für die Bitmap %2.", {name, BitmapKindText(step.kind)});
+        step.target = CBitmap::PathIn(folder_, name);
+    }
+    std::error_code ec;
+    // A link is followed: the file it names is replaced, the link stays.
+    if (fs::is_symlink(step.target, ec)) {
+        fs::path resolved = fs::canonical(step.target, ec);
+        if (!ec) step.target = std::move(resolved);
+    }
+    const fs::file_status st = fs::status(step.target, ec);
+    if (fs::exists(st)) {
+        if (!fs::is_regular_file(st)) Throw(err::PathFileAccess, "%1 ist keine Datei.", {step.target.string()});
+        // A rename would replace a write-protected file without asking.
+        if ((st.permissions() & fs::perms::owner_write) == fs::perms::none)
+            Throw(err::PermissionDenied, "Die Datei %1 ist schreibgeschützt.", {step.target.string()});
+    }
+    if (mode_ == Mode::Save && SameFolder(step.source, step.target)) {
+        if (!ops.Exists(step.source))
+            Throw(err::FileNotFound, "Die vergrößerte Bitmap %1 fehlt.", {step.source.string()});
+        step.staged = step.source;  // renamed into place as it is
+        return;
+    }
+    step.stagedCopy = true;
+    step.staged = MakeSibling(ops, step.target, "tavrik-neu", [&](const fs::path& candidate) {
+        step.staged = candidate;
+        step.madeStaged = true;  // a failed copy may leave part of it
+        std::error_code cec = ops.Copy(step.source, candidate);
+        if (cec == std::errc::file_exists) step.madeStaged = false;  // someone else's
+        return cec;
+    });
+}
+
+void CBitmapCommit::StageFiles()
+{
+    if (state_ != State::Open) throw TavrikError(err::InvalidCall, "Die Bitmaps sind schon bereitgestellt.");
     try {
-        for (Step& step : steps_) {
-            if (mode_ == Mode::SaveAs) {
-                const std::string& name = names_[static_cast<std::size_t>(step.kind)];
-                if (name.empty() || !IsNameInsideLayoutFolder(name))
-                    Throw(err::InvalidCall, "'%1' ist kein zulässiger Name für die Bitmap %2.",
-                          {name, BitmapKindText(step.kind)});
-                step.target = CBitmap::PathIn(folder_, name);
-            }
-            std::error_code ec;
-            // A link is followed: the file it names is replaced, the link stays.
-            if (fs::is_symlink(step.target, ec)) {
-                fs::path resolved = fs::canonical(step.target, ec);
-                if (!ec) step.target = std::move(resolved);
-            }
-            const fs::file_status st = fs::status(step.target, ec);
-            if (fs::exists(st)) {
-                if (!fs::is_regular_file(st))
-                    Throw(err::PathFileAccess, "%1 ist keine Datei.", {step.target.string()});
-                // A rename would replace a write-protected file without asking.
-                if ((st.permissions() & fs::perms::owner_write) == fs::perms::none)
-                    Throw(err::PermissionDenied, "Die Datei %1 ist schreibgeschützt.", {step.target.string()});
-            }
-            if (mode_ == Mode::Save && SameFolder(step.source, step.target)) {
-                if (!ops.Exists(step.source))
-                    Throw(err::FileNotFound, "Die vergrößerte Bitmap %1 fehlt.", {step.source.string()});
-                step.staged = step.source;  // renamed into place as it is
-                continue;
-            }
-            step.stagedCopy = true;
-            step.staged = UniqueSibling(ops, step.target, "tavrik-neu");
-            step.madeStaged = true;  // a failed copy may leave part of it
-            if (std::error_code cec = ops.Copy(step.source, step.staged))
-                Throw(err::PathFileAccess, "Die Datei %1 kann nicht nach %2 kopiert werden (%3).",
-                      {step.source.string(), step.staged.string(), cec.message()});
-        }
-    } catch (const std::exception& e) {
-        ReportError(Proc(), e);
+        for (Step& step : steps_) StageStep(step);
+    } catch (...) {
         Undo(true);
         state_ = State::Done;
-        return false;
+        throw;
     }
     state_ = State::Staged;
+}
+
+bool CBitmapCommit::Stage()
+{
+    try {
+        StageFiles();
+    } catch (const std::exception& e) {
+        ReportError(Proc(), e);
+        return false;
+    }
     return true;
+}
+
+void CBitmapCommit::AddTo(CFileSetCommit& set)
+{
+    for (const Step& step : steps_) set.Add(step.target, step.staged, !step.stagedCopy);
+}
+
+void CBitmapCommit::Placed()
+{
+    if (state_ != State::Staged) return;
+    for (Step& step : steps_) step.madeStaged = false;  // renamed into place
+    state_ = State::Committed;
 }
 
 bool CBitmapCommit::Commit()
 {
     if (state_ != State::Staged) return false;
-    FileOps& ops = owner_->Ops();
+    own_ = std::make_unique<CFileSetCommit>(owner_->Ops(), fs::path());
+    AddTo(*own_);
     try {
-        for (Step& step : steps_) {
-            std::optional<fs::perms> perms;
-            if (ops.Exists(step.target)) {
-                std::error_code ec;
-                const fs::file_status st = fs::status(step.target, ec);
-                if (!ec) perms = st.permissions();
-                step.aside = UniqueSibling(ops, step.target, "tavrik-alt");
-                if (std::error_code rec = ops.Rename(step.target, step.aside))
-                    Throw(err::PathFileAccess, "Die Datei %1 kann nicht ersetzt werden (%2).",
-                          {step.target.string(), rec.message()});
-                step.setAside = true;
-            }
-            if (std::error_code rec = ops.Rename(step.staged, step.target))
-                Throw(err::PathFileAccess, "Die Datei %1 kann nicht nach %2 umbenannt werden (%3).",
-                      {step.staged.string(), step.target.string(), rec.message()});
-            step.placed = true;
-            if (perms) {  // the replaced file's permission bits stay the file's
-                std::error_code ec;
-                fs::permissions(step.target, *perms, ec);
-            }
-        }
+        own_->Commit();
     } catch (const std::exception& e) {
         ReportError(Proc(), e);
+        own_.reset();
         Undo(true);
         state_ = State::Done;
         return false;
     }
-    state_ = State::Committed;
+    Placed();
     return true;
 }
 
 void CBitmapCommit::Rollback()
 {
-    if (state_ != State::Staged && state_ != State::Committed) return;
+    if (state_ != State::Staged) return;
     Undo(true);
     state_ = State::Done;
 }
@@ -182,36 +187,15 @@ void CBitmapCommit::Rollback()
 void CBitmapCommit::Undo(bool report)
 {
     FileOps& ops = owner_->Ops();
-    auto complain = [&](std::string text) {
-        if (report) ReportError(Proc(), err::PathFileAccess, text);
-    };
-    for (auto it = steps_.rbegin(); it != steps_.rend(); ++it) {
-        Step& step = *it;
-        if (step.placed) {
-            if (std::error_code ec = ops.Rename(step.target, step.staged)) {
-                // The new file stays in place; the old one must not overwrite it.
-                complain(FormatMsg("Die Datei %1 kann nicht zurückbenannt werden (%2).%mDie ursprüngliche Datei "
-                                   "liegt unter %3.",
-                                   {step.target.string(), ec.message(), step.aside.string()}));
-                continue;
-            }
-            step.placed = false;
-        }
-        if (step.setAside) {
-            if (std::error_code ec = ops.Rename(step.aside, step.target)) {
-                complain(FormatMsg("Die ursprüngliche Datei %1 kann nicht wiederhergestellt werden (%2).%m"
-                                   "Sie liegt unter %3.",
-                                   {step.target.string(), ec.message(), step.aside.string()}));
-                continue;
-            }
-            step.setAside = false;
-        }
-        if (step.stagedCopy && step.madeStaged) {
-            if (std::error_code ec = ops.Remove(step.staged))
-                complain(FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).",
-                                   {step.staged.string(), ec.message()}));
-            else
-                step.madeStaged = false;
+    for (Step& step : steps_) {
+        if (!step.stagedCopy || !step.madeStaged) continue;
+        if (std::error_code ec = ops.Remove(step.staged)) {
+            if (report)
+                ReportError(Proc(), err::PathFileAccess,
+                            FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).",
+                                      {step.staged.string(), ec.message()}));
+        } else {
+            step.madeStaged = false;
         }
     }
 }
@@ -221,24 +205,23 @@ void CBitmapCommit::Finish()
     if (state_ != State::Committed) return;
     FileOps& ops = owner_->Ops();
     state_ = State::Done;
-    for (Step& step : steps_) {
+    if (own_) {
         // The new files are in place: what is left to delete only costs space.
-        if (step.setAside) {
-            if (std::error_code ec = ops.Remove(step.aside))
+        for (const std::string& problem : own_->Finish()) ReportError(Proc(), err::PathFileAccess, problem);
+        own_.reset();
+    }
+    if (mode_ != Mode::Save) return;
+    for (Step& step : steps_) {
+        const fs::path source = step.source;
+        if (step.stagedCopy) {
+            if (std::error_code ec = ops.Remove(source))
                 ReportError(Proc(), err::PathFileAccess,
-                            FormatMsg("Die ersetzte Datei %1 kann nicht gelöscht werden (%2).",
-                                      {step.aside.string(), ec.message()}));
+                            FormatMsg("Die temporäre Datei %1 kann nicht gelöscht werden (%2).",
+                                      {source.string(), ec.message()}));
         }
-        if (mode_ == Mode::Save) {
-            if (step.stagedCopy) {
-                if (std::error_code ec = ops.Remove(step.source))
-                    ReportError(Proc(), err::PathFileAccess,
-                                FormatMsg("Die temporäre Datei %1 kann nicht gelöscht werden (%2).",
-                                          {step.source.string(), ec.message()}));
-            }
-            CBitmap::Slot& s = owner_->slot(step.kind);
-            s.current = s.loaded;
-        }
+        owner_->marks_.erase(source);
+        CBitmap::Slot& s = owner_->slot(step.kind);
+        s.current = s.loaded;
     }
 }
 

@@ -1,29 +1,35 @@
 #pragma once
 // Putting bitmap files in place without risk: what CBitmap::Save and SaveAs
-// do, in steps, so that the window can put the layout file between them.
+// do, in steps, so that the window can replace the bitmaps and the layout
+// file as one set (see CFileSetCommit).
 //
 //   CBitmapCommit bitmaps = core.Bitmaps().BeginSave();      // or BeginSaveAs
-//   if (!bitmaps.Stage()) return false;          // copies made, nothing replaced
+//   bitmaps.StageFiles();             // copies made, nothing replaced (throws)
 //   ... write the new layout file under a temporary name ...
-//   if (!bitmaps.Commit()) return false;         // bitmaps in place (undone on failure)
-//   if (!ReplaceLayoutFile()) return false;      // the destructor rolls the bitmaps back
-//   bitmaps.Finish();                            // files set aside are deleted
+//   CFileSetCommit set(ops, record);
+//   bitmaps.AddTo(set);               // the bitmaps first
+//   set.Add(layout, stagedLayout, false);
+//   set.Commit();                     // on a failure every old file is back
+//   bitmaps.Placed();
+//   set.Finish();
+//   bitmaps.Finish();                 // the kinds are as loaded again
 //
-// Stage makes every new file under a unique name beside its target (Save As:
+// Stage makes every new file under a new name beside its target (Save As:
 // copies of the current bitmaps; Save: nothing, the grown copies are already
 // beside the loaded files, unless a loaded file is a link into another
-// folder). Commit renames each existing target aside and the new file into
-// its place; on a failure it puts everything back itself. Rollback, after
-// Stage or Commit, restores every file as it was and deletes what was staged:
-// the loaded files and the grown copies stay usable for a later save.
-// Finish deletes what was set aside; after Save the kinds are as loaded again.
+// folder). Rollback, after Stage, deletes what was staged: the loaded files
+// and the grown copies stay usable for a later save. Commit does the set on
+// its own (no layout file, no commit record), as CBitmap::Save does.
 //
-// Failures are reported as "CBitmap.Save" or "CBitmap.SaveAs". The object
-// must not outlive its CBitmap; destroying it unfinished rolls back.
+// Failures are reported as "CBitmap.Save" or "CBitmap.SaveAs" by Stage and
+// Commit; StageFiles throws instead. The object must not outlive its
+// CBitmap; destroying it staged but not placed deletes what it staged.
 
 #include "layoutcore/Bitmap.h"
+#include "layoutcore/FileSetCommit.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +44,9 @@ public:
     ~CBitmapCommit();
 
     bool Stage();
+    void StageFiles();
+    void AddTo(CFileSetCommit& set);
+    void Placed();
     bool Commit();
     void Rollback();
     void Finish();
@@ -55,16 +64,14 @@ private:
         std::filesystem::path source;  // the grown copy (Save) or the current file (Save As)
         std::filesystem::path target;  // the file to replace or create
         std::filesystem::path staged;  // the new file beside the target
-        std::filesystem::path aside;   // where the old target went
         bool stagedCopy = false;       // `staged` is a copy made here (else it is `source`)
         bool madeStaged = false;
-        bool setAside = false;
-        bool placed = false;
     };
 
     CBitmapCommit(CBitmap& owner, Mode mode);
     const char* Proc() const noexcept;
     void Undo(bool report);
+    void StageStep(Step& step);
 
     CBitmap* owner_;
     Mode mode_;
@@ -73,6 +80,8 @@ private:
     // Save As: target names per kind, set by BeginSaveAs.
     std::filesystem::path folder_;
     std::array<std::string, 4> names_;
+    // Commit on its own: the set it committed, finished by Finish
+    std::unique_ptr<CFileSetCommit> own_;
 };
 
 }  // namespace tavrik

@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "layoutcore/Eraser.h"
 #include "layoutcore/KontaktInvalid.h"
+#include "layoutcore/SaveRecovery.h"
 #include "model/Chapters.h"
 #include "model/ObjectTexte.h"
 #include "scenery/ForAll.h"
@@ -27,8 +28,11 @@
 #include <system_error>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace tavrik {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -69,7 +73,25 @@ bool FormAnlageCore::Open(const std::string& path, std::string* bytes, IOpeningL
         ScopedServices installed(nullptr, nullptr, nullptr, nullptr, &log);
         log.Show(path);
         try {
+            // A save cut off by a crash is finished or undone before the file
+            // is read, so that the layout opens whole; bytes given by the
+            // caller are no file of a folder.
+            std::optional<CSaveRecovery> recovery;
+            if (!bytes) {
+                recovery.emplace(Bitmaps.Ops(), fs::path(path));
+                recovery->FinishInterruptedSave();
+                for (const std::string& note : recovery->TakeNotes()) LogHint(note);
+            }
             ok = ReadAndCheck(path, bytes, log, reading);
+            if (recovery) {
+                if (ok) {
+                    std::vector<fs::path> bitmaps;
+                    for (BitmapKind kind : kBitmapKinds)
+                        if (!Bitmaps.LoadedName(kind).empty()) bitmaps.push_back(Bitmaps.PathOf(Bitmaps.LoadedName(kind)));
+                    recovery->RemoveLeftovers(bitmaps);
+                }
+                for (const std::string& note : recovery->TakeNotes()) LogHint(note);
+            }
         } catch (const std::exception& e) {
             // nothing that a file holds may end the program; the layout just does not open
             LogError(FormatMsg("Beim Öffnen der Anlage ist ein Fehler aufgetreten:%n%1", {std::string(e.what())}));

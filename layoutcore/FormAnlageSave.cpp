@@ -1,15 +1,22 @@
 // Saving a layout: over its own file, or under a new name with copies of its
 // landscape bitmaps. A user's layout must never be lost: no file is written
 // over in place; the new files are complete on the disk before the first old
-// one is replaced, and a failure at any step puts every old file back.
+// one is replaced, each is replaced in one step, and the layout and its
+// bitmaps change as one set (CFileSetCommit), so that a failure, a crash or a
+// second copy of the program saving the same layout never leaves a mixed or
+// missing set.
 #include "layoutcore/FormAnlageCore.h"
 
 #include "core/Errors.h"
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
 #include "layoutcore/BitmapCommit.h"
+#include "layoutcore/CommitRecord.h"
+#include "layoutcore/FileSetCommit.h"
+#include "layoutcore/SaveLock.h"
 
 #include <array>
+#include <cerrno>
 #include <exception>
 #include <optional>
 #include <string>
@@ -30,24 +37,25 @@ constexpr const char* kProcXml = "FAnlage.CreateXmlDoc";
     throw TavrikError(number, FormatMsg(tpl, args));
 }
 
-// The layout file put in place in steps, as CBitmapCommit does for the
-// bitmaps: checked, staged beside its target, renamed into place with the old
-// file set aside, the old file deleted at the end. Destroyed unfinished, it
-// puts the old file back and deletes what it staged. Failures of Prepare,
-// Stage and Commit are thrown (TavrikError); Rollback and Finish report.
-class LayoutFileCommit {
+// The layout file staged beside its target: checked, written under a new
+// name and forced to the disk; the set commit renames it into place.
+// Destroyed before it was placed, it deletes what it staged. Failures of
+// Prepare and Stage are thrown.
+class LayoutFileStage {
 public:
-    LayoutFileCommit(FileOps& ops, fs::path target) : ops_(ops), target_(std::move(target)) {}
-    LayoutFileCommit(const LayoutFileCommit&) = delete;
-    LayoutFileCommit& operator=(const LayoutFileCommit&) = delete;
-    ~LayoutFileCommit()
+    LayoutFileStage(FileOps& ops, fs::path target) : ops_(ops), target_(std::move(target)) {}
+    LayoutFileStage(const LayoutFileStage&) = delete;
+    LayoutFileStage& operator=(const LayoutFileStage&) = delete;
+    ~LayoutFileStage()
     {
-        if (done_) return;
         try {
             Rollback();
         } catch (...) {  // a message box that cannot be shown must not end the program
         }
     }
+
+    const fs::path& Target() const noexcept { return target_; }
+    const fs::path& Staged() const noexcept { return staged_; }
 
     void Prepare()
     {
@@ -65,97 +73,71 @@ public:
         // the write test of the system says yes to an administrator).
         if ((st.permissions() & fs::perms::owner_write) == fs::perms::none)
             Throw(err::PermissionDenied, "Die Datei %1 ist schreibgeschützt.", {target_.string()});
-        perms_ = st.permissions();
     }
 
     void Stage(const std::string& bytes)
     {
-        staged_ = UniqueSibling(ops_, target_, "tavrik-neu");
+        std::unique_ptr<std::ostream> out;
+        staged_ = CreateSibling(ops_, target_, "tavrik-neu", out);
         made_ = true;  // a failed write may leave part of it
-        {
-            std::unique_ptr<std::ostream> out = ops_.Create(staged_);
-            if (!out || !*out)
-                Throw(err::PathFileAccess, "Die Datei %1 kann nicht angelegt werden.", {staged_.string()});
-            out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out->flush();
-            if (!*out) Throw(err::PathFileAccess, "Die Datei %1 kann nicht geschrieben werden.", {staged_.string()});
-        }
+        errno = 0;
+        out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out->flush();
+        if (!*out)
+            throw FileError({errno ? errno : EIO, std::generic_category()},
+                            FormatMsg("Die Datei %1 kann nicht geschrieben werden.", {staged_.string()}));
+        out.reset();
         if (std::error_code ec = ops_.Sync(staged_))
-            Throw(err::PathFileAccess, "Die Datei %1 kann nicht geschrieben werden (%2).",
-                  {staged_.string(), ec.message()});
+            throw FileError(ec, FormatMsg("Die Datei %1 kann nicht geschrieben werden (%2).",
+                                          {staged_.string(), ec.message()}));
     }
 
-    void Commit()
-    {
-        if (ops_.Exists(target_)) {
-            aside_ = UniqueSibling(ops_, target_, "tavrik-alt");
-            if (std::error_code ec = ops_.Rename(target_, aside_))
-                Throw(err::PathFileAccess, "Die Datei %1 kann nicht ersetzt werden (%2).",
-                      {target_.string(), ec.message()});
-            setAside_ = true;
-        }
-        if (std::error_code ec = ops_.Rename(staged_, target_))
-            Throw(err::PathFileAccess, "Die Datei %1 kann nicht nach %2 umbenannt werden (%3).",
-                  {staged_.string(), target_.string(), ec.message()});
-        placed_ = true;
-        made_ = false;
-        if (perms_) {  // the replaced file's permission bits stay the file's
-            std::error_code ec;
-            fs::permissions(target_, *perms_, ec);
-        }
-    }
+    void Placed() noexcept { made_ = false; }
 
     void Rollback()
     {
-        done_ = true;
-        if (placed_) {
-            if (std::error_code ec = ops_.Rename(target_, staged_)) {
-                // The new file stays in place; the old one must not overwrite it.
-                ReportError(kProcXml, err::PathFileAccess,
-                            FormatMsg("Die Datei %1 kann nicht zurückbenannt werden (%2).%mDie ursprüngliche "
-                                      "Datei liegt unter %3.",
-                                      {target_.string(), ec.message(), aside_.string()}));
-                return;
-            }
-            placed_ = false;
-            made_ = true;
-        }
-        if (setAside_) {
-            if (std::error_code ec = ops_.Rename(aside_, target_)) {
-                ReportError(kProcXml, err::PathFileAccess,
-                            FormatMsg("Die ursprüngliche Datei %1 kann nicht wiederhergestellt werden (%2).%m"
-                                      "Sie liegt unter %3.",
-                                      {target_.string(), ec.message(), aside_.string()}));
-                return;
-            }
-            setAside_ = false;
-        }
-        if (made_) {
-            if (std::error_code ec = ops_.Remove(staged_))
-                ReportError(kProcXml, err::PathFileAccess,
-                            FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).",
-                                      {staged_.string(), ec.message()}));
-            made_ = false;
-        }
-    }
-
-    // The new file is in place: what is left only costs space.
-    void Finish()
-    {
-        done_ = true;
-        if (!setAside_) return;
-        if (std::error_code ec = ops_.Remove(aside_))
+        if (!made_) return;
+        made_ = false;
+        if (std::error_code ec = ops_.Remove(staged_))
             ReportError(kProcXml, err::PathFileAccess,
-                        FormatMsg("Die ersetzte Datei %1 kann nicht gelöscht werden (%2).",
-                                  {aside_.string(), ec.message()}));
+                        FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).", {staged_.string(), ec.message()}));
     }
 
 private:
     FileOps& ops_;
-    fs::path target_, staged_, aside_;
-    std::optional<fs::perms> perms_;
-    bool made_ = false, setAside_ = false, placed_ = false, done_ = false;
+    fs::path target_, staged_;
+    bool made_ = false;
 };
+
+// The reason of a failed save in the user's words, "" when the system gave
+// none of those the user can act on.
+std::string ReasonOf(const std::exception& e)
+{
+    const auto* fileError = dynamic_cast<const FileError*>(&e);
+    const std::error_code cause = fileError ? fileError->Cause() : std::error_code();
+    const int number = ErrorNumberOf(e);
+    if (cause == std::errc::no_space_on_device || cause == std::errc::file_too_large || number == err::DiskFull)
+        return "Der Datenträger ist voll.";
+    if (cause == std::errc::device_or_resource_busy || cause == std::errc::text_file_busy)
+        return "Die Datei wird gerade von einem anderen Programm benutzt.";
+    if (cause == std::errc::permission_denied || cause == std::errc::operation_not_permitted ||
+        cause == std::errc::read_only_file_system || number == err::PermissionDenied)
+        return "Der Ordner oder die Datei ist schreibgeschützt.";
+    return {};
+}
+
+// What the user reads first: that the layout was not saved, whether the old
+// files are whole, which file, and why; the central report follows.
+void ReportNotSaved(const fs::path& file, const std::exception& e, bool whole)
+{
+    std::string text = whole ? "Die Anlage wurde NICHT gespeichert. Die bisherigen Dateien sind unverändert."
+                             : "Die Anlage wurde NICHT gespeichert. Nicht alle bisherigen Dateien konnten "
+                               "zurückgestellt werden; das nächste Öffnen der Anlage stellt sie wieder her.";
+    text += FormatMsg("%mAnlage: %1", {file.string()});
+    const std::string reason = ReasonOf(e);
+    if (!reason.empty()) text += FormatMsg("%nGrund: %1", {reason});
+    ReportError(kProcXml, e, text);
+}
 
 // The hourglass while files are written, also when a step throws.
 class SaveCursor {
@@ -197,36 +179,36 @@ bool FormAnlageCore::CommitFiles(const fs::path& file, CBitmapCommit& bitmaps)
         MsgError(kNotSaved);
         return false;
     }
-    LayoutFileCommit layout(Bitmaps.Ops(), file);
+    FileOps& ops = Bitmaps.Ops();
+    LayoutFileStage layout(ops, file);
+    // released last: nobody else saves this layout until every file of ours is gone
+    std::optional<CSaveLock> lock;
+    bool whole = true;
     try {
         layout.Prepare();
-    } catch (const std::exception& e) {
-        ReportError(kProcXml, e);
-        return false;
-    }
-    if (!bitmaps.Stage()) return false;  // reported; nothing replaced
-    try {
+        lock.emplace(ops, layout.Target());
+        bitmaps.StageFiles();
         layout.Stage(bytes);
+        CFileSetCommit set(ops, CCommitRecord::PathFor(layout.Target()));
+        bitmaps.AddTo(set);  // the layout last: the new layout never stands beside old bitmaps
+        set.Add(layout.Target(), layout.Staged(), false);
+        try {
+            set.Commit();
+        } catch (...) {
+            whole = set.WholeAfterFailure();
+            throw;
+        }
+        bitmaps.Placed();
+        layout.Placed();
+        // everything is in place: what is left to delete only costs space
+        for (const std::string& problem : set.Finish()) ReportError(kProcXml, err::PathFileAccess, problem);
     } catch (const std::exception& e) {
-        ReportError(kProcXml, e);
-        layout.Rollback();
-        bitmaps.Rollback();
-        return false;
-    }
-    if (!bitmaps.Commit()) {  // reported and undone
-        layout.Rollback();
-        return false;
-    }
-    try {
-        layout.Commit();
-    } catch (const std::exception& e) {
-        ReportError(kProcXml, e);
+        ReportNotSaved(file, e, whole);
         layout.Rollback();
         bitmaps.Rollback();
         return false;
     }
     bitmaps.Finish();
-    layout.Finish();
     return true;
 }
 

@@ -28,6 +28,13 @@ protected:
         EXPECT_EQ(ReadFile(dir / "AB.bmp"), grownB);
         for (BitmapKind k : kBitmapKinds) EXPECT_FALSE(bitmaps.IsGrown(k));
     }
+    // A step whose failure costs the save nothing: a missing hard link (a
+    // copy serves as the backup) or forcing the folder to the disk after the
+    // renames (they are done).
+    static bool Harmless(const std::string& step)
+    {
+        return step.rfind("Link ", 0) == 0 || step.rfind("Sync ", 0) == 0;
+    }
     static std::string Grep(const Snapshot& s, const std::string& part)
     {
         std::string out;
@@ -67,7 +74,7 @@ TEST_F(BitmapSaveTest, SaveRenamesTheGrownCopiesOverTheLoadedFiles)
 // the save: it is reported and the file stays behind.
 TEST_F(BitmapSaveTest, AFailureAtAnyStepOfSaveLosesNothing)
 {
-    int undone = 0, leftOver = 0;
+    int undone = 0, leftOver = 0, harmless = 0;
     for (int n = 1;; ++n) {
         SCOPED_TRACE(n);
         platform.messages.shown.clear();
@@ -82,23 +89,30 @@ TEST_F(BitmapSaveTest, AFailureAtAnyStepOfSaveLosesNothing)
             EXPECT_TRUE(saved);
             break;
         }
-        EXPECT_TRUE(Reported("CBitmap.Save")) << Shown();
+        const std::string step = ops.log[n - 1];
         if (!saved) {
             ++undone;
-            EXPECT_EQ(Snap(dir.Path()), before) << ops.log[n - 1] << ": " << Names(Snap(dir.Path()));
+            EXPECT_TRUE(Reported("CBitmap.Save")) << Shown();
+            EXPECT_EQ(Snap(dir.Path()), before) << step << ": " << Names(Snap(dir.Path()));
             EXPECT_EQ(bitmaps.CurrentName(BitmapKind::H), "\\AH.bmp.001");
             ops.Reset();
             ASSERT_TRUE(bitmaps.Save()) << Shown();
             ExpectCommitted();
             EXPECT_EQ(Names(Snap(dir.Path())), "AB.bmp AF.bmp AH.bmp ");
+        } else if (Harmless(step)) {
+            ++harmless;
+            ExpectCommitted();
+            EXPECT_EQ(Names(Snap(dir.Path())), "AB.bmp AF.bmp AH.bmp ") << step;
         } else {
             ++leftOver;
+            EXPECT_TRUE(Reported("CBitmap.Save")) << Shown();
             ExpectCommitted();
-            EXPECT_EQ(Grep(Snap(dir.Path()), ".tavrik-alt").size() > 0, true) << ops.log[n - 1];
+            EXPECT_EQ(Grep(Snap(dir.Path()), ".tavrik-alt").size() > 0, true) << step;
         }
     }
-    EXPECT_EQ(undone, 6) << "two renames per kind";
+    EXPECT_EQ(undone, 3) << "a rename per kind";
     EXPECT_EQ(leftOver, 3) << "one replaced file to delete per kind";
+    EXPECT_EQ(harmless, 3 + 1) << "a backup link per kind, the folder";
 }
 
 TEST_F(BitmapSaveTest, SaveKeepsPermissionBitsAndFindsTheFileWhateverItsCase)
@@ -203,12 +217,16 @@ TEST_F(BitmapSaveTest, AFailureAtAnyStepOfSaveAsLeavesBothFoldersAsTheyWere)
                 EXPECT_TRUE(saved);
                 break;
             }
-            EXPECT_TRUE(Reported("CBitmap.SaveAs")) << Shown();
             EXPECT_EQ(Snap(dir.Path()), before) << ops.log[n - 1];
-            if (saved) {  // only the replaced file could not be deleted
-                EXPECT_NE(Grep(Snap(other.Path()), "NeuH.bmp.tavrik-alt"), "");
+            if (saved) {
+                // only the replaced file could not be deleted, or the failure cost nothing
+                if (!Harmless(ops.log[n - 1])) {
+                    EXPECT_TRUE(Reported("CBitmap.SaveAs")) << Shown();
+                    EXPECT_NE(Grep(Snap(other.Path()), "NeuH.bmp.tavrik-alt"), "");
+                }
                 continue;
             }
+            EXPECT_TRUE(Reported("CBitmap.SaveAs")) << Shown();
             ++failures;
             EXPECT_EQ(Snap(other.Path()), beforeOther) << ops.log[n - 1] << ": " << Names(Snap(other.Path()));
             ops.Reset();
@@ -216,7 +234,7 @@ TEST_F(BitmapSaveTest, AFailureAtAnyStepOfSaveAsLeavesBothFoldersAsTheyWere)
             EXPECT_EQ(Names(Snap(other.Path())), "NeuB.bmp NeuF.bmp NeuH.bmp ");
             EXPECT_EQ(ReadFile(other / "NeuH.bmp"), ReadFile(dir / (grown ? "AH.bmp.001" : "AH.bmp")));
         }
-        EXPECT_EQ(failures, 3 * 2 + 4) << "three copies, each flushed to disk, one rename aside, three into place";
+        EXPECT_EQ(failures, 3 * 2 + 3) << "three copies, each flushed to disk, three renames";
     }
 }
 
@@ -233,17 +251,16 @@ TEST_F(BitmapSaveTest, SaveAsRefusesNamesOutsideTheNewFolder)
     }
 }
 
-// The window replaces the layout file between the bitmaps' commit and finish;
-// when that fails, dropping the unfinished commit puts every bitmap back.
-TEST_F(BitmapSaveTest, AnUnfinishedCommitIsRolledBack)
+// The window stages the bitmaps before it writes the layout file; when that
+// fails, dropping the staged commit deletes what it staged and keeps the
+// grown copies in use.
+TEST_F(BitmapSaveTest, AStagedCommitThatIsDroppedLeavesEverythingAsItWas)
 {
     GrownLayout();
     const Snapshot before = Snap(dir.Path());
     {
         CBitmapCommit commit = bitmaps.BeginSave();
         ASSERT_TRUE(commit.Stage());
-        ASSERT_TRUE(commit.Commit());
-        EXPECT_EQ(ReadFile(dir / "AF.bmp"), grownF);
     }
     EXPECT_EQ(Snap(dir.Path()), before);
     EXPECT_TRUE(bitmaps.IsGrown(BitmapKind::F));
@@ -253,7 +270,7 @@ TEST_F(BitmapSaveTest, AnUnfinishedCommitIsRolledBack)
     {
         CBitmapCommit commit = bitmaps.BeginSaveAs(other.Path(), "\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp");
         ASSERT_TRUE(commit.Stage());
-        ASSERT_TRUE(commit.Commit());
+        EXPECT_NE(Grep(Snap(other.Path()), ".tavrik-neu"), "");
         commit.Rollback();
     }
     EXPECT_EQ(Snap(other.Path()), beforeOther);

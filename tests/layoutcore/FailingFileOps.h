@@ -1,8 +1,10 @@
 #pragma once
 // File operations that fail at the n-th step, the way a full disk, a removed
 // USB stick or a file locked by another program would: a file being written
-// stops after a few bytes, a copy stops half-way, a rename or a delete is
-// refused. Every other step runs on the real file system.
+// stops after a few bytes, a copy stops half-way, a link is not supported, a
+// rename or a delete is refused. Every other step runs on the real file
+// system. With `killAt`, the process ends at that step instead (SIGKILL), as
+// a crash or a power failure would end it.
 //
 //   FailingFileOps ops;
 //   bitmaps.SetFileOps(ops);
@@ -12,9 +14,11 @@
 #include "layoutcore/FileOps.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <system_error>
@@ -25,40 +29,51 @@ namespace tavrik::test {
 class FailingFileOps : public FileOps {
 public:
     int failAt = 0;  // 1-based number of the step that fails; 0: none
+    int killAt = 0;  // 1-based number of the step before which the process is killed; 0: none
+    std::optional<std::errc> failWith;  // the cause a failing sync, copy, rename or delete gives
     int steps = 0;   // steps counted so far
     std::vector<std::string> log;  // "Create x", "Rename a -> b", ...
 
     std::unique_ptr<std::ostream> Create(const std::filesystem::path& p) override
     {
-        if (Tick("Create " + p.filename().string())) return std::make_unique<CutOffStream>(p, 60);
+        // a name that exists is refused as the real operation refuses it
+        if (Tick("Create " + p.filename().string()) && !Exists(p)) return std::make_unique<CutOffStream>(p, 60);
         return FileOps::Create(p);
     }
     std::error_code Sync(const std::filesystem::path& p) override
     {
-        if (Tick("Sync " + p.filename().string())) return std::make_error_code(std::errc::io_error);
+        if (Tick("Sync " + p.filename().string())) return std::make_error_code(failWith.value_or(std::errc::io_error));
         return FileOps::Sync(p);
     }
     std::error_code Copy(const std::filesystem::path& from, const std::filesystem::path& to) override
     {
-        if (Tick("Copy " + from.filename().string() + " -> " + to.filename().string())) {
+        if (Tick("Copy " + from.filename().string() + " -> " + to.filename().string()) && !Exists(to)) {
             // half of the file arrives
             std::ifstream in(from, std::ios::binary);
             std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             std::ofstream out(to, std::ios::binary);
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
-            return std::make_error_code(std::errc::no_space_on_device);
+            return std::make_error_code(failWith.value_or(std::errc::no_space_on_device));
         }
         return FileOps::Copy(from, to);
+    }
+    std::error_code Link(const std::filesystem::path& from, const std::filesystem::path& to) override
+    {
+        // a file system without hard links: the caller copies instead
+        if (Tick("Link " + from.filename().string() + " -> " + to.filename().string()))
+            return std::make_error_code(std::errc::operation_not_supported);
+        return FileOps::Link(from, to);
     }
     std::error_code Rename(const std::filesystem::path& from, const std::filesystem::path& to) override
     {
         if (Tick("Rename " + from.filename().string() + " -> " + to.filename().string()))
-            return std::make_error_code(std::errc::permission_denied);
+            return std::make_error_code(failWith.value_or(std::errc::permission_denied));
         return FileOps::Rename(from, to);
     }
     std::error_code Remove(const std::filesystem::path& p) override
     {
-        if (Tick("Remove " + p.filename().string())) return std::make_error_code(std::errc::permission_denied);
+        if (Tick("Remove " + p.filename().string()))
+            return std::make_error_code(failWith.value_or(std::errc::permission_denied));
         return FileOps::Remove(p);
     }
 
@@ -73,6 +88,7 @@ private:
     bool Tick(std::string what)
     {
         ++steps;
+        if (steps == killAt) std::raise(SIGKILL);
         log.push_back(std::move(what));
         return steps == failAt;
     }

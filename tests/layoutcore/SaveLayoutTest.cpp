@@ -254,12 +254,19 @@ TEST_F(SaveLayoutTest, AFailureAtAnyStepLosesNothing)
                 f.platform.messages.shown.clear();
                 saved = saveAs ? f.core.SaveAnlageAs(target) : f.core.SaveAnlage();
                 if (saved && n <= ops.steps) {
-                    // only deleting what was set aside failed: everything is in place
+                    // only deleting what was set aside failed (everything is in
+                    // place), or a step whose failure costs nothing: a missing
+                    // hard link (a copy is the backup), forcing the folder to
+                    // the disk after the renames, a lock file cut off after
+                    // more bytes than it holds
                     const std::string& step = ops.log[static_cast<std::size_t>(n - 1)];
-                    EXPECT_EQ(step.rfind("Remove", 0), 0u) << step;
-                    EXPECT_TRUE(Reported("CBitmap.Save") || Reported("CBitmap.Terminate") ||
-                                Reported("FAnlage.CreateXmlDoc"))
-                        << Shown();
+                    if (step.rfind("Link ", 0) != 0 && step.rfind("Sync ", 0) != 0 &&
+                        step.find(".tavrik-sperre") == std::string::npos) {
+                        EXPECT_EQ(step.rfind("Remove", 0), 0u) << step;
+                        EXPECT_TRUE(Reported("CBitmap.Save") || Reported("CBitmap.Terminate") ||
+                                    Reported("FAnlage.CreateXmlDoc"))
+                            << Shown();
+                    }
                 }
                 if (saved) break;
                 EXPECT_NE(Shown(), "");
