@@ -4,6 +4,7 @@
 #include "core/Files.h"
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
+#include "core/StringUtil.h"
 #include "layoutcore/BitmapCommit.h"
 #include "model/FormAnlage.h"
 
@@ -29,20 +30,38 @@ std::string_view BitmapKindText(BitmapKind kind) noexcept
     return "";
 }
 
+namespace {
+
+// Whether Windows takes a path component for a device instead of a file:
+// CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 in any case, also with
+// an extension ("nul.bmp") and with spaces before it ("CON .bmp"), since
+// Windows ignores both when it looks for a device name.
+bool IsWindowsDeviceName(std::string_view part) noexcept
+{
+    std::string_view stem = part.substr(0, part.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+    for (std::string_view device : {"CON", "PRN", "AUX", "NUL"})
+        if (EqualsNoCase(stem, device)) return true;
+    if (stem.size() != 4 || stem[3] < '1' || stem[3] > '9') return false;
+    return EqualsNoCase(stem.substr(0, 3), "COM") || EqualsNoCase(stem.substr(0, 3), "LPT");
+}
+
+}  // namespace
+
 bool IsNameInsideLayoutFolder(std::string_view name) noexcept
 {
     if (name.empty()) return true;
     if (name.find('/') != std::string_view::npos) return false;  // a path of this machine
-    if (name.size() >= 2 && name[0] == '\\' && name[1] == '\\') return false;  // \\server\share
-    if (name.size() >= 2 && name[1] == ':' &&
-        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
-        return false;  // C:\... or C:name
+    if (name.size() >= 2 && name[0] == '\\' && name[1] == '\\') return false;  // \\server\share, \\?\C:
+    // A drive ("C:", also after a backslash: Windows resolves "\Sub\D:\x"
+    // on drive D) or a stream of a file ("a.bmp:x"): never a file here.
+    if (name.find(':') != std::string_view::npos) return false;
     std::size_t start = 0;
     while (start <= name.size()) {
         const std::size_t bs = name.find('\\', start);
         const std::string_view part =
             name.substr(start, bs == std::string_view::npos ? std::string_view::npos : bs - start);
-        if (part == "..") return false;
+        if (part == ".." || IsWindowsDeviceName(part)) return false;
         if (bs == std::string_view::npos) break;
         start = bs + 1;
     }

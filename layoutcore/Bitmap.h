@@ -43,9 +43,12 @@ inline constexpr std::array<BitmapKind, 4> kBitmapKinds{BitmapKind::F, BitmapKin
 std::string_view BitmapKindText(BitmapKind kind) noexcept;
 
 // Whether a stored name stays inside the layout's folder: no ".." part, no
-// "/", no drive letter ("C:"), no network name ("\\server"). Names come from
-// the layout file and must never make the program read, replace or delete a
-// file elsewhere. An empty name is inside (it names nothing).
+// "/", no colon anywhere (a drive "C:", also behind a backslash, or a file's
+// stream), no network name ("\\server"), no part that Windows takes for a
+// device (CON, PRN, AUX, NUL, COM1-9, LPT1-9, any case, any extension).
+// Names come from the layout file and must never make the program read,
+// replace or delete a file elsewhere. An empty name is inside (it names
+// nothing).
 bool IsNameInsideLayoutFolder(std::string_view storedName) noexcept;
 
 // The result of checking one bitmap of a layout being opened.

@@ -103,8 +103,9 @@ void CBitmapCommit::StageStep(Step& step)
     const fs::file_status st = fs::status(step.target, ec);
     if (fs::exists(st)) {
         if (!fs::is_regular_file(st)) Throw(err::PathFileAccess, "%1 ist keine Datei.", {step.target.string()});
-        // A rename would replace a write-protected file without asking.
-        if ((st.permissions() & fs::perms::owner_write) == fs::perms::none)
+        // A rename would replace a write-protected file (or one this user
+        // may not write) without asking.
+        if ((st.permissions() & fs::perms::owner_write) == fs::perms::none || !ops.MayWrite(step.target))
             Throw(err::PermissionDenied, "Die Datei %1 ist schreibgeschützt.", {step.target.string()});
     }
     if (mode_ == Mode::Save && SameFolder(step.source, step.target)) {

@@ -130,6 +130,16 @@ std::error_code FileOps::Remove(const fs::path& p)
     return ec;
 }
 
+bool FileOps::MayWrite(const fs::path& p)
+{
+#ifndef _WIN32
+    return ::access(p.c_str(), W_OK) == 0;
+#else
+    (void)p;  // the read-only attribute shows in the permission bits
+    return true;
+#endif
+}
+
 FileOps& FileOps::Default()
 {
     static FileOps ops;

@@ -70,6 +70,11 @@ public:
 
     // The operations on the real file system.
     static FileOps& Default();
+
+    // Whether this user may write the existing file `p` (the system's own
+    // answer, beyond the permission bits: a file of another owner, an access
+    // list). A query like Exists, never made to fail.
+    virtual bool MayWrite(const std::filesystem::path& p);
 };
 
 // `p` followed by "." and the tag, or by the tag and a number from 2 on: the

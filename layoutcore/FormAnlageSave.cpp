@@ -69,9 +69,10 @@ public:
         const fs::file_status st = fs::status(target_, ec);
         if (!fs::exists(st)) return;
         if (!fs::is_regular_file(st)) Throw(err::PathFileAccess, "%1 ist keine Datei.", {target_.string()});
-        // A rename would replace a write-protected file without asking (and
-        // the write test of the system says yes to an administrator).
-        if ((st.permissions() & fs::perms::owner_write) == fs::perms::none)
+        // A rename would replace a write-protected file without asking, and
+        // also a file of another owner in a folder this user may write. The
+        // bits catch what the system's write test lets an administrator pass.
+        if ((st.permissions() & fs::perms::owner_write) == fs::perms::none || !ops_.MayWrite(target_))
             Throw(err::PermissionDenied, "Die Datei %1 ist schreibgeschützt.", {target_.string()});
     }
 
@@ -157,6 +158,36 @@ private:
     IAnlageView* view_;
 };
 
+// The name a bitmap of the layout gets when it is saved as `name`: one after
+// the new file, so that the new layout and its bitmaps belong together. A
+// name that leads out of the layout's folder is no bitmap the program
+// copies: it is written back as it stands.
+std::string NewBitmapName(const std::string& old, const std::string& name, char kind)
+{
+    return old.empty() || !IsNameInsideLayoutFolder(old) ? old : FormAnlageCore::BitmapNameFor(name, kind);
+}
+
+// Save As into a folder where files of the new bitmap names are there
+// already (also as links): they may belong to another layout, so the user is
+// asked once, before anything is written. True to go on.
+bool ConfirmBitmapsReplaced(FormAnlageCore& core, const std::string& dir, const std::string& name)
+{
+    const std::array<std::string, 4> old{core.FileF(), core.FileH(), core.FileT(), core.FileB()};
+    std::string found;
+    for (BitmapKind kind : kBitmapKinds) {
+        const auto k = static_cast<std::size_t>(kind);
+        if (core.Bitmaps.CurrentName(kind).empty()) continue;  // a kind the window holds no file of
+        const std::string fresh = NewBitmapName(old[k], name, "FHTB"[k]);
+        const fs::path target = CBitmap::PathIn(fs::path(dir), fresh);
+        if (!core.Bitmaps.Ops().Exists(target)) continue;
+        found += "\r\n" + target.filename().string();
+    }
+    if (found.empty()) return true;
+    return AskYesNo(FormatMsg("Im Ordner%n%1%ngibt es schon:%2%mSie gehören vielleicht zu einer anderen Anlage. "
+                              "Sollen sie durch die Bitmaps dieser Anlage ersetzt werden?",
+                              {dir, found}));
+}
+
 }  // namespace
 
 std::string FormAnlageCore::BitmapNameFor(const std::string& fileName, char kind)
@@ -233,18 +264,11 @@ bool FormAnlageCore::CreateFiles(const std::string& dir, const std::string& name
         SetFileB(noted[3]);
     };
     try {
-        // Each bitmap the layout names gets a name after the new file, so
-        // that the new layout and its bitmaps belong together; the landscape
-        // element writes these names into the new file. A name that leads
-        // out of the layout's folder is no bitmap the program copies: it is
-        // written back as it stands.
-        auto renamed = [&](const std::string& old, char kind) {
-            return old.empty() || !IsNameInsideLayoutFolder(old) ? old : BitmapNameFor(name, kind);
-        };
-        SetFileF(renamed(noted[0], 'F'));
-        SetFileH(renamed(noted[1], 'H'));
-        SetFileT(renamed(noted[2], 'T'));
-        SetFileB(renamed(noted[3], 'B'));
+        // The landscape element writes the new names into the new file.
+        SetFileF(NewBitmapName(noted[0], name, 'F'));
+        SetFileH(NewBitmapName(noted[1], name, 'H'));
+        SetFileT(NewBitmapName(noted[2], name, 'T'));
+        SetFileB(NewBitmapName(noted[3], name, 'B'));
         const fs::path folder(dir);
         CBitmapCommit bitmaps = Bitmaps.BeginSaveAs(folder, FileF(), FileH(), FileT(), FileB());
         if (!CommitFiles(fs::path(dir + name), bitmaps)) {
@@ -287,6 +311,7 @@ bool FormAnlageCore::SaveAnlageAs(const std::string& path)
     if (file.empty()) return false;
     const std::string dir = p.parent_path().string();
     const std::string name = full.substr(dir.size());
+    if (!ConfirmBitmapsReplaced(*this, dir, name)) return false;
     const SaveCursor cursor(view_);
     if (!CreateFiles(dir, name)) return false;
     SetFilename(dir + name);

@@ -1,7 +1,10 @@
 #include "layoutcore/PlanExport.h"
 
 #include "core/Errors.h"
+#include "core/FormatMsg.h"
 #include "core/Services.h"
+#include "core/StringUtil.h"
+#include "layoutcore/FileOps.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "model/RgbImage.h"
 
@@ -10,8 +13,11 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <system_error>
 
 namespace tavrik {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -30,7 +36,50 @@ std::int64_t RoundAway(double v)
     return static_cast<std::int64_t>(r);
 }
 
+// A path as far as it exists resolved (links, "..", the current folder).
+fs::path Resolved(const fs::path& p)
+{
+    std::error_code ec;
+    fs::path absolute = fs::absolute(p, ec);
+    if (ec) return p.lexically_normal();
+    fs::path resolved = fs::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal() : resolved;
+}
+
+bool SameFile(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec) && !ec) return true;
+    // One of them is not there (yet): compare the names. A bitmap's name is
+    // found in its folder regardless of case, so a file of the same name in
+    // another case would become the layout's bitmap.
+    const fs::path ra = Resolved(a), rb = Resolved(b);
+    if (ra == rb) return true;
+    return ra.parent_path() == rb.parent_path() && EqualsNoCase(ra.filename().string(), rb.filename().string());
+}
+
 }  // namespace
+
+LayoutFiles FilesOfLayout(const FormAnlageCore& core)
+{
+    LayoutFiles files;
+    files.emplace_back(core.Filename());
+    for (BitmapKind kind : kBitmapKinds)
+        for (const std::string* name : {&core.Bitmaps.LoadedName(kind), &core.Bitmaps.CurrentName(kind)})
+            if (!name->empty()) files.push_back(core.Bitmaps.PathOf(*name));
+    return files;
+}
+
+std::string PlanTargetRefusal(const fs::path& target, const std::vector<LayoutFiles>& layouts)
+{
+    for (const LayoutFiles& files : layouts)
+        for (const fs::path& file : files)
+            if (!file.empty() && SameFile(target, file))
+                return FormatMsg("Die Datei%n%1%ngehört zur geöffneten Anlage%n%2%mDer Plan kann nicht unter "
+                                 "diesem Namen gespeichert werden. Bitte wählen Sie einen anderen Namen.",
+                                 {target.string(), files.front().string()});
+    return {};
+}
 
 std::string PlanBmpSizeText(std::int64_t width, std::int64_t height)
 {
@@ -119,17 +168,37 @@ void CPlanExport::DrawBand(std::int32_t first)
     bandFirst_ = first;
 }
 
-void CPlanExport::Write(const std::filesystem::path& file)
+void CPlanExport::Write(const fs::path& file, const std::vector<LayoutFiles>& otherLayouts)
 {
     if (!core_.PlanSurface()) throw TavrikError(err::InvalidCall);
     if (!HasBand()) throw TavrikError(err::InvalidCall);
+    std::vector<LayoutFiles> layouts = otherLayouts;
+    layouts.push_back(FilesOfLayout(core_));
+    if (std::string refusal = PlanTargetRefusal(file, layouts); !refusal.empty())
+        throw TavrikError(err::PermissionDenied, refusal);
+
+    FileOps& ops = core_.Bitmaps.Ops();
+    const fs::path staged = UniqueSibling(ops, file, "tavrik-neu");
     const std::int32_t rows = band_.surface->PixelHeight() - 2 * kBandMargin;
+    auto fail = [&](std::string_view what, const std::string& reason) {
+        throw TavrikError(err::PathFileAccess, FormatMsg(what, {file.string(), reason}));
+    };
+    bool made = false;
     try {
-        WriteBmp24(file, width_, height_, [&](std::int32_t y, std::uint8_t* bgr) {
-            if (bandFirst_ < 0 || y < bandFirst_ || y >= bandFirst_ + rows) DrawBand(y / rows * rows);
-            band_.readRow(y - bandFirst_ + kBandMargin, bgr);
-        });
+        {
+            const std::unique_ptr<std::ostream> out = ops.Create(staged);
+            if (!out || !*out) fail("Die Datei %1 kann nicht angelegt werden.", {});
+            made = true;
+            const bool written = WriteBmp24(*out, width_, height_, [&](std::int32_t y, std::uint8_t* bgr) {
+                if (bandFirst_ < 0 || y < bandFirst_ || y >= bandFirst_ + rows) DrawBand(y / rows * rows);
+                band_.readRow(y - bandFirst_ + kBandMargin, bgr);
+            });
+            if (!written) fail("Die Datei %1 kann nicht geschrieben werden.", {});
+        }
+        if (std::error_code ec = ops.Sync(staged)) fail("Die Datei %1 kann nicht geschrieben werden (%2).", ec.message());
+        if (std::error_code ec = ops.Rename(staged, file)) fail("Die Datei %1 kann nicht ersetzt werden (%2).", ec.message());
     } catch (...) {
+        if (made) ops.Remove(staged);  // whatever part of it was written
         core_.RequestRedraw();
         throw;
     }

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tavrik {
 
@@ -45,6 +46,16 @@ std::int64_t PlanSizeValue(const std::string& text);
 // ratio is no finite positive number or the result is out of range.
 std::int64_t PlanHeightForWidth(std::int64_t width, double ratio);
 std::int64_t PlanWidthForHeight(std::int64_t height, double ratio);
+
+// The files of one open layout that an export must never replace: the
+// layout file first, then the landscape bitmaps it names (as loaded and as
+// grown but not yet saved).
+using LayoutFiles = std::vector<std::filesystem::path>;
+LayoutFiles FilesOfLayout(const FormAnlageCore& core);
+// "" when the plan may be written to `target`; else the message refusing it
+// because it is one of the files of `layouts` (the same file also through a
+// link or another spelling; bitmap names are found regardless of case).
+std::string PlanTargetRefusal(const std::filesystem::path& target, const std::vector<LayoutFiles>& layouts);
 
 // The surface of one band and the way to read its pixels back.
 struct PlanBand {
@@ -72,12 +83,15 @@ public:
     void MakeBand(const PlanBandFactory& factory);
     bool HasBand() const noexcept { return band_.surface != nullptr; }
 
-    // Draws the plan band by band and writes it to `file` (written beside
-    // and renamed into place: an existing file stays as it was on failure).
-    // Throws TavrikError when the file cannot be written or the window has
-    // no plan. The window's plan is drawn anew afterwards (the bands changed
-    // what the objects know of being on the plan).
-    void Write(const std::filesystem::path& file);
+    // Draws the plan band by band and writes it to `file`: staged beside it
+    // through the window's file operations, forced to the disk and renamed
+    // into place, so that an existing file stays as it was on failure.
+    // Refuses, before anything is written, a file of this window's layout
+    // or of `otherLayouts` (PlanTargetRefusal). Throws TavrikError when the
+    // file is refused or cannot be written or the window has no plan. The
+    // window's plan is drawn anew after drawing (the bands changed what the
+    // objects know of being on the plan).
+    void Write(const std::filesystem::path& file, const std::vector<LayoutFiles>& otherLayouts = {});
 
     std::int32_t Width() const noexcept { return width_; }
     std::int32_t Height() const noexcept { return height_; }

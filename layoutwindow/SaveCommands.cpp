@@ -6,6 +6,7 @@
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutwindow/FAnlage.h"
 #include "layoutwindow/FPlanSave.h"
 #include "platform/QtPlanSurface.h"
 #include "tools/ToolDialogs.h"
@@ -17,6 +18,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tavrik {
 
@@ -69,9 +71,23 @@ void ExportPlanAsBitmap(QWidget* owner, FormAnlageCore& core, const std::functio
     if (!ready) return;
     const std::string file = AskSaveFileName(core.AnlageDir(), ".bmp");
     if (file.empty()) return;
+    // The dialog opens in the layout's folder, beside the layout's own files:
+    // neither those of this window nor of any other open one are replaced.
+    std::vector<LayoutFiles> open{FilesOfLayout(core)};
+    if (FMain* main = MainWindow())
+        for (IAnlageWindow* window : main->Anlagen()) {
+            if (const auto* layout = dynamic_cast<const FAnlage*>(window))
+                open.push_back(FilesOfLayout(layout->Core()));
+            else
+                open.push_back({window->Filename()});
+        }
+    if (const std::string refusal = PlanTargetRefusal(file, open); !refusal.empty()) {
+        MsgError(refusal);
+        return;
+    }
     try {
         const WaitCursor wait;
-        ready->Write(file);
+        ready->Write(file, open);
     } catch (const std::exception& e) {
         ReportError("FAnlage.mnuAnlSaveBmp_Click", e);
     }

@@ -22,7 +22,9 @@ class FormAnlageCore;
 bool SaveLayoutAs(FormAnlageCore& core);
 
 // "Plan speichern als Bitmap...": the size dialog, then the file name, then
-// the picture is written. A failed write shows the error report.
+// the picture is written. A file of an open layout (the layout file or one
+// of its landscape bitmaps, of any window) is refused with a message; a
+// failed write shows the error report.
 void ExportPlanAsBitmap(QWidget* owner, FormAnlageCore& core);
 // The same with `run` in place of the dialog's modal loop (tests press its
 // buttons there).

@@ -94,7 +94,7 @@ struct TempFileGuard {
 
 }  // namespace
 
-void WriteBmp24(const std::filesystem::path& file, std::int32_t width, std::int32_t height,
+bool WriteBmp24(std::ostream& out, std::int32_t width, std::int32_t height,
                 const std::function<void(std::int32_t y, std::uint8_t* bgr)>& row)
 {
     if (width < 1 || height < 1) throw TavrikError(err::InvalidCall);
@@ -117,17 +117,27 @@ void WriteBmp24(const std::filesystem::path& file, std::int32_t width, std::int3
     Put32(&head[38], 3780);                           // 96 dots per inch
     Put32(&head[42], 3780);
 
+    out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(rowBytes), 0);
+    for (std::int32_t y = height - 1; y >= 0 && out; --y) {
+        row(y, line.data());
+        out.write(reinterpret_cast<const char*>(line.data()), static_cast<std::streamsize>(rowBytes));
+    }
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+void WriteBmp24(const std::filesystem::path& file, std::int32_t width, std::int32_t height,
+                const std::function<void(std::int32_t y, std::uint8_t* bgr)>& row)
+{
+    if (width < 1 || height < 1 || BmpFileBytes(width, height) > std::numeric_limits<std::int32_t>::max())
+        throw TavrikError(err::InvalidCall);
     TempFileGuard temp{file};
     temp.path += ".tavrik-tmp";
     {
         std::ofstream out(temp.path, std::ios::binary | std::ios::trunc);
         if (!out) ThrowWriteError(file);
-        out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
-        std::vector<std::uint8_t> line(static_cast<std::size_t>(rowBytes), 0);
-        for (std::int32_t y = height - 1; y >= 0 && out; --y) {
-            row(y, line.data());
-            out.write(reinterpret_cast<const char*>(line.data()), static_cast<std::streamsize>(rowBytes));
-        }
+        if (!WriteBmp24(out, width, height, row)) ThrowWriteError(file);
         out.close();
         if (!out) ThrowWriteError(file);
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,10 @@ constexpr std::int64_t BmpFileBytes(std::int64_t width, std::int64_t height) noe
 void WriteBmp24(const std::filesystem::path& file, std::int32_t width, std::int32_t height,
                 const std::function<void(std::int32_t y, std::uint8_t* bgr)>& row);
 void WriteBmp24(const std::filesystem::path& file, const RgbImage& image);
+// The same into a stream the caller made (and puts in place): false when
+// the stream failed on the way. Throws TavrikError InvalidCall as above.
+bool WriteBmp24(std::ostream& out, std::int32_t width, std::int32_t height,
+                const std::function<void(std::int32_t y, std::uint8_t* bgr)>& row);
 
 // Reads an uncompressed 24-bit BMP (bottom-up or top-down, any pixel offset).
 // Nothing when the file cannot be read or is no such bitmap; no message.

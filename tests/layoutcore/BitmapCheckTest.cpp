@@ -166,6 +166,29 @@ TEST(BitmapNames, InsideTheLayoutFolder)
         {"C:\\a.bmp", false},
         {"c:a.bmp", false},
         {"\\\\server\\share\\a.bmp", false},
+        {"\\\\?\\C:\\a.bmp", false},
+        // a drive or a stream wherever the colon stands
+        {"\\C:\\Windows\\x.bmp", false},
+        {"\\Sub\\D:\\x.bmp", false},
+        {"\\Sub\\D:x.bmp", false},
+        {"\\a.bmp:stream", false},
+        {"1:a.bmp", false},
+        // devices of Windows as any part, with or without extension, any case
+        {"\\CON", false},
+        {"\\con.bmp", false},
+        {"\\Sub\\Nul.bmp", false},
+        {"\\aux\\a.bmp", false},
+        {"PRN.x.bmp", false},
+        {"\\CON .bmp", false},
+        {"\\COM1.bmp", false},
+        {"\\lpt9", false},
+        {"\\Sub\\com5\\a.bmp", false},
+        // names that only look like one
+        {"\\CONSOLE.bmp", true},
+        {"\\xCON.bmp", true},
+        {"\\COM10.bmp", true},
+        {"\\LPT.bmp", true},
+        {"\\NeuF.bmp", true},
     };
     for (const Case& c : cases) EXPECT_EQ(IsNameInsideLayoutFolder(c.name), c.inside) << c.name;
 }

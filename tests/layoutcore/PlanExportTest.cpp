@@ -13,6 +13,7 @@
 #include "track/Gleis.h"
 #include "tests/layoutcore/BmpFixture.h"
 #include "tests/layoutcore/CoreFixture.h"
+#include "tests/layoutcore/FailingFileOps.h"
 #include "tests/layoutcore/PlanTestView.h"
 #include "tests/layoutcore/QtPictureView.h"
 
@@ -230,6 +231,100 @@ TEST_F(PlanExportPicture, TheWindowsPlanIsDrawnAnewAndAFailedWriteKeepsAnExistin
     EXPECT_EQ(ReadBmp24(file)->Width(), 50);
     EXPECT_EQ(plan.redraws, 2);
     EXPECT_EQ(Names(Snap(out.Path())), "plan.bmp ");
+}
+
+// The export's file dialog opens beside the layout: none of the layout's own
+// files, nor those of another open layout, may become the plan picture.
+TEST_F(PlanExportPicture, TheFilesOfAnOpenLayoutAreRefusedBeforeAnythingIsWritten)
+{
+    TempFolder dir;
+    fs::copy_file(kData / "sample.anl3", dir / "sample.anl3");
+    for (const char* kind : {"F", "H", "T"})
+        fs::copy_file(kData / (std::string("sample") + kind + ".bmp"), dir / (std::string("sample") + kind + ".bmp"));
+    f.core.SetFilename((dir / "sample.anl3").string());
+    f.core.Bitmaps.Init(dir.Path(), f.core.FileF(), f.core.FileH(), f.core.FileT(), f.core.FileB());
+    fs::copy_file(kData / "sampleB.bmp", dir / "sampleB.bmp");
+    ASSERT_TRUE(f.core.Bitmaps.Grow(0, 0, 1, 0, 0, 0));  // grown copies, not yet saved
+    fs::remove(dir / "sampleB.bmp");
+    fs::create_directory(dir / "sub");
+    fs::create_symlink(dir / "sampleH.bmp", out / "link.bmp");
+    const LayoutFiles other{"/Anlagen/Zwei.anl3", "/Anlagen/ZweiF.bmp"};
+
+    CPlanExport exporter(f.core, 50, 40);
+    exporter.MakeBand(QtBands());
+    const fs::path refused[] = {
+        dir / "sample.anl3",
+        dir / "sampleF.bmp",
+        dir / "SAMPLEh.BMP",  // the program finds bitmap names regardless of case
+        dir / "sub" / ".." / "sampleT.bmp",
+        dir / "sampleB.bmp",  // named by the layout, gone
+        f.core.Bitmaps.PathOf(f.core.Bitmaps.CurrentName(BitmapKind::F)),
+        out / "link.bmp",
+        "/Anlagen/ZweiF.bmp",
+        "/Anlagen/Zwei.anl3",
+    };
+    ASSERT_NE(f.core.Bitmaps.CurrentName(BitmapKind::F), f.core.Bitmaps.LoadedName(BitmapKind::F));
+    const Snapshot before = Snap(dir.Path());
+    const Snapshot beforeOut = Snap(out.Path());
+    for (const fs::path& file : refused) {
+        SCOPED_TRACE(file.string());
+        EXPECT_NE(PlanTargetRefusal(file, {other, FilesOfLayout(f.core)}), "");
+        try {
+            exporter.Write(file, {other});
+            ADD_FAILURE() << "written";
+        } catch (const TavrikError& e) {
+            EXPECT_EQ(e.Number(), err::PermissionDenied);
+            EXPECT_EQ(e.Description(), PlanTargetRefusal(file, {other, FilesOfLayout(f.core)}));
+        }
+        EXPECT_EQ(Snap(dir.Path()), before);
+        EXPECT_EQ(Snap(out.Path()), beforeOut);
+    }
+    EXPECT_EQ(PlanTargetRefusal(dir / "sampleF.bmp", {FilesOfLayout(f.core)}),
+              "Die Datei\r\n" + (dir / "sampleF.bmp").string() + "\r\ngehört zur geöffneten Anlage\r\n" +
+                  (dir / "sample.anl3").string() +
+                  "\r\n\r\nDer Plan kann nicht unter diesem Namen gespeichert werden. Bitte wählen Sie einen "
+                  "anderen Namen.");
+    for (const fs::path& file : {dir / "plan.bmp", dir / "sampleF.bmp.bak", dir / "sub" / "sampleF.bmp"}) {
+        EXPECT_EQ(PlanTargetRefusal(file, {other, FilesOfLayout(f.core)}), "") << file;
+        exporter.Write(file, {other});
+        EXPECT_EQ(ReadBmp24(file)->Width(), 50) << file;
+    }
+    f.core.Bitmaps.UndoGrow();
+}
+
+// Each step of writing the picture made to fail in turn: an existing file
+// of that name stays whole and nothing staged is left behind.
+TEST_F(PlanExportPicture, AFailureAtAnyStepKeepsTheExistingFileWhole)
+{
+    FailingFileOps ops;
+    f.core.Bitmaps.SetFileOps(ops);
+    struct Restore {
+        CBitmap& bitmaps;
+        ~Restore() { bitmaps.SetFileOps(FileOps::Default()); }
+    } restore{f.core.Bitmaps};
+    const fs::path file = out / "plan.bmp";
+    WriteFile(file, "the user's old picture");
+    WriteFile(out / "plan.bmp.tavrik-neu", "a file of someone else");  // never reused
+    CPlanExport exporter(f.core, 50, 40);
+    exporter.MakeBand(QtBands());
+    bool written = false;
+    for (int n = 1; !written && n < 10; ++n) {
+        SCOPED_TRACE(n);
+        ops.Reset(n);
+        try {
+            exporter.Write(file);
+            written = true;
+        } catch (const TavrikError& e) {
+            EXPECT_NE(std::string(e.Description()).find(file.string()), std::string::npos) << e.Description();
+            EXPECT_EQ(ReadFile(file), "the user's old picture");
+            EXPECT_EQ(Names(Snap(out.Path())), "plan.bmp plan.bmp.tavrik-neu ");
+        }
+    }
+    ASSERT_TRUE(written);
+    EXPECT_EQ(ops.steps, 3) << "create, sync, rename";
+    EXPECT_EQ(ReadBmp24(file)->Width(), 50);
+    EXPECT_EQ(ReadFile(out / "plan.bmp.tavrik-neu"), "a file of someone else");
+    EXPECT_EQ(Names(Snap(out.Path())), "plan.bmp plan.bmp.tavrik-neu ");
 }
 
 TEST_F(PlanExportPicture, ABandThatCannotBeHadIsRefusedBeforeAnythingIsWritten)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -213,6 +214,71 @@ TEST_F(SaveLayoutTest, SaveAsWritesTheLayoutAndCopiesOfItsBitmapsUnderTheNewName
     }
 }
 
+// Files of the new bitmap names in the target folder may belong to another
+// layout: one question names them before anything is written; No leaves
+// every file as it was and the window on its old file.
+TEST_F(SaveLayoutTest, SaveAsAsksBeforeReplacingBitmapsOfTheNewNames)
+{
+    Open("sample.anl3");
+    const std::string foreign = "another layout's picture";
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        const char* named;  // in the question
+    };
+    const Case cases[] = {
+        {"a file", [&] { WriteFile(other / "NeuF.bmp", foreign); }, "\r\nNeuF.bmp"},
+        {"two files, one in another case",
+         [&] {
+             WriteFile(other / "NeuH.bmp", foreign);
+             WriteFile(other / "neut.bmp", foreign);
+         },
+         "\r\nNeuH.bmp\r\nneut.bmp"},
+        {"a link", [&] { fs::create_symlink(dir / "sampleB.bmp", other / "NeuB.bmp"); }, "\r\nNeuB.bmp"},
+        {"a dangling link", [&] { fs::create_symlink(dir / "gone.bmp", other / "NeuF.bmp"); }, "\r\nNeuF.bmp"},
+    };
+    const std::string target = (other / "Neu.anl3").string();
+    const std::string old = f.core.Filename();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(other.Path())) fs::remove(entry.path());
+        c.prepare();
+        f.core.Changed(true);
+        const Snapshot before = Snap(dir.Path());
+        const Snapshot there = Snap(other.Path());
+        const std::array<std::string, 4> names = FileNames();
+        ops.Reset();
+        f.platform.messages.shown.clear();
+        f.platform.messages.answers = {false};
+        EXPECT_FALSE(f.core.SaveAnlageAs(target));
+        ASSERT_EQ(f.platform.messages.shown.size(), 1u) << Shown();
+        EXPECT_EQ(f.platform.messages.shown[0].icon, RecordingMessages::Icon::Question);
+        EXPECT_EQ(f.platform.messages.shown[0].text,
+                  "Im Ordner\r\n" + other.Path().string() + "\r\ngibt es schon:" + c.named +
+                      "\r\n\r\nSie gehören vielleicht zu einer anderen Anlage. Sollen sie durch die Bitmaps dieser "
+                      "Anlage ersetzt werden?");
+        EXPECT_TRUE(ops.log.empty()) << ops.log.front();
+        EXPECT_EQ(Snap(other.Path()), there);
+        EXPECT_EQ(Snap(dir.Path()), before);
+        EXPECT_EQ(f.core.Filename(), old);
+        EXPECT_EQ(FileNames(), names);
+        EXPECT_TRUE(f.core.IsChanged());
+
+        // Yes: saved, the files of the new names are the layout's bitmaps now
+        f.platform.messages.shown.clear();
+        f.platform.messages.answers = {true};
+        ASSERT_TRUE(f.core.SaveAnlageAs(target)) << Shown();
+        EXPECT_EQ(f.platform.messages.shown.size(), 1u);
+        for (const char* kind : {"F", "H", "T", "B"})
+            EXPECT_EQ(ReadBmp(CBitmap::PathIn(other.Path(), std::string("\\Neu") + kind + ".bmp")).width, 40) << kind;
+        EXPECT_EQ(Leftovers(Snap(other.Path())), "");
+
+        // back to the old file; its bitmaps are there under the old names
+        f.platform.messages.answers = {true};
+        ASSERT_TRUE(f.core.SaveAnlageAs(old)) << Shown();
+    }
+}
+
 TEST_F(SaveLayoutTest, SaveAsRefusesAFileNameWithABackslash)
 {
     Open("sample.anl3");
@@ -290,8 +356,10 @@ TEST_F(SaveLayoutTest, AFailureAtAnyStepLosesNothing)
                 EXPECT_EQ(ReadBmp(saveAs ? other / "NeuF.bmp" : dir / "sampleF.bmp").width, f.core.extX());
             }
             if (saveAs) {
-                // back to the old file for the next round
+                // back to the old file for the next round (the bitmaps of its
+                // name are there from the round before: replaced)
                 ops.Reset();
+                f.platform.messages.answers = {true};
                 ASSERT_TRUE(f.core.SaveAnlageAs(path)) << Shown();
                 for (const auto& entry : fs::directory_iterator(other.Path())) fs::remove(entry.path());
                 f.platform.messages.shown.clear();
@@ -312,6 +380,41 @@ TEST_F(SaveLayoutTest, AWriteProtectedLayoutFileIsNotReplaced)
     EXPECT_NE(Shown().find("schreibgeschützt"), std::string::npos);
     EXPECT_EQ(Snap(dir.Path()), before);
     EXPECT_TRUE(f.core.IsChanged());
+}
+
+// Write permission that only the system knows of: a file of another owner in
+// a folder this user may write. The tests run as an administrator, whom the
+// system lets write anything, so the system's answer comes from the seam.
+class NotWritableFileOps final : public FailingFileOps {
+public:
+    bool MayWrite(const std::filesystem::path& p) override
+    {
+        return p.filename() != notWritable && FailingFileOps::MayWrite(p);
+    }
+    std::string notWritable;
+};
+
+TEST_F(SaveLayoutTest, AFileThisUserMayNotWriteIsNotReplaced)
+{
+    Open("sample.anl3");
+    Grow();
+    NotWritableFileOps foreign;
+    f.core.Bitmaps.SetFileOps(foreign);
+    for (const char* file : {"Alt.anl3", "sampleF.bmp"}) {
+        SCOPED_TRACE(file);
+        foreign.notWritable = file;
+        f.platform.messages.shown.clear();
+        const Snapshot before = Snap(dir.Path());
+        EXPECT_FALSE(f.core.SaveAnlage());
+        EXPECT_NE(Shown().find("Die Datei " + (dir / file).string() + " ist schreibgeschützt."), std::string::npos)
+            << Shown();
+        EXPECT_EQ(Snap(dir.Path()), before);
+        EXPECT_TRUE(f.core.IsChanged());
+    }
+    foreign.notWritable.clear();
+    f.platform.messages.shown.clear();
+    EXPECT_TRUE(f.core.SaveAnlage()) << Shown();
+    f.core.Bitmaps.SetFileOps(ops);
 }
 
 TEST_F(SaveLayoutTest, ALinkedLayoutIsSavedIntoItsTargetWithItsPermissions)

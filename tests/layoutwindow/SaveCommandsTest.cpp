@@ -249,5 +249,40 @@ TEST_F(SaveCommandsTest, TheExportWritesThePlanOnlyWhenBothDialogsSaidSo)
     EXPECT_TRUE(MessageTexts().empty());
 }
 
+// The export's file dialog opens in the layout's folder: choosing one of the
+// files of an open layout, of this window or another, writes nothing.
+TEST_F(SaveCommandsTest, TheExportRefusesTheFilesOfEveryOpenLayout)
+{
+    for (const char* name : {"sample.anl3", "sampleF.bmp", "sampleH.bmp", "sampleT.bmp", "sampleB.bmp"})
+        fs::copy_file(folder / name, folder / "neu" / name);
+    FAnlage* w = OpenCopy();
+    ASSERT_TRUE(w);
+    FAnlage* second = Open((folder / "neu" / "sample.anl3").string());
+    ASSERT_TRUE(second);
+    FormAnlageCore& other = second->Core();
+    other.Bitmaps.Init(other.AnlageDir(), other.FileF(), other.FileH(), other.FileT(), other.FileB());
+    FormAnlageCore& core = w->Core();
+    const auto save = [](FPlanSave& d) { d.SaveButton()->click(); };
+    for (const fs::path& file : {folder / "sampleF.bmp", folder / "sample.anl3", folder / "neu" / "sampleH.bmp"}) {
+        SCOPED_TRACE(file.string());
+        const std::string before = Bytes(file);
+        const std::size_t shown = MessageTexts().size();
+        dialogs.files = {file.string()};
+        ExportPlanAsBitmap(w, core, save);
+        ASSERT_EQ(MessageTexts().size(), shown + 1);
+        EXPECT_NE(MessageTexts().back().find("gehört zur geöffneten Anlage"), std::string::npos)
+            << MessageTexts().back();
+        EXPECT_EQ(Bytes(file), before);
+    }
+    EXPECT_EQ(MessageTexts().back().find("Prozedur"), std::string::npos) << "a refusal, no failure";
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        EXPECT_EQ(entry.path().string().find(".tavrik-"), std::string::npos) << entry.path();
+    const std::size_t shown = MessageTexts().size();
+    dialogs.files = {(folder / "neu" / "plan.bmp").string()};
+    ExportPlanAsBitmap(w, core, save);
+    EXPECT_EQ(MessageTexts().size(), shown);
+    EXPECT_TRUE(ReadBmp24(folder / "neu" / "plan.bmp"));
+}
+
 }  // namespace
 }  // namespace tavrik::test
