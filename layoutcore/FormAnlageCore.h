@@ -477,11 +477,11 @@ public:
     // anything changes (the dialogs and the drag ask it before they act):
     // - refused, with a message saying how many objects and why, when a
     //   selected object that would move belongs to a collector group (an
-    //   immovable, its collectors and their tracks) with a member without a
+    //   immovable, its collectors and their tracks) with a track without a
     //   known position: it would be torn from what stays behind;
-    // - else, once per window while the layout holds objects without a known
-    //   position, the question whether to go on although those stay where
-    //   they are (No: false, and asked again next time).
+    // - else, once per window while the layout holds tracks, immovables or
+    //   goods without a known position, the question whether to go on
+    //   although those stay where they are (No: false, asked again next time).
     // Nothing changes either way; an empty selection is never refused.
     enum class SelectionTransform { Move, Rotate };
     bool MayTransformSelection(SelectionTransform kind);

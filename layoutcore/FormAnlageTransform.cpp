@@ -6,6 +6,7 @@
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
+#include "layoutcore/Selection.h"
 #include "model/Iter.h"
 #include "scenery/Immobilie.h"
 #include "track/Gleis.h"
@@ -31,10 +32,10 @@ constexpr std::string_view kUnplacedStay =
     "drehen?";
 
 // The collector groups that a move of the selection would tear apart: the
-// selected objects with a known position that would move, and the members
-// of their groups without one, which stay behind. A group is an immovable,
-// the collectors it and its moving parts name, and those collectors' tracks;
-// a collector moves with its immovable.
+// selected objects with a known position that would move, and the tracks of
+// their groups without one, which stay behind. A group is an immovable, the
+// collectors it and its moving parts name, and those collectors' tracks; a
+// collector moves with its immovable.
 struct TornGroups {
     std::unordered_set<const Node*> moving;
     std::unordered_set<const Node*> staying;
@@ -44,12 +45,6 @@ TornGroups FindTornGroups(FormAnlageCore& core)
 {
     TornGroups torn;
     std::vector<const Node*> moving, staying;
-    auto member = [&](const Node* obj, bool hasPosition, bool selected) {
-        if (!hasPosition)
-            staying.push_back(obj);
-        else if (selected)
-            moving.push_back(obj);
-    };
     for (const NodePtr& collection : core.ImmoSammlungen()) {
         if (!collection) continue;
         NodeIter<CNodeImmobilie> it(collection->SubNodes());
@@ -59,15 +54,19 @@ TornGroups FindTornGroups(FormAnlageCore& core)
             if (ids.Count() == 0) continue;
             moving.clear();
             staying.clear();
-            member(immo.get(), immo->HasPosition(), immo->Selected());
+            if (immo->Selected() && immo->HasPosition()) moving.push_back(immo.get());
             for (std::int32_t i = 0; i < ids.Count(); ++i) {
                 const NodePtr* found = core.Kollektors().Find(DecimalText(ids.Item(i)));
                 const auto* kollektor = found ? dynamic_cast<const CNodeKollektor*>(found->get()) : nullptr;
                 if (!kollektor) continue;
-                member(kollektor, kollektor->HasPosition(), false);
-                for (const CKollektorGleis& pair : kollektor->Gleise())
-                    if (const auto track = core.FindGleis(pair.SystemId(), pair.GleisId()))
-                        member(track.get(), track->HasPosition(), track->Selected());
+                for (const CKollektorGleis& pair : kollektor->Gleise()) {
+                    const auto track = core.FindGleis(pair.SystemId(), pair.GleisId());
+                    if (!track) continue;
+                    if (!track->HasPosition())
+                        staying.push_back(track.get());
+                    else if (track->Selected())
+                        moving.push_back(track.get());
+                }
             }
             if (moving.empty() || staying.empty()) continue;
             torn.moving.insert(moving.begin(), moving.end());
@@ -75,6 +74,26 @@ TornGroups FindTornGroups(FormAnlageCore& core)
         }
     }
     return torn;
+}
+
+// The tracks, immovables and goods without a known position: what a
+// selection could hold but never moves. (A collector without a frame has no
+// place that its immovable could leave behind, and cameras are never
+// selected.)
+std::int64_t CountUnplacedDrawables(FormAnlageCore& core)
+{
+    std::int64_t n = 0;
+    auto count = [&n](const NodeArrayPtr& nodes) {
+        if (!nodes) return;
+        for (const NodePtr& node : *nodes)
+            if (const auto obj = AsPaint(node); obj && !obj->HasPosition()) ++n;
+    };
+    for (const NodePtr& sys : core.Gleissysteme())
+        if (sys) count(sys->SubNodes());
+    for (const NodePtr& collection : core.ImmoSammlungen())
+        if (collection) count(collection->SubNodes());
+    count(core.LadeGueter());
+    return n;
 }
 
 }  // namespace
@@ -91,7 +110,7 @@ bool FormAnlageCore::MayTransformSelection(SelectionTransform kind)
         return false;
     }
     if (unplacedStayConfirmed_) return true;
-    const std::int64_t unplaced = CountUnmovable(*doc->RootNode());
+    const std::int64_t unplaced = CountUnplacedDrawables(*this);
     if (unplaced == 0) return true;
     unplacedStayConfirmed_ = AskYesNo(FormatMsg(kUnplacedStay, {unplaced}));
     return unplacedStayConfirmed_;

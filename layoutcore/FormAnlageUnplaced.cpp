@@ -2,7 +2,7 @@
 // geometry of some objects (the tracks above all) with elements the program
 // does not know, and give them no frame. Such an object is kept and written
 // back unchanged, but it is never drawn, selected or moved, and an immovable
-// whose collector group holds one is not moved either; after reading, the
+// whose collector group holds such a track is not moved either; after reading, the
 // load log says how many of each kind there are.
 #include "layoutcore/FormAnlageCore.h"
 
@@ -94,8 +94,7 @@ void FormAnlageCore::NoteObjectsWithoutPosition()
 
     if (kollektors > 0)
         LogHint(FormatMsg(kNote, {Counted(kollektors, "Kollektor", "Kollektoren"), "Kollektoren",
-                                  "lassen sich mit ihren Objekten nicht verschieben oder drehen, bleiben aber "
-                                  "unverändert erhalten."}));
+                                  "werden mit ihren Objekten nicht verschoben, bleiben aber unverändert erhalten."}));
 
     std::int64_t immos = 0;
     for (const NodePtr& node : ImmoSammlungen())

@@ -113,8 +113,7 @@ TEST_F(NoPosition, TheLayoutOpensWithOneNotePerKindAndNoError)
                       "Gleise werden nicht gezeichnet und nicht verschoben, bleiben aber unverändert erhalten. "
                       "2 davon gehören zu Gleisobjekten, die sich deshalb nicht verschieben oder drehen lassen.",
                   "1 Kollektor hat" + kept +
-                      "Kollektoren lassen sich mit ihren Objekten nicht verschieben oder drehen, bleiben aber "
-                      "unverändert erhalten.",
+                      "Kollektoren werden mit ihren Objekten nicht verschoben, bleiben aber unverändert erhalten.",
                   "1 Immobilie hat" + kept +
                       "Immobilien werden nicht gezeichnet und nicht verschoben, bleiben aber unverändert erhalten.",
                   "1 Ladegut hat" + kept +
