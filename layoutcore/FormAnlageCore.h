@@ -470,13 +470,27 @@ public:
     // --- moving and rotating by the dialogs (FormAnlageTransform.cpp) ----------------------------
     // Marks the layout changed, turns the selection by `angle` degrees
     // (counter-clockwise) about the rotation centre and cuts the connections
-    // across its border, also for 0 degrees. Drawing is the caller's.
+    // across its border, also for 0 degrees. Drawing is the caller's; the
+    // caller has asked MayTransformSelection.
     void RotateSelection(double angle);
+    // Whether the selection may be moved or turned now, decided before
+    // anything changes (the dialogs and the drag ask it before they act):
+    // - refused, with a message saying how many objects and why, when a
+    //   selected object that would move belongs to a collector group (an
+    //   immovable, its collectors and their tracks) with a track without a
+    //   known position: it would be torn from what stays behind;
+    // - else, once per window while the layout holds tracks, immovables or
+    //   goods without a known position, the question whether to go on
+    //   although those stay where they are (No: false, asked again next time).
+    // Nothing changes either way; an empty selection is never refused.
+    enum class SelectionTransform { Move, Rotate };
+    bool MayTransformSelection(SelectionTransform kind);
     // The handlers of the move and rotate dialogs' events; the plan is drawn
     // through the window (RequestRedraw).
-    // A move of the dialog: MoveSelection, then the plan anew.
+    // A move of the dialog: MayTransformSelection, MoveSelection, then the plan anew.
     void FormSelMove_Move(double dx, double dy, double dz);
-    // A rotation: RotateSelection, the plan anew, then the centre's marker and cross.
+    // A rotation: MayTransformSelection, RotateSelection, the plan anew, then
+    // the centre's marker and cross.
     void FormSelRotate_Rotate(double angle);
     // The centre's fields changed: the cross leaves the old centre (only when
     // it is shown), the centre moves, marker and cross show it there.
@@ -852,6 +866,10 @@ private:
     // collector id -> the immovable that carries it, built once per pass
     std::optional<std::unordered_map<std::int32_t, std::shared_ptr<IPaint>>> kollektorImmos_;
     CPlanMouse mouse_{*this};
+
+    // --- moving and rotating ---
+    // The question about objects without a known position was answered Yes.
+    bool unplacedStayConfirmed_ = false;
 
     // --- growing and shrinking ---
     void ReshowShrinkPreview();

@@ -1,7 +1,8 @@
 // Objects whose position this program cannot read. Newer files describe the
 // geometry of some objects (the tracks above all) with elements the program
 // does not know, and give them no frame. Such an object is kept and written
-// back unchanged, but it is never drawn, selected or moved; after reading, the
+// back unchanged, but it is never drawn, selected or moved, and an immovable
+// whose collector group holds such a track is not moved either; after reading, the
 // load log says how many of each kind there are.
 #include "layoutcore/FormAnlageCore.h"
 
@@ -81,11 +82,12 @@ void FormAnlageCore::NoteObjectsWithoutPosition()
         std::string note = FormatMsg("Im Gleissystem %1 (%2) ", {static_cast<int>(sys->ID()),
                                                                   ObjectTexte().GleisSystem(sys->ID())}) +
                            FormatMsg(kNote, {Counted(tracks, "Gleis", "Gleise", true), "Gleise", kNotShown});
+        // such a track ties its immovable down: the move would tear the group apart
         if (inCollector == 1)
-            note += " 1 davon gehört zu einem Gleisobjekt; wird es verschoben oder gedreht, bleibt das Gleis liegen.";
+            note += " 1 davon gehört zu einem Gleisobjekt, das sich deshalb nicht verschieben oder drehen lässt.";
         else if (inCollector > 1)
-            note += FormatMsg(" %1 davon gehören zu Gleisobjekten; wird ein solches Objekt verschoben oder gedreht, "
-                              "bleiben sie liegen.",
+            note += FormatMsg(" %1 davon gehören zu Gleisobjekten, die sich deshalb nicht verschieben oder drehen "
+                              "lassen.",
                               {inCollector});
         LogHint(note);
     }

@@ -139,7 +139,9 @@ void CMoveTool::Release(double x, double y)
     if (!started_ && std::abs(dx) < distX_ && std::abs(dy) < distY_) dx = dy = 0;
     started_ = false;
     offsetX_ = offsetY_ = 0;
-    if (core_.Selection().Count() > 0) {
+    // a selection that may not move is refused before the question about the
+    // layout's edges, and nothing moves
+    if (core_.Selection().Count() > 0 && core_.MayTransformSelection(FormAnlageCore::SelectionTransform::Move)) {
         bool inside = false;
         {
             // the tracks' end points measure themselves with the window's offset

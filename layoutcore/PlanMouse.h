@@ -59,7 +59,8 @@ private:
 };
 
 // The move tool: a left press notes the start, each move shows the selection
-// at the pointer's offset (inverting), the release moves the selection there.
+// at the pointer's offset (inverting), the release moves the selection there
+// (when the core's MayTransformSelection allows it).
 // Until the pointer has left the start by the drag distance nothing is shown
 // and the release moves by (0, 0).
 class CMoveTool {

@@ -109,7 +109,8 @@ void CSelection::Rotate(double degrees, double rotX, double rotY)
 void CSelection::CutSelection()
 {
     for (const Entry& e : list_) {
-        if (e.kind != Kind::Track) continue;
+        // a track without a known position did not move: it keeps every joint
+        if (e.kind != Kind::Track || !e.obj->HasPosition()) continue;
         auto* track = static_cast<CNodeGleis*>(e.node);
         if (CNodeGleisSys* sys = track->GleisSystem()) sys->CutSelection(track->ID());
     }

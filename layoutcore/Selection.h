@@ -17,8 +17,10 @@
 // released from its tracks while it stays selected).
 //
 // Objects without a known position (IPaint::HasPosition) are never hit by a
-// selection pass (Consider, inRect); a pass that selects without a hit test
-// (a collector's group) must pass over them itself.
+// selection pass (Consider, inRect). A collector's group brings its tracks in
+// without a hit test, also those without a known position: the operations
+// that need no position (deletion, styles, electrification) act on them; Move
+// and Rotate leave them where they are and CutSelection keeps their joints.
 //
 // The selection shares ownership of its objects, so a deleted object it still
 // holds is a valid (cleared) node. Entries are kept in a list with a hashed
@@ -112,7 +114,9 @@ public:
     // plan point (rotX, rotY), in selection order.
     void Rotate(double degrees, double rotX, double rotY);
     // After a move or a turn: clears, on both sides, every connection between
-    // a selected track and an unselected track of the same track system.
+    // a selected track and an unselected track of the same track system. Only
+    // tracks with a known position count (the others did not move): a
+    // connection of a track without one is never cut.
     void CutSelection();
 
     std::int32_t Count() const noexcept { return static_cast<std::int32_t>(list_.size()); }

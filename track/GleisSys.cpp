@@ -17,6 +17,14 @@ namespace tavrik {
 
 namespace {
 constexpr std::string_view kGleissystemID = "GleissystemID";
+
+// Whether a move or turn of the selection put the two tracks apart: one
+// moved with it and the other stayed. A track without a known position never
+// moves, so none of its joints is ever cut.
+bool MovedApart(const CNodeGleis& a, const CNodeGleis& b)
+{
+    return a.HasPosition() && b.HasPosition() && a.Selected() != b.Selected();
+}
 }  // namespace
 
 bool CNodeGleisSys::Visible() const { return Options().TrackVisible(id_); }
@@ -135,7 +143,7 @@ void CNodeGleisSys::RemoveConnectionsOf(std::int32_t trackId)
 void CNodeGleisSys::CutSelection(std::int32_t trackId)
 {
     auto track = gleise_.Item(trackId);
-    if (!track) return;
+    if (!track || !track->HasPosition()) return;
     // every recorded connection between this track and one on the other side
     std::vector<std::size_t> drop;
     auto [it, last] = byTrack_.equal_range(trackId);
@@ -145,7 +153,7 @@ void CNodeGleisSys::CutSelection(std::int32_t trackId)
         const std::int32_t other = r.node->Gleis1() == trackId ? r.node->Gleis2() : r.node->Gleis1();
         if (other == trackId) continue;
         auto neighbour = gleise_.Item(other);
-        if (neighbour && neighbour->Selected() != track->Selected()) drop.push_back(it->second);
+        if (neighbour && MovedApart(*track, *neighbour)) drop.push_back(it->second);
     }
     std::vector<End> touched;
     for (std::size_t index : drop) DropRecord(index, touched);
@@ -156,7 +164,7 @@ void CNodeGleisSys::CutSelection(std::int32_t trackId)
         std::int32_t neighbourId = track->Verbindung(end);
         if (neighbourId <= 0) continue;
         auto neighbour = gleise_.Item(neighbourId);
-        if (!neighbour || neighbour->Selected() == track->Selected()) continue;
+        if (!neighbour || !MovedApart(*track, *neighbour)) continue;
         std::int16_t otherEnd = track->Anschluss(end);
         track->SetVerbindung(end, 0);
         track->SetAnschluss(end, 0);

@@ -57,6 +57,8 @@ public:
 
     // After the selection was moved or rotated: cuts the connections of that
     // track whose other track is on the other side of the selection border.
+    // Only tracks with a known position count: one without moves with no
+    // selection, and its connections are never cut.
     void CutSelection(std::int32_t trackId);
     // Drops every connection that names the track (it is being deleted); the
     // ends of its neighbours are linked anew from the connections that stay.

@@ -20,13 +20,11 @@
 #include "track/Kollektor.h"
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,20 +56,6 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     }
     EXPECT_GT(count, 0u) << from;
     return text;
-}
-
-// The elements an XPath query selects, each printed as a document of its own.
-std::vector<std::string> Elements(const std::string& xml, const char* query)
-{
-    pugi::xml_document doc;
-    EXPECT_TRUE(doc.load_string(xml.c_str()));
-    std::vector<std::string> out;
-    for (const pugi::xpath_node& n : doc.select_nodes(query)) {
-        std::ostringstream os;
-        n.node().print(os);
-        out.push_back(os.str());
-    }
-    return out;
 }
 
 // Colours that tell the layers apart.
@@ -127,8 +111,7 @@ TEST_F(NoPosition, TheLayoutOpensWithOneNotePerKindAndNoError)
               (std::vector<std::string>{
                   "Im Gleissystem 3 (" + ObjectTexte().GleisSystem(3) + ") haben 2 Gleise" + kept +
                       "Gleise werden nicht gezeichnet und nicht verschoben, bleiben aber unverändert erhalten. "
-                      "2 davon gehören zu Gleisobjekten; wird ein solches Objekt verschoben oder gedreht, bleiben "
-                      "sie liegen.",
+                      "2 davon gehören zu Gleisobjekten, die sich deshalb nicht verschieben oder drehen lassen.",
                   "1 Kollektor hat" + kept +
                       "Kollektoren werden mit ihren Objekten nicht verschoben, bleiben aber unverändert erhalten.",
                   "1 Immobilie hat" + kept +
@@ -296,7 +279,7 @@ TEST_F(NoPosition, MovingAndTurningChangesNoneOfThemAndGivesThemNoFrame)
     for (const char* query : {"//Gleissystem/Gleis[@GleisID='1']", "//Gleissystem/Gleis[@GleisID='2']",
                               "//Kollektor[@id='2']", "//Gebaeudesammlung[@GebaudesammlungID='4']", "//Goods",
                               "//Kammerasammlung"}) {
-        const auto before = Elements(fixture, query), after = Elements(saved, query);
+        const auto before = SelectedElements(fixture, query), after = SelectedElements(saved, query);
         ASSERT_EQ(before.size(), 1u) << query;
         ASSERT_EQ(after.size(), 1u) << query;
         EXPECT_EQ(CompareXml(before[0], after[0]), "") << query;

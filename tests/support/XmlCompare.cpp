@@ -9,7 +9,10 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace tavrik::test {
 
@@ -159,6 +162,19 @@ std::string CompareXml(std::string_view expected, std::string_view actual)
         if (ei[i] != ai[i]) return "processing instruction " + Quote(ei[i]) + " became " + Quote(ai[i]);
     }
     return Comparer().Elements(e.dom, a.dom, "");
+}
+
+std::vector<std::string> SelectedElements(const std::string& xml, const char* query)
+{
+    pugi::xml_document doc;
+    EXPECT_TRUE(doc.load_string(xml.c_str())) << query;
+    std::vector<std::string> out;
+    for (const pugi::xpath_node& n : doc.select_nodes(query)) {
+        std::ostringstream os;
+        n.node().print(os);
+        out.push_back(os.str());
+    }
+    return out;
 }
 
 }  // namespace tavrik::test

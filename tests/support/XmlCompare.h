@@ -16,6 +16,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrik::test {
 
@@ -25,5 +26,10 @@ std::string CompareXml(std::string_view expected, std::string_view actual);
 
 // Whether two attribute values are equal in this sense.
 bool SameAttributeValue(std::string_view expected, std::string_view actual);
+
+// The elements an XPath query selects in the XML, each printed as a document
+// of its own (for comparing parts of two files); a failed parse is a test
+// failure and gives none.
+std::vector<std::string> SelectedElements(const std::string& xml, const char* query);
 
 }  // namespace tavrik::test

@@ -248,8 +248,8 @@ TEST_F(GleisSys, ASecondTrackOfTheSameIdStaysAChildOutsideTheIndex)
 TEST_F(GleisSys, CutSelectionCutsOnlyConnectionsAcrossTheSelectionBorder)
 {
     LayoutFixture f;
-    ASSERT_TRUE(f.Load("<Anlage><Gleissystem GleissystemID=\"1\"><Gleis GleisID=\"1\"/><Gleis GleisID=\"2\"/>"
-                       "<Gleis GleisID=\"3\"/>" +
+    ASSERT_TRUE(f.Load("<Anlage><Gleissystem GleissystemID=\"1\"><Gleis GleisID=\"1\"><Dreibein><Vektor x=\"0\" y=\"0\" z=\"0\">Pos</Vektor></Dreibein></Gleis><Gleis GleisID=\"2\"><Dreibein><Vektor x=\"0\" y=\"0\" z=\"0\">Pos</Vektor></Dreibein></Gleis>"
+                       "<Gleis GleisID=\"3\"><Dreibein><Vektor x=\"0\" y=\"0\" z=\"0\">Pos</Vektor></Dreibein></Gleis>" +
                        Conn("1", "Ende", "2", "Anfang") + Conn("1", "Anfang", "3", "Ende") + "</Gleissystem></Anlage>"));
     auto sys = GleisSystem(f, 1);
     auto t1 = Track(f, 1, 1), t2 = Track(f, 1, 2), t3 = Track(f, 1, 3);
@@ -266,16 +266,16 @@ TEST_F(GleisSys, CutSelectionCutsOnlyConnectionsAcrossTheSelectionBorder)
     EXPECT_EQ(t3->Verbindung(2), 1);
     sys->CutSelection(77);  // an id the index does not hold changes nothing
     EXPECT_EQ(t1->Verbindung(1), 3);
-    EXPECT_EQ(f.Save(), "<Anlage><Gleissystem GleissystemID=\"1\"><Gleis GleisID=\"1\"/><Gleis GleisID=\"2\"/>"
-                        "<Gleis GleisID=\"3\"/>" +
+    EXPECT_EQ(f.Save(), "<Anlage><Gleissystem GleissystemID=\"1\"><Gleis GleisID=\"1\"><Dreibein><Vektor x=\"0\" y=\"0\" z=\"0\">Pos</Vektor></Dreibein></Gleis><Gleis GleisID=\"2\"><Dreibein><Vektor x=\"0\" y=\"0\" z=\"0\">Pos</Vektor></Dreibein></Gleis>"
+                        "<Gleis GleisID=\"3\"><Dreibein><Vektor x=\"0\" y=\"0\" z=\"0\">Pos</Vektor></Dreibein></Gleis>" +
                             Conn("1", "Anfang", "3", "Ende") + "</Gleissystem></Anlage>");
 }
 
 TEST_F(GleisSys, CutSelectionCutsEveryConnectionOfAnEndJoinedTwice)
 {
     LayoutFixture f;
-    ASSERT_TRUE(f.Load("<Anlage><Gleissystem GleissystemID=\"3\"><Gleis GleisID=\"1\"/><Gleis GleisID=\"2\"/>"
-                       "<Gleis GleisID=\"3\"/>" +
+    ASSERT_TRUE(f.Load("<Anlage><Gleissystem GleissystemID=\"3\"><Gleis GleisID=\"1\"><Dreibein><Vektor x=\"0\" y=\"0\" z=\"0\">Pos</Vektor></Dreibein></Gleis><Gleis GleisID=\"2\"><Dreibein><Vektor x=\"0\" y=\"0\" z=\"0\">Pos</Vektor></Dreibein></Gleis>"
+                       "<Gleis GleisID=\"3\"><Dreibein><Vektor x=\"0\" y=\"0\" z=\"0\">Pos</Vektor></Dreibein></Gleis>" +
                        Conn("1", "Ende", "2", "Ende") + Conn("3", "Anfang", "2", "Ende") + "</Gleissystem></Anlage>"));
     auto t1 = Track(f, 3, 1), t2 = Track(f, 3, 2), t3 = Track(f, 3, 3);
     t1->SetSelected(true);
@@ -285,8 +285,8 @@ TEST_F(GleisSys, CutSelectionCutsEveryConnectionOfAnEndJoinedTwice)
     EXPECT_EQ(t2->Verbindung(2), 3);
     EXPECT_EQ(t2->Anschluss(2), 1);
     EXPECT_EQ(t3->Verbindung(1), 2);
-    EXPECT_EQ(f.Save(), "<Anlage><Gleissystem GleissystemID=\"3\"><Gleis GleisID=\"1\"/><Gleis GleisID=\"2\"/>"
-                        "<Gleis GleisID=\"3\"/>" +
+    EXPECT_EQ(f.Save(), "<Anlage><Gleissystem GleissystemID=\"3\"><Gleis GleisID=\"1\"><Dreibein><Vektor x=\"0\" y=\"0\" z=\"0\">Pos</Vektor></Dreibein></Gleis><Gleis GleisID=\"2\"><Dreibein><Vektor x=\"0\" y=\"0\" z=\"0\">Pos</Vektor></Dreibein></Gleis>"
+                        "<Gleis GleisID=\"3\"><Dreibein><Vektor x=\"0\" y=\"0\" z=\"0\">Pos</Vektor></Dreibein></Gleis>" +
                             Conn("3", "Anfang", "2", "Ende") + "</Gleissystem></Anlage>");
 }
 
