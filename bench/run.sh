@@ -4,9 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-bench
-jobs=$(nproc 2>/dev/null || echo 2)
+source scripts/jobs.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTAVRIK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target tavrik-bench tavrik-genlayout tavrik-planbench >/dev/null
+cmake --build "$build" -j "$jobs" --target tavrik-bench tavrik-genlayout tavrik-planbench \
+  tavrik-selectionbench >/dev/null
 layouts="$build/layouts"
 mkdir -p "$layouts"
 gen() {  # name size-MB extra-args...
@@ -64,3 +65,13 @@ for f in "${files[0]}" "${files[1]}"; do
     /^Tavrik invert the selection/ { inv = $5 " s" }
     END { printf "| %s | %.1f ms | %.0f ms | %s | %s |\n", name, drag1, dragAll, all, inv }' <<<"$plan"$'\n'"$sel"
 done
+
+# the selection's own bookkeeping with 100,000 objects, without a layout
+echo
+echo "| objects | add every object | remove every second | walk the rest in order | clear |"
+echo "|---|---|---|---|---|"
+"$build/bench/tavrik-selectionbench" --count 100000 --runs 5 | awk '
+  /^add_ms=/ {
+    for (i = 1; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] }
+    printf "| %d | %.1f ms | %.1f ms | %.1f ms | %.1f ms |\n", v["count"], v["add_ms"], v["remove_ms"], v["walk_ms"], v["clear_ms"]
+  }'

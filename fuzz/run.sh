@@ -2,10 +2,12 @@
 # Builds the fuzzer of the loader (clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs it.
 #   fuzz/run.sh [SECONDS]      random run, default 60 s; 0 runs until stopped
-#   fuzz/run.sh --ci [RUNS]    CI's run: a fixed seed and a fixed number of
-#                              runs (default 20000) over the kept inputs only,
-#                              so that the same change always gives the same
-#                              result; new inputs are not kept
+#   fuzz/run.sh --ci [RUNS]    CI's run: first every kept input once, whole
+#                              (whatever its length), then RUNS new inputs
+#                              (default 20000) grown from the kept ones with a
+#                              fixed seed, so that the same change always
+#                              gives the same result; new inputs are not kept
+# TAVRIK_JOBS sets the number of parallel build jobs (scripts/jobs.sh).
 # Findings land in build-fuzz/findings/; the working corpus of random runs
 # grows in build-fuzz/corpus/ (seeded from fuzz/corpus/, fuzz/regress/ and
 # tests/data/).
@@ -17,7 +19,7 @@ if [ "${1:-}" = "--ci" ]; then
   shift
 fi
 build=build-fuzz
-jobs=$(nproc 2>/dev/null || echo 2)
+source scripts/jobs.sh
 CXX=clang++ cmake -S . -B "$build" -DTAVRIK_FUZZ=ON -DTAVRIK_BUILD_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
   >/dev/null
@@ -33,10 +35,23 @@ options=(-timeout=10 -rss_limit_mb=2048 -max_len=65536 -dict=fuzz/layout.dict -a
   -print_final_stats=1)
 if [ "$mode" = ci ]; then
   runs=${1:-20000}
+  if ! [[ "$runs" =~ ^[0-9]+$ ]]; then
+    echo "fuzz/run.sh --ci: RUNS must be a whole number, not '$runs'" >&2
+    exit 2
+  fi
+  # 1. every kept input once, as it is: named one by one, libFuzzer runs the
+  #    whole file (in a corpus it would cut it to -max_len) and stops
+  mapfile -t kept < <(find "${seeds[@]}" -type f | sort -u)
+  echo "fuzz/run.sh --ci: replaying ${#kept[@]} kept inputs"
+  "$build/bench/fuzz/tavrik-fuzz-load" "${options[@]}" "${kept[@]}"
+  # 2. new inputs from a fixed seed; libFuzzer counts the kept inputs it
+  #    reads first among its runs, so they are added to the number asked for
+  echo "fuzz/run.sh --ci: $runs new inputs with the fixed seed"
   # what the run finds goes to a folder of its own, thrown away afterwards
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
-  "$build/bench/fuzz/tavrik-fuzz-load" -seed=20261214 -runs="$runs" "${options[@]}" "$scratch" "${seeds[@]}"
+  "$build/bench/fuzz/tavrik-fuzz-load" -seed=20261214 -runs="$((${#kept[@]} + runs))" "${options[@]}" "$scratch" \
+    "${seeds[@]}"
 else
   seconds=${1:-60}
   "$build/bench/fuzz/tavrik-fuzz-load" -max_total_time="$seconds" "${options[@]}" "$build/corpus" "${seeds[@]}"

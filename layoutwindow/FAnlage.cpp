@@ -189,8 +189,10 @@ void FAnlage::RestartPaintTimer()
         core_.RequestRedraw();
         return;
     }
-    // a burst of resizes (a drag of the window's edge) draws once, after the last
-    paintTimer_->start(kPaintDelayMs);
+    // A burst of resizes (a drag of the window's edge) draws once, after the
+    // last. The interval is the timer's own (set in CreateControls), so that
+    // a test can lengthen it and tell a burst from the drawing without a clock.
+    paintTimer_->start();
 }
 
 bool FAnlage::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tavrik and runs all tests. With --sanitize, in a separate build folder
-# with AddressSanitizer and UndefinedBehaviorSanitizer.
+# with AddressSanitizer and UndefinedBehaviorSanitizer. TAVRIK_JOBS sets the
+# number of parallel build and test jobs (scripts/jobs.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
@@ -9,11 +10,13 @@ if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
   flags=(-DTAVRIK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
 fi
-jobs=$(nproc 2>/dev/null || echo 2)
+source scripts/jobs.sh
 cmake -S . -B "$build" "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# what Qt and fontconfig keep of their own is no leak of ours
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$build" && ctest --output-on-failure -j "$jobs")
 # the same tests under a German locale, where the decimal separator is a comma

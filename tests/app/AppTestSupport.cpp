@@ -3,6 +3,7 @@
 #include "app/Mru.h"
 #include "app/ShellServices.h"
 #include "core/Settings.h"
+#include "tests/support/QtAppEnvironment.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,39 +12,15 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
-#include <cstdlib>
-#include <memory>
-
 namespace tavrik::test {
 
 namespace {
 
-// One QApplication for the whole test program, made before the first test and
-// destroyed after the last, while Qt's own globals still exist (a static
-// QApplication would go after them at exit).
-class QtAppEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override { App(); }
-    void TearDown() override { app_.reset(); }
-    static std::unique_ptr<QApplication> app_;
-};
-std::unique_ptr<QApplication> QtAppEnvironment::app_;
-
-[[maybe_unused]] const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
+[[maybe_unused]] const auto* const kEnvironment = UseQtApp("tavrik_app_tests");
 
 }  // namespace
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "tavrik_app_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QtAppEnvironment::app_) {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        QtAppEnvironment::app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    return *QtAppEnvironment::app_;
-}
+QApplication& App() { return TheApp(); }
 
 void ProcessDeferred()
 {

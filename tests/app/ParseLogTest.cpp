@@ -7,6 +7,7 @@
 #include "model/XmlIO.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/TestDoubles.h"
+#include "tests/support/WidgetChild.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +58,7 @@ protected:
     template <typename T>
     T* Child(const char* name) const
     {
-        T* w = log->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
+        return tavrik::test::Child<T>(*log, QString::fromLatin1(name));
     }
     bool Shown(const char* name) const { return Child<QWidget>(name)->isVisibleTo(log.get()); }
     bool Enabled(const char* name) const { return Child<QWidget>(name)->isEnabled(); }

@@ -2,6 +2,7 @@
 #include "core/Files.h"
 #include "core/Ini.h"
 #include "core/RegistryFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,32 +10,11 @@
 
 using namespace tavrik;
 
-namespace {
-class TempDir {
-public:
-    TempDir()
-    {
-        path_ = fs::temp_directory_path() / ("tavrik-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    const fs::path& Path() const { return path_; }
-    void Write(const fs::path& rel, std::string_view bytes) const
-    {
-        fs::create_directories((path_ / rel).parent_path());
-        std::ofstream(path_ / rel, std::ios::binary) << bytes;
-    }
-
-private:
-    fs::path path_;
-};
-}  // namespace
+using tavrik::test::TempFolder;
 
 TEST(Files, PathsAreFoundWhateverTheCaseOfTheirNames)
 {
-    TempDir t;
+    TempFolder t;
     t.Write("Res/GLEISE/Weiche.DEF", "x");
     t.Write("Res/.hidden", "x");
     fs::create_directories(t.Path() / "Res/Leer");
@@ -54,7 +34,7 @@ TEST(Files, PathsAreFoundWhateverTheCaseOfTheirNames)
 
 TEST(Files, ListingIsInNameOrderWithoutCase)
 {
-    TempDir t;
+    TempFolder t;
     for (const char* n : {"b.def", "A.DEF", "c.txt", "C.def", "a2.Def"}) t.Write(n, "");
     auto list = ListDirectory(t.Path(), "*.def");
     std::vector<std::string> names;
@@ -84,7 +64,7 @@ TEST(Files, StoredNameHelpers)
 
 TEST(Files, AFileThatCannotBeReadSaysWhy)
 {
-    TempDir t;
+    TempFolder t;
     t.Write("da.anl3", "<A/>");
     t.Write("Ordner/x", "");
     std::string bytes;
@@ -134,7 +114,7 @@ TEST(Ini, ReadsLikeTheWindowsProfileFunctions)
     std::string longValue = "[S]\nK=" + std::string(600, 'x') + "\n";
     EXPECT_EQ(GetIniValueFromBytes("S", "K", longValue).size(), 511u);
 
-    TempDir t;
+    TempFolder t;
     t.Write("Stil.DEF", ini);
     EXPECT_EQ(GetIniValue("GleisStil", "ID_CODE", t.Path() / "stil.def"), "42");
     EXPECT_EQ(GetIniValue("GleisStil", "ID_CODE", t.Path() / "fehlt.def"), "");
@@ -160,7 +140,7 @@ TEST(Ini, AByteOrderMarkMakesTheFileUtf8)
 
 TEST(RegistryFile, TypedValuesUnderTheSimulatorKey)
 {
-    TempDir t;
+    TempFolder t;
     t.Write("registry.ini",
             "[HKEY_CLASSES_ROOT\\Software\\Dravenholt\\Morvex]\n"
             "Directory=sz:/opt/vantrel\n"

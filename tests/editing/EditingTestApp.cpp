@@ -5,7 +5,6 @@
 
 namespace {
 
-[[maybe_unused]] const auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new tavrik::test::QtAppEnvironment("tavrik_editing_tests"));
+[[maybe_unused]] const auto* const kEnvironment = tavrik::test::UseQtApp("tavrik_editing_tests");
 
 }  // namespace

@@ -1,28 +1,10 @@
 #include "tests/layoutcore/BmpFixture.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 namespace tavrik::test {
-
-TempFolder::TempFolder()
-{
-    std::string tmpl = (fs::temp_directory_path() / "tavrik-bmp-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) throw std::runtime_error("no temporary folder");
-    path_ = tmpl;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ec;
-    // read-only files and folders made by a test must not stay behind
-    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-}
 
 Px PatternPixel(std::int32_t x, std::int32_t rowFromBottom, std::uint8_t tag)
 {

@@ -4,6 +4,8 @@
 // that they are never copied), read back byte by byte, and a snapshot of a
 // folder to prove that a refused or failed operation left it as it was.
 
+#include "tests/support/TempFolder.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -16,20 +18,6 @@ namespace tavrik::test {
 namespace fs = std::filesystem;
 
 using Px = std::array<std::uint8_t, 3>;  // the bytes of a pixel in file order
-
-// A folder of its own, deleted with everything in it afterwards.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& Path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
 
 struct BmpShape {
     std::int32_t width = 5, height = 3;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,6 +106,18 @@ struct Expected {
     std::vector<std::int32_t> fahrplan;      // entries aimed at 40, 7, 12
 };
 
+// The order's name, for the test's name and for gtest's account of the case.
+std::string OrderName(std::int16_t order)
+{
+    switch (order) {
+    case FormAnlageCore::kRenumSignaleZuerst: return "SignaleZuerst";
+    case FormAnlageCore::kRenumWeichenZuerst: return "WeichenZuerst";
+    default: return "Order" + std::to_string(order);
+    }
+}
+
+void PrintTo(const Expected& e, std::ostream* os) { *os << OrderName(e.order); }
+
 class KeyIdRenum : public ::testing::TestWithParam<Expected> {};
 
 // Every holder follows: signals 40 and 12 and switches 7 and 12 share one
@@ -143,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         // signals first: 40 -> 1, 12 -> 2, then switch 7 -> 3, switch 12 shares 2
         Expected{FormAnlageCore::kRenumSignaleZuerst, {1, 2, 1}, {3, 2}, {"5:2", "0:1", "0:0"}, {-1, 2, 0}, {1, 3, 2}},
         // switches first: 7 -> 1, 12 -> 2, then signal 40 -> 3, signal 12 shares 2
-        Expected{FormAnlageCore::kRenumWeichenZuerst, {3, 2, 3}, {1, 2}, {"5:2", "0:3", "0:0"}, {-3, 2, 0}, {3, 1, 2}}));
+        Expected{FormAnlageCore::kRenumWeichenZuerst, {3, 2, 3}, {1, 2}, {"5:2", "0:3", "0:0"}, {-3, 2, 0}, {3, 1, 2}}),
+    [](const ::testing::TestParamInfo<Expected>& info) { return OrderName(info.param.order); });
 
 // After a renumbering every reference names an id that a signal or switch
 // holds: a layout whose references point nowhere is refused by the simulator.

@@ -359,11 +359,11 @@ TEST(SelectionWithoutLayout, ANodeThatDoesNotDrawIsNoSelectableObject)
     EXPECT_FALSE(good->Selected());
 }
 
-TEST(SelectionWithoutLayout, AHundredThousandObjectsKeepTheirOrderThroughRemovals)
+// The time of adding and removing many objects is measured by
+// tavrik-selectionbench; here only what they leave behind counts.
+TEST(SelectionWithoutLayout, ObjectsKeepTheirOrderThroughRemovals)
 {
-    // Adding and removing are hashed: with a linear search per object this
-    // test would run for minutes.
-    constexpr int kCount = 100000;
+    constexpr int kCount = 1000;
     std::vector<std::shared_ptr<CNodeGood>> goods;
     goods.reserve(kCount);
     for (int i = 0; i < kCount; ++i) goods.push_back(std::make_shared<CNodeGood>());

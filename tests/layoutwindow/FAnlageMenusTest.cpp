@@ -168,12 +168,14 @@ TEST_F(MenuTest, HiddenEntriesStayHiddenAndNoTwoEntriesShareAShortcut)
 
 TEST_F(MenuTest, TheToolbarHasItsTwelveButtonsInOrderEachWithItsTooltip)
 {
+    const QStringList expected = {"Open",  "Save",  "SaveAs",  "ZoomIn",       "ZoomOut",      "Zoom",
+                                  "World", "Names", "Signals", "HeightFilter", "MousePointer", "MouseMover"};
     FAnlage w;
     QStringList keys;
     for (QAction* a : w.Toolbar()->actions())
         if (!a->isSeparator()) keys.push_back(a->objectName());
-    EXPECT_EQ(keys, FAnlage::ToolbarKeys());
-    for (const QString& key : FAnlage::ToolbarKeys()) {
+    EXPECT_EQ(keys, expected);
+    for (const QString& key : expected) {
         QAction* button = w.ToolbarButton(key);
         ASSERT_NE(button, nullptr) << key.toStdString();
         EXPECT_FALSE(button->toolTip().isEmpty()) << key.toStdString();

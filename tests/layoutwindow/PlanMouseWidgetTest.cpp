@@ -25,17 +25,6 @@ namespace {
 
 class PlanMouseWidget : public WindowTest {
 protected:
-    FAnlage* OpenSample()
-    {
-        ShowMain();
-        FAnlage* w = Open(SamplePath());
-        if (!w) return nullptr;
-        SubOf(w)->resize(800, 600);
-        QCoreApplication::processEvents();
-        if (w->PaintTimer()->isActive()) QTest::qWait(250);
-        QCoreApplication::processEvents();
-        return w;
-    }
     // The pixel of picPlan over a plan point.
     static QPoint PixelOf(FAnlage* w, double x, double y)
     {

@@ -31,22 +31,6 @@ class PlanOptions : public WindowTest {
 protected:
     PlanOptions() : dialogs_(scripted) { platform.locale.Set(",", "."); }
 
-    // The sample, shown at 800 × 600 and drawn once.
-    FAnlage* OpenSample()
-    {
-        ShowMain();
-        FAnlage* w = Open(SamplePath());
-        if (!w) return nullptr;
-        SubOf(w)->resize(800, 600);
-        Settle(w);
-        return w;
-    }
-    static void Settle(FAnlage* w)
-    {
-        QCoreApplication::processEvents();
-        if (w->PaintTimer()->isActive()) QTest::qWait(250);
-        QCoreApplication::processEvents();
-    }
     static QImage Shown(FAnlage* w)
     {
         return w->PlanPicture()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -108,7 +92,7 @@ TEST_F(PlanOptions, TheHeightFiltersOkDrawsThePlanTheWindowShows)
             d.findChild<QPushButton*>(s.ok ? "cmdOK" : "cmdCancel")->click();
         });
         entry->trigger();
-        Settle(w);
+        EXPECT_TRUE(AwaitRepaint(w));
         const QImage now = Shown(w);
         EXPECT_EQ(now == whole, s.likeWhole) << s.what;
         EXPECT_EQ(now == before, !s.ok) << s.what;
@@ -139,7 +123,7 @@ TEST_F(PlanOptions, TheViewOptionsOkRedrawsThePlanOfTheWindowInItsColours)
             d.findChild<QPushButton*>(button)->click();
         });
         main->OptionPlan();
-        Settle(w);
+        EXPECT_TRUE(AwaitRepaint(w));
         const QImage now = Shown(w);
         if (std::string(button) == "cmdCancel") {
             EXPECT_EQ(now, first);

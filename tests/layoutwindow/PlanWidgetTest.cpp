@@ -23,27 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace tavrik::test {
 namespace {
 
 class PlanWidget : public WindowTest {
 protected:
-    // Opens the sample, shows it at 800 × 600 and waits for its first drawing.
-    FAnlage* OpenSample()
-    {
-        ShowMain();
-        FAnlage* w = Open(SamplePath());
-        if (!w) return nullptr;
-        SubOf(w)->resize(800, 600);
-        WaitForTimer(w);
-        return w;
-    }
-    static void WaitForTimer(FAnlage* w)
-    {
-        QCoreApplication::processEvents();
-        if (w->PaintTimer()->isActive()) QTest::qWait(250);
-        QCoreApplication::processEvents();
-    }
     static QImage Screen(QWidget* widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     static int Coloured(const QImage& img)
     {
@@ -90,15 +76,23 @@ TEST_F(PlanWidget, ABurstOfResizesRestartsTheTimerAndDrawsOnce)
 {
     FAnlage* w = OpenSample();
     ASSERT_TRUE(w);
-    QSignalSpy fired(w->PaintTimer(), &QTimer::timeout);
+    QTimer* timer = w->PaintTimer();
+    // With an interval of an hour the burst ends before the timer could run
+    // out, however slow the machine: only the restarts are seen.
+    timer->setInterval(std::chrono::hours(1));
+    QSignalSpy fired(timer, &QTimer::timeout);
     for (int width : {700, 720, 760, 780, 820}) {
         SubOf(w)->resize(width, 600);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(w->PaintTimer()->isActive());
+        EXPECT_TRUE(timer->isActive()) << width;
     }
     EXPECT_EQ(fired.count(), 0);
-    QTest::qWait(300);
+    // the burst is over: the timer runs out now and draws once
+    timer->setInterval(0);
+    EXPECT_TRUE(QTest::qWaitFor([&fired] { return fired.count() > 0; }, 5000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(fired.count(), 1);
+    EXPECT_FALSE(timer->isActive());
     // the picture got the new room and was drawn
     EXPECT_EQ(w->Core().Placement().picture.width, w->PlanPicture()->width());
     EXPECT_GT(Coloured(Screen(w->PlanPicture())), 100);
@@ -201,7 +195,7 @@ TEST_F(PlanWidget, TheCoordinateLineAndTheNamesSwitchFollowTheCore)
     EXPECT_TRUE(entry->isChecked());
     // a picture too small for names (6 m below 80 twips) switches them off
     SubOf(w)->resize(120, 120);
-    WaitForTimer(w);
+    EXPECT_TRUE(AwaitRepaint(w));
     EXPECT_FALSE(w->Core().WithNames());
     EXPECT_FALSE(names->isEnabled());
     EXPECT_FALSE(names->isChecked());

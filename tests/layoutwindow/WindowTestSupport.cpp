@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <cstdlib>
@@ -22,8 +23,7 @@ namespace tavrik::test {
 
 namespace {
 
-[[maybe_unused]] const auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new tavrik::test::QtAppEnvironment("tavrik_layoutwindow_tests"));
+[[maybe_unused]] const auto* const kEnvironment = tavrik::test::UseQtApp("tavrik_layoutwindow_tests");
 
 }  // namespace
 
@@ -39,6 +39,15 @@ void ProcessDeferred()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+bool AwaitRepaint(FAnlage* window)
+{
+    QCoreApplication::processEvents();
+    // the condition, not a time: a loaded machine or a sanitizer build only waits longer
+    const bool drawn = QTest::qWaitFor([window] { return !window->PaintTimer()->isActive(); }, 5000);
+    QCoreApplication::processEvents();
+    return drawn;
 }
 
 WindowTest::WindowTest()
@@ -81,6 +90,16 @@ void WindowTest::ShowMain()
     main->activateWindow();
     QApplication::setActiveWindow(main.get());
     EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+}
+
+FAnlage* WindowTest::OpenSample()
+{
+    ShowMain();
+    FAnlage* w = Open(SamplePath());
+    if (!w) return nullptr;
+    SubOf(w)->resize(800, 600);
+    EXPECT_TRUE(AwaitRepaint(w));
+    return w;
 }
 
 QMdiSubWindow* WindowTest::SubOf(FAnlage* window)

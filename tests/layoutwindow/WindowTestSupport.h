@@ -29,6 +29,10 @@ namespace tavrik::test {
 // Runs the deferred deletions (closed child windows) and pending events.
 void ProcessDeferred();
 
+// Waits until the window's repaint after a resize has drawn the plan (its
+// timer no longer runs); false when it still runs after five seconds.
+bool AwaitRepaint(FAnlage* window);
+
 // The track `id` of the track system `system` of the window's layout; null
 // when there is none.
 std::shared_ptr<CNodeGleis> Track(FormAnlageCore& core, int system, int id);
@@ -60,6 +64,9 @@ protected:
     // Shows the main window and makes it the active window, so that
     // shortcuts reach the active layout window's menus.
     void ShowMain();
+    // Opens the sample in the shown main window at 800 × 600 and waits for
+    // its first drawing; null when the opening failed.
+    FAnlage* OpenSample();
     static QMdiSubWindow* SubOf(FAnlage* window);
     // The texts of the message boxes shown, in order.
     std::vector<std::string> MessageTexts() const;

@@ -2,13 +2,15 @@
 #include "model/ObjectTexte.h"
 
 #include "core/Settings.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestDoubles.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <filesystem>
 #include <optional>
-#include <unistd.h>
+#include <string>
+#include <string_view>
 
 using namespace tavrik;
 namespace fs = std::filesystem;
@@ -17,35 +19,13 @@ namespace {
 
 const std::string kRule(60, '=');
 
-class TempDir {
+// A resource folder for one test, with the track-style files it is given.
+class TempDir : public test::TempFolder {
 public:
-    TempDir()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() /
-                ("tavrik-objtexte-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-    // A track-style file; `bytes` as stored, in the simulator's Windows-1252.
-    void Write(const fs::path& rel, std::string_view bytes) const
-    {
-        fs::create_directories((path_ / rel).parent_path());
-        std::ofstream(path_ / rel, std::ios::binary) << bytes;
-    }
     void Style(const fs::path& rel, std::string_view name, std::string_view id) const
     {
         Write(rel, "[GLEIS_STIL]\r\nNAME=" + std::string(name) + "\r\nID_CODE=" + std::string(id) + "\r\n");
     }
-
-private:
-    fs::path path_;
 };
 
 // Sets the start-up values for one test and restores them afterwards.

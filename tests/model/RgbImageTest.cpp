@@ -1,12 +1,12 @@
 #include "model/RgbImage.h"
 
 #include "core/Errors.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -17,15 +17,6 @@ namespace fs = std::filesystem;
 
 class BmpFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() /
-               ("tavrik-bmp-" + std::to_string(std::random_device{}()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string Bytes(const fs::path& p) const
     {
         std::ifstream in(p, std::ios::binary);
@@ -35,7 +26,8 @@ protected:
     {
         std::ofstream(p, std::ios::binary) << bytes;
     }
-    fs::path dir_;
+    test::TempFolder folder_;
+    const fs::path dir_ = folder_.Path();
 };
 
 RgbImage Pattern(std::int32_t w, std::int32_t h)

@@ -4,7 +4,6 @@
 
 namespace {
 
-[[maybe_unused]] const auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new tavrik::test::QtAppEnvironment("tavrik_platform_tests"));
+[[maybe_unused]] const auto* const kEnvironment = tavrik::test::UseQtApp("tavrik_platform_tests");
 
 }  // namespace

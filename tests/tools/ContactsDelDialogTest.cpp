@@ -2,6 +2,7 @@
 // selected tracks, deleting and recounting, failures, and how the window
 // opens it.
 #include "tests/layoutcore/SignalToolLayouts.h"
+#include "tests/support/WidgetChild.h"
 #include "tests/tools/GleisToolsTestSupport.h"
 #include "tools/ContactsDelDialog.h"
 
@@ -17,19 +18,11 @@ using namespace tavrik::test;
 
 namespace {
 
-template <typename W>
-W& Child(QWidget& d, const char* name)
-{
-    W* w = d.findChild<W*>(QString::fromLatin1(name));
-    if (!w) throw std::runtime_error(std::string("no control ") + name);
-    return *w;
-}
-
 std::string Buttons(QWidget& d)
 {
     std::string s;
     for (const char* name : {"cmdSelAll", "cmdSelNone", "cmdDelete", "cmdDone"})
-        s += Child<QPushButton>(d, name).isEnabled() ? "1" : "0";
+        s += Control<QPushButton>(d, name).isEnabled() ? "1" : "0";
     return s;
 }
 
@@ -57,14 +50,14 @@ protected:
 
     void Delete(QWidget& d, const QStringList& ticked)
     {
-        auto& list = Child<QListWidget>(d, "lbDel");
+        auto& list = Control<QListWidget>(d, "lbDel");
         for (const QString& text : ticked) {
             const auto found = list.findItems(text, Qt::MatchExactly);
             ASSERT_EQ(found.size(), 1) << text.toStdString();
             found.front()->setCheckState(Qt::Checked);
         }
         f.platform.messages.answers.push_back(true);
-        Child<QPushButton>(d, "cmdDelete").click();
+        Control<QPushButton>(d, "cmdDelete").click();
     }
 
     std::vector<std::vector<std::int32_t>> deleted;
@@ -73,12 +66,12 @@ protected:
 TEST_F(ContactsDelDialogTest, ListsEachGroupOfTheSelectedTracksWithItsCount)
 {
     auto d = Open();
-    EXPECT_EQ(Texts(Child<QListWidget>(*d, "lbDel")),
+    EXPECT_EQ(Texts(Control<QListWidget>(*d, "lbDel")),
               (QStringList{"Fahrzeug -- (3)", "Kontakt-Typ #300 -- (1)", "Signal / Weiche -- (1)", "Sound -- (1)"}));
     EXPECT_EQ(d->ContactsUsed(), 6);
     EXPECT_EQ(Buttons(*d), "1001");
     EXPECT_EQ(d->windowTitle(), "Kontakte löschen");
-    EXPECT_EQ(Child<QLabel>(*d, "lblLbTitle").text(), "Kontakt-Typ -- (Anzahl)");
+    EXPECT_EQ(Control<QLabel>(*d, "lblLbTitle").text(), "Kontakt-Typ -- (Anzahl)");
 }
 
 TEST_F(ContactsDelDialogTest, AGroupGoesFromTheSelectedTracksOnlyAfterTheQuestion)
@@ -91,15 +84,15 @@ TEST_F(ContactsDelDialogTest, AGroupGoesFromTheSelectedTracksOnlyAfterTheQuestio
     EXPECT_EQ(deleted, (std::vector<std::vector<std::int32_t>>{{300}}));
     EXPECT_EQ(Kontakte(*f.Track(1, 1)), (std::vector<std::string>{"1:-1", "1:-1", "0:7"}));
     EXPECT_EQ(Kontakte(*f.Track(1, 3)), (std::vector<std::string>{"1:-1", "300:-1"}));
-    EXPECT_EQ(Texts(Child<QListWidget>(*d, "lbDel")),
+    EXPECT_EQ(Texts(Control<QListWidget>(*d, "lbDel")),
               (QStringList{"Fahrzeug -- (3)", "Signal / Weiche -- (1)", "Sound -- (1)"}));
     EXPECT_TRUE(f.core.IsChanged());
 
     // No leaves everything as it is
-    auto& list = Child<QListWidget>(*d, "lbDel");
+    auto& list = Control<QListWidget>(*d, "lbDel");
     list.item(0)->setCheckState(Qt::Checked);
     f.platform.messages.answers.push_back(false);
-    Child<QPushButton>(*d, "cmdDelete").click();
+    Control<QPushButton>(*d, "cmdDelete").click();
     EXPECT_NE(f.platform.messages.shown.at(1).text.find("3 Kontakte"), std::string::npos);
     EXPECT_EQ(deleted.size(), 1u);
     EXPECT_EQ(list.item(0)->checkState(), Qt::Checked);
@@ -108,14 +101,14 @@ TEST_F(ContactsDelDialogTest, AGroupGoesFromTheSelectedTracksOnlyAfterTheQuestio
 TEST_F(ContactsDelDialogTest, AfterTheLastGroupOnlyFertigCanBeClicked)
 {
     auto d = Open();
-    Child<QPushButton>(*d, "cmdSelAll").click();
+    Control<QPushButton>(*d, "cmdSelAll").click();
     EXPECT_EQ(Buttons(*d), "0111");
     f.platform.messages.answers.push_back(true);
-    Child<QPushButton>(*d, "cmdDelete").click();
+    Control<QPushButton>(*d, "cmdDelete").click();
     EXPECT_NE(f.platform.messages.shown.at(0).text.find("6 Kontakte"), std::string::npos);
     // in list order
     EXPECT_EQ(deleted, (std::vector<std::vector<std::int32_t>>{{1, 300, 0, 256}}));
-    EXPECT_EQ(Child<QListWidget>(*d, "lbDel").count(), 0);
+    EXPECT_EQ(Control<QListWidget>(*d, "lbDel").count(), 0);
     EXPECT_EQ(Buttons(*d), "0001");
     EXPECT_TRUE(Kontakte(*f.Track(1, 1)).empty());
     EXPECT_EQ(Kontakte(*f.Track(1, 3)).size(), 2u);
@@ -136,7 +129,7 @@ TEST_F(ContactsDelDialogTest, ADeletionThatFailsIsReportedAndTheListComesFromThe
     Delete(d, {"Fahrzeug -- (3)"});
     ASSERT_EQ(f.platform.messages.shown.size(), 2u);
     EXPECT_NE(f.platform.messages.shown[1].text.find("Prozedur: FContactsDel.cmdDelete_Click"), std::string::npos);
-    EXPECT_EQ(Texts(Child<QListWidget>(d, "lbDel")),
+    EXPECT_EQ(Texts(Control<QListWidget>(d, "lbDel")),
               (QStringList{"Fahrzeug -- (3)", "Kontakt-Typ #300 -- (1)", "Signal / Weiche -- (1)"}));
     EXPECT_EQ(Buttons(d), "1001");
 }
@@ -159,10 +152,10 @@ TEST_F(ContactsDelDialogTest, TheWindowOpensItWithoutResourceFolderButNotWithout
         ASSERT_TRUE(d);
         seen = true;
         EXPECT_EQ(form.data(), d);
-        EXPECT_EQ(Texts(Child<QListWidget>(*d, "lbDel")), (QStringList{"Fahrzeug -- (1)", "Sound -- (1)"}));
+        EXPECT_EQ(Texts(Control<QListWidget>(*d, "lbDel")), (QStringList{"Fahrzeug -- (1)", "Sound -- (1)"}));
         Grab(*d, QStringLiteral("contactsdel-open"));
         Delete(*d, {"Sound -- (1)"});
-        Child<QPushButton>(*d, "cmdDone").click();
+        Control<QPushButton>(*d, "cmdDone").click();
     });
     ShowContactsDelDialog(nullptr, f.core, form);
     EXPECT_TRUE(seen);

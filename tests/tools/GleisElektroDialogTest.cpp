@@ -1,6 +1,7 @@
 // The electrification dialog: the counts per style, which buttons apply, the
 // changes through the layout window's core with the dialog's own recount,
 // and how the window opens it.
+#include "tests/support/WidgetChild.h"
 #include "tests/tools/GleisToolsTestSupport.h"
 #include "tools/GleisElektroDialog.h"
 #include "tools/ToolProtocol.h"
@@ -42,25 +43,17 @@ protected:
         return d;
     }
 
-    template <typename W>
-    static W& Child(QWidget& d, const char* name)
-    {
-        W* w = d.findChild<W*>(QString::fromLatin1(name));
-        if (!w) throw std::runtime_error(std::string("no control ") + name);
-        return *w;
-    }
-
     // What the count frame and the buttons show: "<caption> <electrified>/<total> set reset",
     // or "hidden set reset".
     static std::string Shown(QWidget& d)
     {
-        auto& frame = Child<QGroupBox>(d, "fraCount");
+        auto& frame = Control<QGroupBox>(d, "fraCount");
         std::string s = frame.isHidden() ? std::string("hidden")
                                          : frame.title().toStdString() + " " +
-                                               Child<QLabel>(d, "lblElektro").text().toStdString() + "/" +
-                                               Child<QLabel>(d, "lblTotal").text().toStdString();
-        s += Child<QPushButton>(d, "cmdElektroSet").isEnabled() ? " set" : " -";
-        s += Child<QPushButton>(d, "cmdElektroReset").isEnabled() ? " reset" : " -";
+                                               Control<QLabel>(d, "lblElektro").text().toStdString() + "/" +
+                                               Control<QLabel>(d, "lblTotal").text().toStdString();
+        s += Control<QPushButton>(d, "cmdElektroSet").isEnabled() ? " set" : " -";
+        s += Control<QPushButton>(d, "cmdElektroReset").isEnabled() ? " reset" : " -";
         return s;
     }
 };
@@ -69,43 +62,43 @@ TEST_F(GleisElektroDialogTest, ListsEachStyleWithItsElectrifiedAndTotalCounts)
 {
     auto d = Open();
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Strecken-Elektrifizierung"));
-    EXPECT_EQ(Child<QLineEdit>(*d, "txtAnlage").text(), QString::fromLatin1(CoreFixture::kPath));
-    EXPECT_TRUE(Child<QRadioButton>(*d, "rbSystem1").isChecked());
-    EXPECT_EQ(Child<QRadioButton>(*d, "rbSystem4").text(), QStringLiteral("Wasser / Luft"));
-    EXPECT_EQ(Child<QLabel>(*d, "Label2").text(), QStringLiteral("Elektrifiziert:"));
-    EXPECT_EQ(Child<QLabel>(*d, "Label1").text(), QStringLiteral("Gesamt:"));
+    EXPECT_EQ(Control<QLineEdit>(*d, "txtAnlage").text(), QString::fromLatin1(CoreFixture::kPath));
+    EXPECT_TRUE(Control<QRadioButton>(*d, "rbSystem1").isChecked());
+    EXPECT_EQ(Control<QRadioButton>(*d, "rbSystem4").text(), QStringLiteral("Wasser / Luft"));
+    EXPECT_EQ(Control<QLabel>(*d, "Label2").text(), QStringLiteral("Elektrifiziert:"));
+    EXPECT_EQ(Control<QLabel>(*d, "Label1").text(), QStringLiteral("Gesamt:"));
     // style 20000 is in no catalogue
-    EXPECT_EQ(Texts(Child<QListWidget>(*d, "lbGleisstil")),
+    EXPECT_EQ(Texts(Control<QListWidget>(*d, "lbGleisstil")),
               (QStringList{"? Gleisstil Nr. 20000 -- (1/2)", "** Gleis ohne Gleisstil! -- (1/1)",
                            "Gleis Beton -- (2/5)"}));
     EXPECT_EQ(Shown(*d), "hidden - -");
-    Child<QRadioButton>(*d, "rbSystem2").click();
+    Control<QRadioButton>(*d, "rbSystem2").click();
     // style 12 is a style of system 1's catalogue
-    EXPECT_EQ(Texts(Child<QListWidget>(*d, "lbGleisstil")),
+    EXPECT_EQ(Texts(Control<QListWidget>(*d, "lbGleisstil")),
               QStringList{"Gleis Beton  <<Gleise Eisenbahn>> -- (0/1)"});
-    Child<QRadioButton>(*d, "rbSystem3").click();
-    EXPECT_EQ(Texts(Child<QListWidget>(*d, "lbGleisstil")), QStringList{"-- Nichts ausgewählt --"});
-    Choose(Child<QListWidget>(*d, "lbGleisstil"), FGleisElektro::kNichtsAusgewaehlt);
+    Control<QRadioButton>(*d, "rbSystem3").click();
+    EXPECT_EQ(Texts(Control<QListWidget>(*d, "lbGleisstil")), QStringList{"-- Nichts ausgewählt --"});
+    Choose(Control<QListWidget>(*d, "lbGleisstil"), FGleisElektro::kNichtsAusgewaehlt);
     EXPECT_EQ(Shown(*d), "hidden - -");
 }
 
 TEST_F(GleisElektroDialogTest, ElectrifyingThenFreeingAStyleTakesItToAllThenNone)
 {
     auto d = Open();
-    auto& list = Child<QListWidget>(*d, "lbGleisstil");
+    auto& list = Control<QListWidget>(*d, "lbGleisstil");
     Choose(list, 12);
     EXPECT_EQ(Shown(*d), "Gleis Beton 2/5 set reset");
     d->show();
     Grab(*d, QStringLiteral("gleiselektro-chosen"));
 
-    Child<QPushButton>(*d, "cmdElektroSet").click();
+    Control<QPushButton>(*d, "cmdElektroSet").click();
     EXPECT_EQ(ChosenData(list), 12);
     EXPECT_EQ(Shown(*d), "Gleis Beton 5/5 - reset");
     EXPECT_TRUE(Texts(list).contains(QStringLiteral("Gleis Beton -- (5/5)")));
     EXPECT_EQ(Saved(f.core), ElektroLayout(" data=\"1\"", " data=\"1\"", " data=\"7\"", " data=\"1\"", " data=\"1\""));
     EXPECT_TRUE(f.core.IsChanged());
 
-    Child<QPushButton>(*d, "cmdElektroReset").click();
+    Control<QPushButton>(*d, "cmdElektroReset").click();
     EXPECT_EQ(Shown(*d), "Gleis Beton 0/5 set -");
     EXPECT_EQ(Saved(f.core), ElektroLayout(" data=\"0\"", " data=\"0\"", " data=\"6\"", " data=\"0\"", " data=\"0\""));
     EXPECT_EQ(f.Track(2, 1)->Data(), 0) << "the same style in another system";
@@ -127,7 +120,7 @@ TEST_F(GleisElektroDialogTest, UnstyledTracksCannotBeChosenAndMovingTracksOnlySh
     QObject::connect(&d, &FGleisElektro::CountElektro,
                      [&](StilCounters& counters) { other.core.FormGleisElektro_CountElektro(counters); });
     d.Load();
-    auto& list = Child<QListWidget>(d, "lbGleisstil");
+    auto& list = Control<QListWidget>(d, "lbGleisstil");
     Choose(list, -1);
     EXPECT_FALSE(ChosenData(list));
     EXPECT_EQ(Shown(d), "hidden - -");
@@ -154,10 +147,10 @@ TEST_F(GleisElektroDialogTest, AfterAChangeTheSameStyleIsChosenAgainWhereverSort
         twin.core.FormGleisElektro_ChangeElektro(system, stil, elektro);
     });
     d.Load();
-    auto& list = Child<QListWidget>(d, "lbGleisstil");
+    auto& list = Control<QListWidget>(d, "lbGleisstil");
     EXPECT_EQ(Texts(list), (QStringList{"Gleis Beton -- (0/2)", "Gleis Beton -- (1/1)"}));
     Choose(list, 12);
-    Child<QPushButton>(d, "cmdElektroSet").click();
+    Control<QPushButton>(d, "cmdElektroSet").click();
     EXPECT_EQ(Texts(list), (QStringList{"Gleis Beton -- (1/1)", "Gleis Beton -- (2/2)"}));
     EXPECT_EQ(ChosenData(list), 12);
     EXPECT_EQ(Shown(d), "Gleis Beton 2/2 - reset");
@@ -173,8 +166,8 @@ TEST_F(GleisElektroDialogTest, AChangeThatFailsIsReportedAndTheCountsComeFromThe
         throw std::runtime_error("kaputt");
     });
     d.Load();
-    Choose(Child<QListWidget>(d, "lbGleisstil"), 12);
-    Child<QPushButton>(d, "cmdElektroSet").click();
+    Choose(Control<QListWidget>(d, "lbGleisstil"), 12);
+    Control<QPushButton>(d, "cmdElektroSet").click();
     ASSERT_EQ(f.platform.messages.shown.size(), 1u);
     EXPECT_NE(f.platform.messages.shown[0].text.find("Prozedur: FGleisElektro.cmdElektroSet_Click"), std::string::npos);
     EXPECT_EQ(Shown(d), "Gleis Beton 3/5 set reset");
@@ -196,9 +189,9 @@ TEST_F(GleisElektroDialogTest, TheWindowRefusesWithoutResourceFolderElseShowsThe
         ASSERT_TRUE(d);
         seen = true;
         EXPECT_EQ(form.data(), d);
-        Choose(Child<QListWidget>(*d, "lbGleisstil"), 20000);
-        Child<QPushButton>(*d, "cmdElektroSet").click();
-        Child<QPushButton>(*d, "cmdDone").click();
+        Choose(Control<QListWidget>(*d, "lbGleisstil"), 20000);
+        Control<QPushButton>(*d, "cmdElektroSet").click();
+        Control<QPushButton>(*d, "cmdDone").click();
     });
     ShowGleisElektroDialog(nullptr, f.core, form);
     EXPECT_TRUE(seen);

@@ -1,6 +1,7 @@
 // The track-style dialog: what it lists, when it lets the user replace, the
 // replacement through the layout window's core with the dialog's own
 // recount and log, the sort orders, and how the window opens it.
+#include "tests/support/WidgetChild.h"
 #include "tests/tools/GleisToolsTestSupport.h"
 #include "tools/GleisStilDialog.h"
 #include "tools/ToolProtocol.h"
@@ -43,40 +44,32 @@ protected:
         d->Init(CoreFixture::kPath);
         return d;
     }
-
-    template <typename W>
-    static W& Child(QWidget& d, const char* name)
-    {
-        W* w = d.findChild<W*>(QString::fromLatin1(name));
-        if (!w) throw std::runtime_error(std::string("no control ") + name);
-        return *w;
-    }
 };
 
 TEST_F(GleisStilDialogTest, OpensWithTheStylesOfTheSelectedTracksOfSystemOneAndNothingChosen)
 {
     auto d = Open();
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Gleisstil ändern"));
-    EXPECT_EQ(Child<QLineEdit>(*d, "txtAnlage").text(), QString::fromLatin1(CoreFixture::kPath));
-    EXPECT_TRUE(Child<QRadioButton>(*d, "rbVorhanden1").isChecked());
-    EXPECT_TRUE(Child<QRadioButton>(*d, "rbNeu1").isChecked());
-    EXPECT_TRUE(Child<QRadioButton>(*d, "rbSort0").isChecked());
-    EXPECT_EQ(Child<QRadioButton>(*d, "rbVorhanden2").text(), QStringLiteral("Gleise Straßenbahn"));
-    EXPECT_EQ(Child<QLabel>(*d, "lblLbTitle0").text(), QStringLiteral("Name -- Gleis-ID (Anzahl Gleise)"));
-    EXPECT_EQ(Child<QLabel>(*d, "lblLbTitle1").text(), QStringLiteral("Name -- Gleis-ID"));
-    EXPECT_EQ(Texts(Child<QListWidget>(*d, "lbVorhanden")),
+    EXPECT_EQ(Control<QLineEdit>(*d, "txtAnlage").text(), QString::fromLatin1(CoreFixture::kPath));
+    EXPECT_TRUE(Control<QRadioButton>(*d, "rbVorhanden1").isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(*d, "rbNeu1").isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(*d, "rbSort0").isChecked());
+    EXPECT_EQ(Control<QRadioButton>(*d, "rbVorhanden2").text(), QStringLiteral("Gleise Straßenbahn"));
+    EXPECT_EQ(Control<QLabel>(*d, "lblLbTitle0").text(), QStringLiteral("Name -- Gleis-ID (Anzahl Gleise)"));
+    EXPECT_EQ(Control<QLabel>(*d, "lblLbTitle1").text(), QStringLiteral("Name -- Gleis-ID"));
+    EXPECT_EQ(Texts(Control<QListWidget>(*d, "lbVorhanden")),
               (QStringList{"** Bewegliches Gleis in Gleisobjekt --  (1)", "** Gleis ohne Gleisstil! --  (3)",
                            "Gleis Beton -- 12 (2)"}));
-    EXPECT_TRUE(Child<QListWidget>(*d, "lbVorhanden").selectedItems().isEmpty());
-    EXPECT_FALSE(Child<QPushButton>(*d, "cmdChange").isEnabled());
-    EXPECT_TRUE(Child<QComboBox>(*d, "cbLog").isHidden());
-    EXPECT_TRUE(Child<QLabel>(*d, "lblResPak").isHidden());
+    EXPECT_TRUE(Control<QListWidget>(*d, "lbVorhanden").selectedItems().isEmpty());
+    EXPECT_FALSE(Control<QPushButton>(*d, "cmdChange").isEnabled());
+    EXPECT_TRUE(Control<QComboBox>(*d, "cbLog").isHidden());
+    EXPECT_TRUE(Control<QLabel>(*d, "lblResPak").isHidden());
     EXPECT_EQ(d->IdWidth(), 3);
     // a system without selected tracks offers only the entry that cannot be replaced
-    Child<QRadioButton>(*d, "rbVorhanden3").click();
-    EXPECT_EQ(Texts(Child<QListWidget>(*d, "lbVorhanden")), QStringList{"-- Nichts ausgewählt --"});
-    EXPECT_TRUE(Child<QRadioButton>(*d, "rbNeu3").isChecked());
-    EXPECT_EQ(Child<QListWidget>(*d, "lbNeu").count(), 0);
+    Control<QRadioButton>(*d, "rbVorhanden3").click();
+    EXPECT_EQ(Texts(Control<QListWidget>(*d, "lbVorhanden")), QStringList{"-- Nichts ausgewählt --"});
+    EXPECT_TRUE(Control<QRadioButton>(*d, "rbNeu3").isChecked());
+    EXPECT_EQ(Control<QListWidget>(*d, "lbNeu").count(), 0);
     d->show();
     Grab(*d, QStringLiteral("gleisstil-system3"));
 }
@@ -104,15 +97,15 @@ TEST_F(GleisStilDialogTest, TheControlsFollowTheChosenPairAndTheTwoSystems)
     };
     for (const Case& c : cases) {
         auto d = Open();
-        if (c.sysNeu) Child<QRadioButton>(*d, ("rbNeu" + std::to_string(c.sysNeu)).c_str()).click();
-        if (c.stilOld) Choose(Child<QListWidget>(*d, "lbVorhanden"), *c.stilOld);
-        if (c.stilNew) Choose(Child<QListWidget>(*d, "lbNeu"), *c.stilNew);
-        EXPECT_EQ(Child<QPushButton>(*d, "cmdChange").isEnabled(), c.change) << c.what;
-        EXPECT_EQ(!Child<QLabel>(*d, "lblDanger0").isHidden(), c.danger0) << c.what;
-        EXPECT_EQ(!Child<QLabel>(*d, "lblDanger1").isHidden(), c.danger1) << c.what;
-        EXPECT_EQ(!Child<QLabel>(*d, "imgNoWay").isHidden(), c.noWay) << c.what;
+        if (c.sysNeu) Control<QRadioButton>(*d, ("rbNeu" + std::to_string(c.sysNeu)).c_str()).click();
+        if (c.stilOld) Choose(Control<QListWidget>(*d, "lbVorhanden"), *c.stilOld);
+        if (c.stilNew) Choose(Control<QListWidget>(*d, "lbNeu"), *c.stilNew);
+        EXPECT_EQ(Control<QPushButton>(*d, "cmdChange").isEnabled(), c.change) << c.what;
+        EXPECT_EQ(!Control<QLabel>(*d, "lblDanger0").isHidden(), c.danger0) << c.what;
+        EXPECT_EQ(!Control<QLabel>(*d, "lblDanger1").isHidden(), c.danger1) << c.what;
+        EXPECT_EQ(!Control<QLabel>(*d, "imgNoWay").isHidden(), c.noWay) << c.what;
         if (c.noWay && c.stilNew) {
-            EXPECT_EQ(Child<QLabel>(*d, "imgNoWay").pixmap().size(), QSize(32, 32)) << "the program's sign";
+            EXPECT_EQ(Control<QLabel>(*d, "imgNoWay").pixmap().size(), QSize(32, 32)) << "the program's sign";
             d->show();
             Grab(*d, QStringLiteral("gleisstil-noway"));
         }
@@ -122,24 +115,24 @@ TEST_F(GleisStilDialogTest, TheControlsFollowTheChosenPairAndTheTwoSystems)
 TEST_F(GleisStilDialogTest, ChosenStylesShowTheirIds)
 {
     auto d = Open();
-    auto& vorh = Child<QLabel>(*d, "lblGleisIDVorh");
-    auto& neu = Child<QLabel>(*d, "lblGleisIDNeu");
-    Choose(Child<QListWidget>(*d, "lbVorhanden"), 12);
+    auto& vorh = Control<QLabel>(*d, "lblGleisIDVorh");
+    auto& neu = Control<QLabel>(*d, "lblGleisIDNeu");
+    Choose(Control<QListWidget>(*d, "lbVorhanden"), 12);
     EXPECT_EQ(vorh.text(), QStringLiteral("ID: 12"));
-    Choose(Child<QListWidget>(*d, "lbVorhanden"), -1);
+    Choose(Control<QListWidget>(*d, "lbVorhanden"), -1);
     EXPECT_EQ(vorh.text(), QString());
     EXPECT_EQ(neu.text(), QString());
-    Choose(Child<QListWidget>(*d, "lbNeu"), 123);
+    Choose(Control<QListWidget>(*d, "lbNeu"), 123);
     EXPECT_EQ(neu.text(), QStringLiteral("ID: 123"));
 }
 
 TEST_F(GleisStilDialogTest, ReplacingChangesTheTracksRecountsAndLogsEachReplacement)
 {
     auto d = Open();
-    auto& vorhanden = Child<QListWidget>(*d, "lbVorhanden");
-    auto& neu = Child<QListWidget>(*d, "lbNeu");
-    auto& log = Child<QComboBox>(*d, "cbLog");
-    auto& change = Child<QPushButton>(*d, "cmdChange");
+    auto& vorhanden = Control<QListWidget>(*d, "lbVorhanden");
+    auto& neu = Control<QListWidget>(*d, "lbNeu");
+    auto& log = Control<QComboBox>(*d, "cbLog");
+    auto& change = Control<QPushButton>(*d, "cmdChange");
 
     Choose(vorhanden, -1);
     Choose(neu, 34);
@@ -171,30 +164,30 @@ TEST_F(GleisStilDialogTest, ReplacingChangesTheTracksRecountsAndLogsEachReplacem
 TEST_F(GleisStilDialogTest, AStyleTakenFromAnotherSystemIsNamedWithThatSystem)
 {
     auto d = Open();
-    Child<QRadioButton>(*d, "rbNeu2").click();
-    Choose(Child<QListWidget>(*d, "lbVorhanden"), 12);
-    Choose(Child<QListWidget>(*d, "lbNeu"), 300);
+    Control<QRadioButton>(*d, "rbNeu2").click();
+    Choose(Control<QListWidget>(*d, "lbVorhanden"), 12);
+    Choose(Control<QListWidget>(*d, "lbNeu"), 300);
     d->show();
     Grab(*d, QStringLiteral("gleisstil-other-system"));
-    Child<QPushButton>(*d, "cmdChange").click();
+    Control<QPushButton>(*d, "cmdChange").click();
     EXPECT_EQ(f.Track(1, 4)->Stil(), 300);
     EXPECT_EQ(f.Track(2, 1)->Stil(), 12);
-    EXPECT_TRUE(Texts(Child<QListWidget>(*d, "lbVorhanden"))
+    EXPECT_TRUE(Texts(Control<QListWidget>(*d, "lbVorhanden"))
                     .contains(QStringLiteral("Rasengleis  <<Gleise Straßenbahn>> -- 300 (2)")));
 }
 
 TEST_F(GleisStilDialogTest, DoubleClickingANewStyleReplacesOnlyWhenReplacingIsAllowed)
 {
     auto d = Open();
-    auto& neu = Child<QListWidget>(*d, "lbNeu");
+    auto& neu = Control<QListWidget>(*d, "lbNeu");
     const auto doubleClick = [&](int data) {
         Choose(neu, data);
         emit neu.itemDoubleClicked(neu.selectedItems().front());
     };
-    Choose(Child<QListWidget>(*d, "lbVorhanden"), -2);
+    Choose(Control<QListWidget>(*d, "lbVorhanden"), -2);
     doubleClick(34);
     EXPECT_FALSE(f.core.IsChanged());
-    Choose(Child<QListWidget>(*d, "lbVorhanden"), 12);
+    Choose(Control<QListWidget>(*d, "lbVorhanden"), 12);
     doubleClick(34);
     EXPECT_TRUE(f.core.IsChanged());
     EXPECT_EQ(f.Track(1, 4)->Stil(), 34);
@@ -203,17 +196,17 @@ TEST_F(GleisStilDialogTest, DoubleClickingANewStyleReplacesOnlyWhenReplacingIsAl
 TEST_F(GleisStilDialogTest, ListsSortByNameInTheUsersCollationOrByIdRightAligned)
 {
     auto d = Open();
-    auto& neu = Child<QListWidget>(*d, "lbNeu");
+    auto& neu = Control<QListWidget>(*d, "lbNeu");
     EXPECT_EQ(Texts(neu), (QStringList{"Ähre -- 41", "apfel -- 123", "Gleis Beton -- 12", "Gleis Holz -- 34",
                                        "ubahn -- 40", "Übergang -- 7", "Zebra -- 5"}));
     Choose(neu, 34);
-    Child<QRadioButton>(*d, "rbSort1").click();
+    Control<QRadioButton>(*d, "rbSort1").click();
     EXPECT_EQ(d->SortBy(), 1);
-    EXPECT_EQ(Child<QLabel>(*d, "lblLbTitle0").text(), QStringLiteral("Gleis-ID -- Name (Anzahl Gleise)"));
-    EXPECT_EQ(Child<QLabel>(*d, "lblLbTitle1").text(), QStringLiteral("Gleis-ID -- Name"));
+    EXPECT_EQ(Control<QLabel>(*d, "lblLbTitle0").text(), QStringLiteral("Gleis-ID -- Name (Anzahl Gleise)"));
+    EXPECT_EQ(Control<QLabel>(*d, "lblLbTitle1").text(), QStringLiteral("Gleis-ID -- Name"));
     EXPECT_EQ(Texts(neu), (QStringList{"  5 -- Zebra", "  7 -- Übergang", " 12 -- Gleis Beton", " 34 -- Gleis Holz",
                                        " 40 -- ubahn", " 41 -- Ähre", "123 -- apfel"}));
-    EXPECT_EQ(Texts(Child<QListWidget>(*d, "lbVorhanden")),
+    EXPECT_EQ(Texts(Control<QListWidget>(*d, "lbVorhanden")),
               (QStringList{"    -- ** Bewegliches Gleis in Gleisobjekt (1)", "    -- ** Gleis ohne Gleisstil! (3)",
                            " 12 -- Gleis Beton (2)"}));
     struct Case {
@@ -222,7 +215,7 @@ TEST_F(GleisStilDialogTest, ListsSortByNameInTheUsersCollationOrByIdRightAligned
     };
     for (const Case& c : {Case{0, "   "}, Case{-1, "   "}, Case{7, "  7"}, Case{123, "123"}, Case{4711, "4711"}})
         EXPECT_EQ(d->IdText(c.id), c.text) << c.id;
-    Child<QRadioButton>(*d, "rbSort0").click();
+    Control<QRadioButton>(*d, "rbSort0").click();
     for (const Case& c : {Case{0, ""}, Case{-2, ""}, Case{7, "7"}})
         EXPECT_EQ(d->IdText(c.id), c.text) << c.id;
 }
@@ -232,7 +225,7 @@ TEST_F(GleisStilDialogTest, TheWarningAboutPackedResourcesShowsOnlyWithThePacked
     for (const bool packed : {false, true}) {
         if (packed) dir.Write("Programm/RESOURCEN.PAK", "x");
         auto d = Open();
-        auto& pak = Child<QLabel>(*d, "lblResPak");
+        auto& pak = Control<QLabel>(*d, "lblResPak");
         EXPECT_EQ(!pak.isHidden(), packed);
         EXPECT_EQ(pak.text().startsWith(QStringLiteral("Sorry, aber die Bezeichnungen der Standard-Gleisstile kann "
                                                        "nicht ermittelt werden, da die Datei RESOURCEN.PAK")),
@@ -255,15 +248,15 @@ TEST_F(GleisStilDialogTest, AReplacementThatFailsIsReportedAndTheCountsComeFromT
         throw std::runtime_error("kaputt");
     });
     d.Load();
-    Choose(Child<QListWidget>(d, "lbVorhanden"), 12);
-    Choose(Child<QListWidget>(d, "lbNeu"), 34);
-    Child<QPushButton>(d, "cmdChange").click();
+    Choose(Control<QListWidget>(d, "lbVorhanden"), 12);
+    Choose(Control<QListWidget>(d, "lbNeu"), 34);
+    Control<QPushButton>(d, "cmdChange").click();
     ASSERT_EQ(f.platform.messages.shown.size(), 1u);
     EXPECT_NE(f.platform.messages.shown[0].text.find("Prozedur: FGleisStil.cmdChange_Click"), std::string::npos);
-    EXPECT_EQ(Texts(Child<QListWidget>(d, "lbVorhanden")),
+    EXPECT_EQ(Texts(Control<QListWidget>(d, "lbVorhanden")),
               (QStringList{"** Bewegliches Gleis in Gleisobjekt --  (1)", "** Gleis ohne Gleisstil! --  (3)",
                            "Gleis Beton -- 12 (1)", "Gleis Holz -- 34 (1)"}));
-    EXPECT_TRUE(Child<QComboBox>(d, "cbLog").isHidden()) << "nothing to log";
+    EXPECT_TRUE(Control<QComboBox>(d, "cbLog").isHidden()) << "nothing to log";
 }
 
 // --- how the window opens the dialog -------------------------------------------------------------
@@ -297,12 +290,12 @@ TEST_F(GleisStilDialogTest, TheWindowHoldsTheShownDialogWhichStandsAtTheMainWind
         seen = true;
         EXPECT_EQ(form.data(), d);
         EXPECT_EQ(d->pos(), mainWindow.pos());
-        EXPECT_EQ(Child<QLineEdit>(*d, "txtAnlage").text(), QString::fromLatin1(CoreFixture::kPath));
+        EXPECT_EQ(Control<QLineEdit>(*d, "txtAnlage").text(), QString::fromLatin1(CoreFixture::kPath));
         stylesCounted = static_cast<int>(Contents(d->StilCount()[0]).size());
-        Choose(Child<QListWidget>(*d, "lbVorhanden"), -1);
-        Choose(Child<QListWidget>(*d, "lbNeu"), 7);
-        Child<QPushButton>(*d, "cmdChange").click();
-        Child<QPushButton>(*d, "cmdDone").click();
+        Choose(Control<QListWidget>(*d, "lbVorhanden"), -1);
+        Choose(Control<QListWidget>(*d, "lbNeu"), 7);
+        Control<QPushButton>(*d, "cmdChange").click();
+        Control<QPushButton>(*d, "cmdDone").click();
     });
     ShowGleisStilDialog(layoutWindow, f.core, form);
     EXPECT_TRUE(seen);

@@ -11,6 +11,7 @@
 #include "model/ObjectTexte.h"
 #include "tests/layoutcore/CoreFixture.h"
 #include "tests/layoutcore/GleisToolLayouts.h"
+#include "tests/support/TempFolder.h"
 #include "track/Gleis.h"
 
 #include <QApplication>
@@ -34,36 +35,6 @@
 namespace tavrik::test {
 
 namespace fs = std::filesystem;
-
-// A folder for one test, removed afterwards.
-class ToolTempDir {
-public:
-    ToolTempDir()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path_ = fs::temp_directory_path() / ("tavrik-gleistools-" + std::to_string(::getpid()) + "-" +
-                                             info->test_suite_name() + "-" + info->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~ToolTempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    ToolTempDir(const ToolTempDir&) = delete;
-    ToolTempDir& operator=(const ToolTempDir&) = delete;
-    const fs::path& Path() const { return path_; }
-    // A file of `bytes` (created with its folders).
-    void Write(const fs::path& rel, const std::string& bytes) const
-    {
-        fs::create_directories((path_ / rel).parent_path());
-        std::ofstream(path_ / rel, std::ios::binary) << bytes;
-    }
-
-private:
-    fs::path path_;
-};
 
 class GleisToolsTest : public ::testing::Test {
 protected:
@@ -111,7 +82,7 @@ protected:
         }
     }
 
-    ToolTempDir dir;
+    TempFolder dir;
     CoreFixture f;
 
 private:

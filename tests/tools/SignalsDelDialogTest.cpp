@@ -2,6 +2,7 @@
 // the selected tracks, the installed-model note, the question, deleting and
 // recounting, failures, and how the window opens it.
 #include "tests/layoutcore/SignalToolLayouts.h"
+#include "tests/support/WidgetChild.h"
 #include "tests/tools/GleisToolsTestSupport.h"
 #include "tools/SignalsDelDialog.h"
 #include "track/Meldung.h"
@@ -24,14 +25,6 @@ namespace {
 
 const QString kOhneNamen = QStringLiteral("** <Signal ohne Namen> -- (1)");
 
-template <typename W>
-W& Child(QWidget& d, const char* name)
-{
-    W* w = d.findChild<W*>(QString::fromLatin1(name));
-    if (!w) throw std::runtime_error(std::string("no control ") + name);
-    return *w;
-}
-
 // Ticks the entries with these texts.
 void Tick(QListWidget& list, const QStringList& texts)
 {
@@ -47,7 +40,7 @@ std::string Buttons(QWidget& d)
 {
     std::string s;
     for (const char* name : {"cmdSelAll", "cmdSelNone", "cmdDelete", "cmdDone"})
-        s += Child<QPushButton>(d, name).isEnabled() ? "1" : "0";
+        s += Control<QPushButton>(d, name).isEnabled() ? "1" : "0";
     return s;
 }
 
@@ -92,7 +85,7 @@ protected:
 TEST_F(SignalsDelDialogTest, ListsEachNameOfTheSelectedTracksWithItsCount)
 {
     auto d = Open();
-    auto& list = Child<QListWidget>(*d, "lbDel");
+    auto& list = Control<QListWidget>(*d, "lbDel");
     EXPECT_EQ(Texts(list), (QStringList{kOhneNamen, "A -- (3)", "Ks -- (1)"}));
     EXPECT_EQ(d->SignalsUsed(), 5);
     for (int row = 0; row < list.count(); ++row) {
@@ -102,17 +95,17 @@ TEST_F(SignalsDelDialogTest, ListsEachNameOfTheSelectedTracksWithItsCount)
     EXPECT_EQ(list.currentItem(), nullptr);
     EXPECT_EQ(Buttons(*d), "1001");
     EXPECT_EQ(d->windowTitle(), "Signale löschen");
-    EXPECT_EQ(Child<QLabel>(*d, "lblLbTitle").text(), "Name -- (Anzahl)");
-    EXPECT_EQ(Child<QGroupBox>(*d, "fraHinweisDel").title(), "Nebenwirkungen");
-    EXPECT_TRUE(Child<QLabel>(*d, "lblHinweisDel").text().startsWith("Wenn ein Signal gelöscht wird"));
-    EXPECT_TRUE(Child<QLineEdit>(*d, "txtAnlage").text().endsWith("Test.anl3"));
+    EXPECT_EQ(Control<QLabel>(*d, "lblLbTitle").text(), "Name -- (Anzahl)");
+    EXPECT_EQ(Control<QGroupBox>(*d, "fraHinweisDel").title(), "Nebenwirkungen");
+    EXPECT_TRUE(Control<QLabel>(*d, "lblHinweisDel").text().startsWith("Wenn ein Signal gelöscht wird"));
+    EXPECT_TRUE(Control<QLineEdit>(*d, "txtAnlage").text().endsWith("Test.anl3"));
 }
 
 TEST_F(SignalsDelDialogTest, TheCurrentEntryTellsWhetherItsModelIsInstalled)
 {
     auto d = Open();
-    auto& list = Child<QListWidget>(*d, "lbDel");
-    auto& unknown = Child<QLabel>(*d, "lblUnknown");
+    auto& list = Control<QListWidget>(*d, "lbDel");
+    auto& unknown = Control<QLabel>(*d, "lblUnknown");
     EXPECT_EQ(unknown.text(), "nicht im\nBestand");
     EXPECT_TRUE(unknown.isHidden());
     struct Row {
@@ -128,17 +121,17 @@ TEST_F(SignalsDelDialogTest, TheCurrentEntryTellsWhetherItsModelIsInstalled)
     fs::remove_all(dir.Path() / "Res" / "Signale");
     auto without = Open();
     EXPECT_TRUE(without->SignalDir().empty());
-    Child<QListWidget>(*without, "lbDel").setCurrentRow(1);
-    EXPECT_FALSE(Child<QLabel>(*without, "lblUnknown").isHidden());
+    Control<QListWidget>(*without, "lbDel").setCurrentRow(1);
+    EXPECT_FALSE(Control<QLabel>(*without, "lblUnknown").isHidden());
 }
 
 TEST_F(SignalsDelDialogTest, ThePackedResourcesWarningShowsOnlyWhileTheirFileExists)
 {
     auto d = Open();
-    EXPECT_TRUE(Child<QLabel>(*d, "lblResPak").isHidden());
+    EXPECT_TRUE(Control<QLabel>(*d, "lblResPak").isHidden());
     dir.Write(fs::path("Programm") / "RESOURCEN.PAK", "pak");
     auto packed = Open();
-    auto& pak = Child<QLabel>(*packed, "lblResPak");
+    auto& pak = Control<QLabel>(*packed, "lblResPak");
     EXPECT_FALSE(pak.isHidden());
     EXPECT_TRUE(pak.text().startsWith("Da die Datei RESOURCEN.PAK nicht integriert worden ist, werden evtl. Signale "
                                       "zu Unrecht als 'nicht im Bestand' deklariert.\n"));
@@ -148,13 +141,13 @@ TEST_F(SignalsDelDialogTest, ThePackedResourcesWarningShowsOnlyWhileTheirFileExi
 TEST_F(SignalsDelDialogTest, TheButtonsFollowTheTicks)
 {
     auto d = Open();
-    auto& list = Child<QListWidget>(*d, "lbDel");
+    auto& list = Control<QListWidget>(*d, "lbDel");
     list.item(1)->setCheckState(Qt::Checked);
     EXPECT_EQ(Buttons(*d), "1111");
-    Child<QPushButton>(*d, "cmdSelAll").click();
+    Control<QPushButton>(*d, "cmdSelAll").click();
     EXPECT_EQ(Buttons(*d), "0111");
     for (int row = 0; row < list.count(); ++row) EXPECT_EQ(list.item(row)->checkState(), Qt::Checked);
-    Child<QPushButton>(*d, "cmdSelNone").click();
+    Control<QPushButton>(*d, "cmdSelNone").click();
     EXPECT_EQ(Buttons(*d), "1001");
     for (int row = 0; row < list.count(); ++row) EXPECT_EQ(list.item(row)->checkState(), Qt::Unchecked);
 }
@@ -179,10 +172,10 @@ TEST_F(SignalsDelDialogTest, DeletingAsksThenDeletesTheTickedNamesAndRecounts)
         g.core.Selection().Add(g.Track(1, 1));
         g.core.Selection().Add(g.Track(1, 2));
         auto d = Open(&g);
-        auto& list = Child<QListWidget>(*d, "lbDel");
+        auto& list = Control<QListWidget>(*d, "lbDel");
         Tick(list, row.ticked);
         g.platform.messages.answers.push_back(true);
-        Child<QPushButton>(*d, "cmdDelete").click();
+        Control<QPushButton>(*d, "cmdDelete").click();
         ASSERT_EQ(g.platform.messages.shown.size(), 1u);
         EXPECT_EQ(g.platform.messages.shown[0].text,
                   "Sie sind im Begriff, " + row.question + " zu löschen!\r\n\r\nWollen Sie das wirklich??");
@@ -197,11 +190,11 @@ TEST_F(SignalsDelDialogTest, DeletingAsksThenDeletesTheTickedNamesAndRecounts)
 TEST_F(SignalsDelDialogTest, AnsweringNoChangesNothingAndKeepsTheTicks)
 {
     auto d = Open();
-    auto& list = Child<QListWidget>(*d, "lbDel");
+    auto& list = Control<QListWidget>(*d, "lbDel");
     Tick(list, {"A -- (3)"});
     const std::string before = Saved(f.core);
     f.platform.messages.answers.push_back(false);
-    Child<QPushButton>(*d, "cmdDelete").click();
+    Control<QPushButton>(*d, "cmdDelete").click();
     EXPECT_TRUE(deleted.empty());
     EXPECT_FALSE(f.core.IsChanged());
     EXPECT_EQ(Saved(f.core), before);
@@ -212,11 +205,11 @@ TEST_F(SignalsDelDialogTest, AnsweringNoChangesNothingAndKeepsTheTicks)
 TEST_F(SignalsDelDialogTest, AfterEverySignalWentOnlyFertigCanBeClicked)
 {
     auto d = Open();
-    Child<QPushButton>(*d, "cmdSelAll").click();
+    Control<QPushButton>(*d, "cmdSelAll").click();
     f.platform.messages.answers.push_back(true);
-    Child<QPushButton>(*d, "cmdDelete").click();
+    Control<QPushButton>(*d, "cmdDelete").click();
     EXPECT_NE(f.platform.messages.shown.at(0).text.find("5 Signale"), std::string::npos);
-    EXPECT_EQ(Child<QListWidget>(*d, "lbDel").count(), 0);
+    EXPECT_EQ(Control<QListWidget>(*d, "lbDel").count(), 0);
     EXPECT_EQ(d->SignalsUsed(), 0);
     EXPECT_EQ(Buttons(*d), "0001");
     EXPECT_TRUE(SignalNames(*f.Track(1, 1)).empty());
@@ -232,14 +225,14 @@ TEST_F(SignalsDelDialogTest, ARefusedDeletionLeavesLayoutAndList)
     g.core.Selection().Add(g.Track(1, 1));
     auto d = Open(&g);
     const std::string before = Saved(g.core);
-    Tick(Child<QListWidget>(*d, "lbDel"), {"A -- (2)"});
+    Tick(Control<QListWidget>(*d, "lbDel"), {"A -- (2)"});
     g.platform.messages.answers.push_back(true);
-    Child<QPushButton>(*d, "cmdDelete").click();
+    Control<QPushButton>(*d, "cmdDelete").click();
     ASSERT_EQ(g.platform.messages.shown.size(), 2u);
     EXPECT_NE(g.platform.messages.shown[1].text.find("Es wurde nichts gelöscht."), std::string::npos);
     EXPECT_EQ(Saved(g.core), before);
     EXPECT_FALSE(g.core.IsChanged());
-    EXPECT_EQ(Texts(Child<QListWidget>(*d, "lbDel")), (QStringList{kOhneNamen, "A -- (2)"}));
+    EXPECT_EQ(Texts(Control<QListWidget>(*d, "lbDel")), (QStringList{kOhneNamen, "A -- (2)"}));
     EXPECT_EQ(Buttons(*d), "1001");
 }
 
@@ -257,13 +250,13 @@ TEST_F(SignalsDelDialogTest, ADeletionThatFailsIsReportedAndTheListComesFromTheL
         throw std::runtime_error("kaputt");
     });
     d.Load();
-    Tick(Child<QListWidget>(d, "lbDel"), {"A -- (3)"});
+    Tick(Control<QListWidget>(d, "lbDel"), {"A -- (3)"});
     f.platform.messages.answers.push_back(true);
-    Child<QPushButton>(d, "cmdDelete").click();
+    Control<QPushButton>(d, "cmdDelete").click();
     ASSERT_EQ(f.platform.messages.shown.size(), 2u);
     EXPECT_NE(f.platform.messages.shown[1].text.find("Prozedur: FSignalsDel.cmdDelete_Click"), std::string::npos);
     EXPECT_NE(f.platform.messages.shown[1].text.find("Es ist ein Fehler aufgetreten!"), std::string::npos);
-    EXPECT_EQ(Texts(Child<QListWidget>(d, "lbDel")), (QStringList{kOhneNamen, "A -- (3)"}));
+    EXPECT_EQ(Texts(Control<QListWidget>(d, "lbDel")), (QStringList{kOhneNamen, "A -- (3)"}));
     EXPECT_EQ(Buttons(d), "1001");
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
@@ -298,10 +291,10 @@ TEST_F(SignalsDelDialogTest, TheWindowRefusesWithoutResourceFolderOrSignalsElseO
         EXPECT_EQ(form.data(), d);
         EXPECT_EQ(d->pos(), mainWindow.pos());
         Grab(*d, QStringLiteral("signalsdel-open"));
-        Tick(Child<QListWidget>(*d, "lbDel"), {"A -- (2)"});
+        Tick(Control<QListWidget>(*d, "lbDel"), {"A -- (2)"});
         f.platform.messages.answers.push_back(true);
-        Child<QPushButton>(*d, "cmdDelete").click();
-        Child<QPushButton>(*d, "cmdDone").click();
+        Control<QPushButton>(*d, "cmdDelete").click();
+        Control<QPushButton>(*d, "cmdDone").click();
     });
     ShowSignalsDelDialog(window, f.core, form);
     EXPECT_TRUE(seen);

@@ -2,6 +2,7 @@
 // printout into a PDF file (there is no printer on the build machines).
 #include "layoutcore/FormAnlageCore.h"
 #include "scenery/TimeTable.h"
+#include "tests/support/WidgetChild.h"
 #include "tests/tools/ToolsTestSupport.h"
 #include "tools/TimetableDialog.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
 
@@ -20,14 +22,6 @@ using namespace tavrik;
 using namespace tavrik::test;
 
 namespace {
-
-template <typename T>
-T* Child(QWidget& parent, const char* name)
-{
-    T* w = parent.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
 
 // Timetable "Früh" with train 7 and n entries a minute apart.
 std::string Layout(int entries)
@@ -67,7 +61,9 @@ TEST_F(TimetableDialogTest, ListsTheTimetablesSortedByTime)
         Child<QPlainTextEdit>(*d, "txFahrplan")->toPlainText(),
         QStringLiteral("Früh\n   Eilzug\n       00:01:00   0012  Fahrt       \n       00:02:00   0012  Fahrt       "));
     EXPECT_TRUE(Child<QPushButton>(*d, "cmdClipB")->isEnabled());
-    EXPECT_EQ(Child<QPushButton>(*d, "cmdPrint")->isEnabled(), FFahrplan::PrinterInstalled());
+    // printing is offered where the system knows a printer (the build machines know none)
+    const bool printerKnown = !QPrinterInfo::availablePrinterNames().isEmpty();
+    EXPECT_EQ(Child<QPushButton>(*d, "cmdPrint")->isEnabled(), printerKnown);
     EXPECT_TRUE(f.platform.messages.shown.empty());
     EXPECT_GE(d->minimumWidth(), 150);
     d->show();
