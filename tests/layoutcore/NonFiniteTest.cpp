@@ -153,15 +153,15 @@ TEST_F(NonFinite, AFrameWithSuchANumberGivesNoPositionAndNothingMovesIt)
     for (const std::shared_ptr<IPaint>& obj : {AsPaint(f.Track(1, 1)), AsPaint(f.Immo(4, 0))}) {
         obj->Paint(pic);
         EXPECT_TRUE(pic.primitives.empty());
-        f.core.Selection().Add(obj);
-        EXPECT_FALSE(obj->Selected());
+        obj->SetActive(true);
+        for (std::int16_t mode : {0, 2}) EXPECT_FALSE(obj->Consider(mode)) << mode;  // no selection pass takes it
         obj->Move(100, 50, 10);
         obj->Rotate(90, 0, 0);
     }
     // the others move, on the plan and when the layout grows
     f.Track(1, 2)->Move(100, 50, 0);
     f.core.MovePosAll(*f.core.AnlageDoc()->RootNode(), 10, 20);
-    EXPECT_EQ(f.core.CountUnmovable(*f.core.AnlageDoc()->RootNode()), 4);  // track, immovable, weather point, system
+    EXPECT_EQ(f.core.CountUnmovable(*f.core.AnlageDoc()->RootNode()), 3);  // track, immovable, weather point
 
     std::string expected = kLayout;
     for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{

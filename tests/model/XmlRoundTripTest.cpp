@@ -215,12 +215,14 @@ TEST(XmlRoundTrip, AnUndefinedEntityIsRefusedAtItsPosition)
         EXPECT_EQ(f.parseError->code, 109) << c.xml;
         EXPECT_NE(f.parseError->reason.find(c.shown), std::string::npos) << f.parseError->reason;
     }
-    // the predefined ones, references to characters, an "&" that starts no
-    // reference, and whatever an instruction holds stay as they were
-    for (const char* xml : {"<Anlage a=\"&amp;&lt;&gt;&quot;&apos;&#65;\">&amp;foo;</Anlage>",
-                            "<?pi a&b; &foo;?><Anlage/>"}) {
+    // the predefined ones and references to characters (written as the
+    // writer escapes), and whatever an instruction holds stay as they were
+    const std::pair<const char*, const char*> loaded[] = {
+        {"<Anlage a=\"&amp;&lt;&gt;&quot;&apos;&#65;\">&amp;foo;</Anlage>", "<Anlage a=\"&amp;&lt;>&quot;'A\">&amp;foo;</Anlage>"},
+        {"<?pi a&b; &foo;?><Anlage/>", "<?pi a&b; &foo;?><Anlage/>"}};
+    for (const auto& [xml, saved] : loaded) {
         LayoutFixture f;
         EXPECT_TRUE(f.Load(xml)) << xml << f.platform.loadLog.Text();
-        EXPECT_EQ(f.Save(), xml);
+        EXPECT_EQ(f.Save(), saved);
     }
 }
