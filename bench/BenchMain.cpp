@@ -3,14 +3,20 @@
 // Measures one layout file: reading and parsing it with pugixml alone and
 // writing that DOM back (the baselines), Tavrik's load (read, decode, parse,
 // build the tree, the checks after loading) and save (write the tree, encode,
-// write the file), and the peak resident memory of a load, taken in a child
-// process of its own so that the baselines do not count, and the deletion of
-// every second track through the layout window's core. The last line is
+// write the file), the opening that the user runs (the layout window's core:
+// reading, repairs and checks, the bitmaps, the view), the peak resident
+// memory of a load and of that opening, each taken in a child process of its
+// own so that the baselines do not count, and the tools run through the
+// layout window's core. With --save-to the layout opened by the window's core
+// is saved by the window's save: over FILE when OUT is FILE ("Speichern"),
+// else under OUT with its bitmaps beside it ("Speichern unter"), once.
+// The last line is
 //   load_ratio=L save_ratio=S memory_ratio=M
 // Times are the best of N runs (default 3); tearing down the DOM or the tree
 // afterwards is not counted.
 #include "bench/BenchElements.h"
 #include "bench/CopyBench.h"
+#include "bench/CoreBenchScope.h"
 #include "bench/DeleteBench.h"
 #include "bench/GrowBench.h"
 #include "bench/SelectBench.h"
@@ -19,6 +25,8 @@
 #include "bench/ToolsBench.h"
 #include "core/Encoding.h"
 #include "core/Files.h"
+#include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/OpeningLog.h"
 #include "model/Options.h"
 #include "model/PlanSurface.h"
 #include "track/Gleis.h"
@@ -96,8 +104,16 @@ struct StringWriter final : pugi::xml_writer {
     void write(const void* data, std::size_t size) override { out.append(static_cast<const char*>(data), size); }
 };
 
-// The child: one load, nothing else; the parent reads its peak memory. It
-// leaves without tearing the tree down (the system takes the memory back).
+// The layout opened as the layout window opens it (FormAnlageCore::Init),
+// its load log collected; False when it did not open.
+bool OpenInCore(FormAnlageCore& core, const fs::path& file, CollectingLoadLog& log)
+{
+    return core.Init(fs::absolute(file).lexically_normal().string(), log) && !log.HasError();
+}
+
+// The children: one load, or one opening, nothing else; the parent reads
+// their peak memory. They leave without tearing the tree down (the system
+// takes the memory back).
 [[noreturn]] void LoadOnly(const fs::path& file)
 {
     bench::RegisterAllElementsForBench();
@@ -105,14 +121,24 @@ struct StringWriter final : pugi::xml_writer {
     _exit(session->LoadFile(file) ? 0 : 1);
 }
 
-// Peak resident memory of a load in a fresh process, in bytes.
-std::optional<long long> PeakMemoryOfLoad(const fs::path& file)
+[[noreturn]] void OpenOnly(const fs::path& file)
+{
+    bench::RegisterAllElementsForBench();
+    [[maybe_unused]] auto* scope = new bench::CoreBenchScope;
+    auto* core = new FormAnlageCore;
+    auto* log = new CollectingLoadLog;
+    _exit(OpenInCore(*core, file, *log) ? 0 : 1);
+}
+
+// Peak resident memory of a load ("--load-only") or an opening
+// ("--open-only") in a fresh process, in bytes.
+std::optional<long long> PeakMemoryOf(const char* mode, const fs::path& file)
 {
     std::string self = fs::read_symlink("/proc/self/exe").string();
     pid_t pid = fork();
     if (pid < 0) return std::nullopt;
     if (pid == 0) {
-        execl(self.c_str(), self.c_str(), "--load-only", file.c_str(), static_cast<char*>(nullptr));
+        execl(self.c_str(), self.c_str(), mode, file.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -206,6 +232,7 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--load-only") LoadOnly(args[1]);
+    if (args.size() == 2 && args[0] == "--open-only") OpenOnly(args[1]);
 
     std::optional<fs::path> file, saveTo;
     int runs = 3;
@@ -230,8 +257,8 @@ int main(int argc, char** argv)
     }
     bench::RegisterAllElementsForBench();
 
-    // Tavrik's load first, once, so that a layout that does not load stops
-    // everything with its load log
+    // Tavrik's load and opening first, once, so that a layout that does not
+    // load stops everything with its load log
     {
         bench::LayoutSession session;
         if (!session.LoadFile(*file)) {
@@ -239,14 +266,25 @@ int main(int argc, char** argv)
             for (const auto& line : session.Problems()) std::cerr << line << '\n';
             return 1;
         }
+        bench::CoreBenchScope scope;
+        FormAnlageCore core;
+        CollectingLoadLog log;
+        if (!OpenInCore(core, *file, log)) {
+            std::cerr << "Die Anlage lässt sich nicht öffnen:\n";
+            for (const auto& entry : log.Entries()) std::cerr << entry.msg << '\n';
+            for (const auto& line : scope.quiet.lines) std::cerr << line << '\n';
+            return 1;
+        }
     }
-    std::optional<long long> peak = PeakMemoryOfLoad(*file);
-    if (!peak) {
+    std::optional<long long> peak = PeakMemoryOf("--load-only", *file);
+    std::optional<long long> peakOpen = PeakMemoryOf("--open-only", *file);
+    if (!peak || !peakOpen) {
         std::cerr << "Die Messung des Speichers ist fehlgeschlagen.\n";
         return 1;
     }
 
-    const fs::path scratch = saveTo ? *saveTo : fs::temp_directory_path() / ("tavrik-bench-" + std::to_string(getpid()) + ".anl3");
+    // the baselines and the model's own save write here; --save-to is the window's
+    const fs::path scratch = fs::temp_directory_path() / ("tavrik-bench-" + std::to_string(getpid()) + ".anl3");
 
     // baselines: pugixml alone
     pugi::xml_encoding encoding = pugi::encoding_utf8;
@@ -298,7 +336,32 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    if (!saveTo) fs::remove(scratch, ec);
+    fs::remove(scratch, ec);
+
+    // the opening the user runs, and the window's save of what it opened
+    auto open = Best(runs, [&] {
+        bench::CoreBenchScope scope;
+        FormAnlageCore core;
+        CollectingLoadLog log;
+        return Timed([&] { return OpenInCore(core, *file, log); });
+    });
+    std::optional<double> saveWindow;
+    if (saveTo) {
+        bench::CoreBenchScope scope;
+        FormAnlageCore core;
+        CollectingLoadLog log;
+        if (!OpenInCore(core, *file, log)) return 1;
+        std::error_code same;
+        const bool over = fs::equivalent(*file, *saveTo, same);
+        saveWindow = Timed([&] {
+            return over ? core.SaveAnlage() : core.SaveAnlageAs(fs::absolute(*saveTo).lexically_normal().string());
+        });
+        if (!saveWindow) {
+            std::cerr << "Die Anlage lässt sich nicht speichern:\n";
+            for (const auto& line : scope.quiet.lines) std::cerr << line << '\n';
+            return 1;
+        }
+    }
 
     const double mb = static_cast<double>(fileSize) / (1024.0 * 1024.0);
     std::printf("file %s: %.1f MB\n", file->string().c_str(), mb);
@@ -306,6 +369,8 @@ int main(int argc, char** argv)
     Row("pugixml write", *write, std::nullopt);
     Row("Tavrik load", *load, parse);
     Row("Tavrik save", *save, write);
+    Row("Tavrik open (window core)", *open, parse);
+    if (saveWindow) Row("Tavrik save (window, --save-to)", *saveWindow, write);
     for (auto [name, draw] : {std::pair{"Tavrik draw tracks, zoom 1", drawWhole}, std::pair{"Tavrik draw tracks, zoom 10", drawZoomed}})
         if (draw)
             std::printf("%-34s %9.3f s   (1920x1080, %d tracks drawn, %d without position passed over, %lld "
@@ -352,6 +417,9 @@ int main(int argc, char** argv)
     const double memoryRatio = static_cast<double>(*peak) / static_cast<double>(fileSize);
     std::printf("%-34s %9.1f MB   %6.2f x\n", "Tavrik load, peak resident memory", static_cast<double>(*peak) / (1024.0 * 1024.0),
                 memoryRatio);
+    std::printf("%-34s %9.1f MB   %6.2f x\n", "Tavrik open, peak resident memory",
+                static_cast<double>(*peakOpen) / (1024.0 * 1024.0),
+                static_cast<double>(*peakOpen) / static_cast<double>(fileSize));
     std::printf("load_ratio=%.2f save_ratio=%.2f memory_ratio=%.2f\n", *load / *parse, *save / *write, memoryRatio);
     return 0;
 }

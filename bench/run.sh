@@ -19,8 +19,10 @@ files=("$(gen gen10 10)" "$(gen gen100 100)" "$(gen gen100-utf8 100 --utf8 --see
 
 echo "| layout | size | pugixml read+parse | Tavrik load | load ratio | pugixml write | Tavrik save | save ratio | peak memory of load | memory ratio |"
 echo "|---|---|---|---|---|---|---|---|---|---|"
+declare -A outputs
 for f in "${files[@]}"; do
   out=$("$build/bench/tavrik-bench" "$f" --runs 5)
+  outputs[$f]=$out
   awk -v name="$(basename "$f")" '
     /^file /                { size = $(NF-1) " MB" }
     /^pugixml read \+ parse/ { parse = $(NF-1) " s" }
@@ -32,6 +34,20 @@ for f in "${files[@]}"; do
       split($1, l, "="); split($2, s, "="); split($3, m, "=")
       printf "| %s | %s | %s | %s | **%s** | %s | %s | **%s** | %s | **%s** |\n", name, size, parse, load, l[2], write, save, s[2], mem, m[2]
     }' <<<"$out"
+done
+
+# the opening the user runs (the layout window's core: reading, repairs and
+# checks, bitmaps, view) beside the model's load
+echo
+echo "| layout | Tavrik load | Tavrik open (window core) | open ratio | peak memory of load | peak memory of opening | memory ratio |"
+echo "|---|---|---|---|---|---|---|"
+for f in "${files[@]}"; do
+  awk -v name="$(basename "$f")" '
+    /^Tavrik load  /              { load = $3 " s" }
+    /^Tavrik open \(window core\)/ { open = $5 " s"; ratio = $7 }
+    /^Tavrik load, peak/          { mem = $(NF-3) " MB" }
+    /^Tavrik open, peak/          { omem = $(NF-3) " MB"; oratio = $(NF-1) }
+    END { printf "| %s | %s | %s | **%s** | %s | %s | **%s** |\n", name, load, open, ratio, mem, omem, oratio }' <<<"${outputs[$f]}"
 done
 
 # one full drawing of the plan onto a layout window's 1920 × 1080 picture (offscreen),

@@ -55,6 +55,34 @@ std::optional<double> PlainLeadingNumber(std::string_view text)
 }
 }  // namespace
 
+std::optional<double> NonFiniteNumber(std::string_view text) noexcept
+{
+    std::string_view t = Trim(text);
+    bool negative = false;
+    if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
+        negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    // the Windows runtime's forms: "1.#" and a word, then digits of the precision
+    if (t.size() > 3 && t.substr(0, 3) == "1.#") {
+        t.remove_prefix(3);
+        while (!t.empty() && t.back() >= '0' && t.back() <= '9') t.remove_suffix(1);
+        if (EqualsNoCase(t, "INF")) t = "inf";
+        else if (EqualsNoCase(t, "IND") || EqualsNoCase(t, "QNAN") || EqualsNoCase(t, "SNAN")) t = "nan";
+        else return std::nullopt;
+    }
+    // the C library's "nan(ind)", "nan(snan)"
+    if (t.size() > 5 && EqualsNoCase(t.substr(0, 4), "nan(") && t.back() == ')') t = "nan";
+    double value = 0.0;
+    if (EqualsNoCase(t, "inf") || EqualsNoCase(t, "infinity"))
+        value = std::numeric_limits<double>::infinity();
+    else if (EqualsNoCase(t, "nan"))
+        value = std::numeric_limits<double>::quiet_NaN();
+    else
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
 double ParseLeadingNumber(std::string_view text)
 {
     if (auto plain = PlainLeadingNumber(text)) return *plain;

@@ -21,6 +21,14 @@ std::string FormatDouble(double value, int significant, char sep = '.');
 // number lies beyond the range of a 64-bit decimal.
 double ParseLeadingNumber(std::string_view text);
 
+// A text that stands for a number that is not finite, in the spellings
+// programs write for one: "nan", "inf" and "infinity" in any case, and the
+// Windows runtime's "1.#INF", "1.#IND", "1.#QNAN" and "1.#SNAN" (with the
+// digits its formatting may append, "1.#INF00") and "nan(ind)"; each with an
+// optional sign and blanks around. Infinity or a NaN (negative for "-"); nothing for any
+// other text, which ParseLeadingNumber reads.
+std::optional<double> NonFiniteNumber(std::string_view text) noexcept;
+
 // A whole-number text as the strict conversion of a field takes it: optional
 // blanks around, an optional sign, digits with an optional fraction and
 // exponent; rounded to the nearest whole number, halves to the even neighbour.

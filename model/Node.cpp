@@ -162,7 +162,11 @@ void Node::EnsureRegenerated(std::string_view key)
 {
     std::int32_t k = AttrNamePack().PutString(key);
     if (!attributes_) attributes_ = std::make_unique<CDictionary>();
-    if (!attributes_->Exists(k)) attributes_->Add(k, std::string_view(), true);
+    const std::int32_t at = attributes_->Find(k);
+    if (at < 0)
+        attributes_->Add(k, std::string_view(), true);
+    else if (!attributes_->EntryAt(static_cast<std::size_t>(at)).regenerate)
+        attributes_->SetValue(k, std::string_view(), true);  // kept as read so far (a value that was not finite)
 }
 
 bool Node::HasAttribute(std::string_view key) const

@@ -138,8 +138,9 @@ public:
     // Copies name, text and attributes (markers included); no children, no
     // parent, no document.
     void CopyFrom(const Node& source);
-    // An attribute that the class regenerates but the file did not have: add
-    // it at the end, so that a value the program set is written.
+    // An attribute that the class regenerates, once the program set its
+    // value: added at the end when the file did not have it, and regenerated
+    // from now on when it was kept as read (a value that was not finite).
     void EnsureRegenerated(std::string_view key);
     bool HasAttribute(std::string_view key) const;
     // The text of an attribute as stored ("" when absent or regenerated).

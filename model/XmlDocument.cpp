@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <fstream>
 
 namespace tavrik {
@@ -82,6 +83,17 @@ ReadResult ReadAnlageBytes(CAnlage& doc, std::string bytes, XmlReader::Options o
     if (auto bad = FindBadCharacterReference(buffer))
         return Refuse(CharPosition(buffer, static_cast<std::ptrdiff_t>(*bad)), kCodeBadCharacterReference,
                       "Ein Zeichenverweis (&#...;) bezeichnet kein gültiges Zeichen.");
+    if (auto undefined = FindUndefinedEntity(buffer)) {
+        // the name as far as a message can show it
+        constexpr std::size_t kShown = 40;
+        const std::size_t length = buffer.find(';', *undefined) - *undefined + 1;
+        std::string shown = buffer.substr(*undefined, std::min(length, kShown));
+        if (length > kShown) shown += "...";
+        return Refuse(CharPosition(buffer, static_cast<std::ptrdiff_t>(*undefined)), kCodeUndefinedEntity,
+                      FormatMsg("Der Verweis \"%1\" nennt keine bekannte Entität (bekannt sind nur &amp; &lt; &gt; "
+                                "&quot; &apos;).",
+                                {shown}));
+    }
 
     pugi::xml_document dom;
     // as a fragment, so that text outside the document element reaches us
@@ -135,6 +147,7 @@ ReadResult ReadAnlageBytes(CAnlage& doc, std::string bytes, XmlReader::Options o
         explicit BufferScope(std::string_view b) { ParseBuffer() = b; }
         ~BufferScope() { ParseBuffer() = {}; }
     } scope(buffer);
+    NonFiniteTally nonFinite;
     ReadResult result;
     try {
         result.ok = reader.ParseXmlChildren(*doc.RootNode(), dom.internal_object());
@@ -142,6 +155,7 @@ ReadResult ReadAnlageBytes(CAnlage& doc, std::string bytes, XmlReader::Options o
         result.parseError = refusal.error;
         result.ok = false;
     }
+    if (result.ok) nonFinite.LogNotes();
     return result;
 }
 }  // namespace

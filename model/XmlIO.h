@@ -81,6 +81,20 @@ private:
 // character where the value stands ("beim 120. Zeichen der Datei").
 std::string AttributeProblem(std::string_view element, std::string_view name, std::string_view value);
 
+// --- numbers that are not finite ---------------------------------------------------
+// Files written by other programs hold "nan", "inf", "1.#INF" and the like
+// where a decimal belongs. Such a value is taken as the non-finite number it
+// stands for and its text is kept as read, so that the file gets it back
+// unchanged; the load log gets one note per element kind after reading.
+//
+// Reads a decimal attribute that a class takes into `field`: an ordinary
+// number is regenerated from the field, a value that is not finite is kept as
+// read (Node::EnsureRegenerated makes a value the program sets later written).
+AttrResult ReadDecimalAttribute(std::string_view element, std::string_view key, std::string_view value, double& field);
+// Notes, while a file is read, an attribute of `element` whose value is not
+// finite; nothing outside a reading.
+void NoteNonFinite(std::string_view element, std::string_view name, std::string_view value);
+
 // --- writing ------------------------------------------------------------------
 // Writes one node as a new element below `parent`; an element whose writing
 // failed is removed again, so it leaves nothing behind. Hooks write in

@@ -107,15 +107,18 @@ bool XmlReader::ReportUnexpectedNode(std::string_view typeName, std::string_view
     return false;
 }
 
-std::string AttributeProblem(std::string_view element, std::string_view name, std::string_view value)
+std::string xml_detail::ValuePosition(std::string_view value)
 {
     // the DOM is parsed in place: a value read from the file points into the buffer
     const std::string_view buffer = ParseBuffer();
-    std::string where;
-    if (!buffer.empty() && value.data() >= buffer.data() && value.data() <= buffer.data() + buffer.size())
-        where = FormatMsg(" beim %1. Zeichen der Datei", {CharPosition(buffer, value.data() - buffer.data()) + 1});
+    if (buffer.empty() || value.data() < buffer.data() || value.data() > buffer.data() + buffer.size()) return {};
+    return FormatMsg(" beim %1. Zeichen der Datei", {CharPosition(buffer, value.data() - buffer.data()) + 1});
+}
+
+std::string AttributeProblem(std::string_view element, std::string_view name, std::string_view value)
+{
     return FormatMsg("Das Attribut %1=\"%2\" des Elements '%3'%4 lässt sich nicht lesen.",
-                     {name, value, element, where});
+                     {name, value, element, ValuePosition(value)});
 }
 
 bool XmlReader::ParseXmlElement(Node& parent, pugi::xml_node_struct* domElement, std::string_view parentName)

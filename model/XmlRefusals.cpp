@@ -155,4 +155,63 @@ std::optional<std::size_t> FindBadCharacterReference(std::string_view text)
     return std::nullopt;
 }
 
+namespace {
+bool IsNameStart(char c) noexcept
+{
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
+}
+bool IsNameChar(char c) noexcept
+{
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+// Whether the "&" at `at` begins a complete entity reference that is not predefined.
+bool IsUndefinedEntity(std::string_view text, std::size_t at)
+{
+    std::size_t p = at + 1;
+    if (p >= text.size() || !IsNameStart(text[p])) return false;
+    while (p < text.size() && IsNameChar(text[p])) ++p;
+    if (p >= text.size() || text[p] != ';') return false;
+    const std::string_view name = text.substr(at + 1, p - at - 1);
+    return name != "amp" && name != "lt" && name != "gt" && name != "quot" && name != "apos";
+}
+}  // namespace
+
+std::optional<std::size_t> FindUndefinedEntity(std::string_view text)
+{
+    // references count in text and in attribute values only: instructions,
+    // comments, CDATA sections and document types keep theirs as written
+    constexpr std::string_view kSkipped[][2] = {{"<?", "?>"}, {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<!", ">"}};
+    std::size_t p = 0;
+    while (true) {
+        p = text.find_first_of("<&", p);
+        if (p == std::string_view::npos) return std::nullopt;
+        if (text[p] == '&') {
+            if (IsUndefinedEntity(text, p)) return p;
+            ++p;
+            continue;
+        }
+        bool skipped = false;
+        for (const auto& [open, close] : kSkipped) {
+            if (text.substr(p, open.size()) != open) continue;
+            const std::size_t end = text.find(close, p + open.size());
+            if (end == std::string_view::npos) return std::nullopt;
+            p = end + close.size();
+            skipped = true;
+            break;
+        }
+        if (skipped) continue;
+        // a tag: its attribute values up to the closing ">"
+        for (++p; p < text.size() && text[p] != '>'; ++p) {
+            const char quote = text[p];
+            if (quote != '"' && quote != '\'') continue;
+            const char stops[] = {quote, '&', '\0'};
+            for (p = text.find_first_of(stops, p + 1); p != std::string_view::npos && text[p] == '&';
+                 p = text.find_first_of(stops, p + 1))
+                if (IsUndefinedEntity(text, p)) return p;
+            if (p == std::string_view::npos) return std::nullopt;
+        }
+    }
+}
+
 }  // namespace tavrik::xml_detail

@@ -55,9 +55,11 @@ std::int32_t Extent(std::string_view name, std::string_view value)
 
 double Density(std::string_view value)
 {
-    double v = 0.0;
+    // "1.#INF" is no density of 1: every spelling of a value that is not
+    // finite is refused like one
+    double v = NonFiniteNumber(value).value_or(0.0);
     try {
-        v = ParseLeadingNumber(value);
+        if (std::isfinite(v)) v = ParseLeadingNumber(value);
     } catch (const TavrikError&) {
         // beyond the range of a decimal
         v = std::numeric_limits<double>::infinity();

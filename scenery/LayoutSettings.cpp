@@ -3,6 +3,7 @@
 #include "core/FormatMsg.h"
 #include "core/NumberText.h"
 #include "model/Anlage.h"
+#include "model/XmlIO.h"
 
 #include <charconv>
 
@@ -89,13 +90,9 @@ bool CNodeWeather::ParseAttributes(const XmlIn& element)
 
 AttrResult CNodeWeatherLocal::CheckAttribute(std::string_view key, std::string_view value)
 {
-    if (key == "PosX")
-        posX_ = ParseLeadingNumber(value);
-    else if (key == "PosY")
-        posY_ = ParseLeadingNumber(value);
-    else
-        return AttrResult::Keep();
-    return AttrResult::Regenerate();
+    if (key == "PosX") return ReadDecimalAttribute(Name(), key, value, posX_);
+    if (key == "PosY") return ReadDecimalAttribute(Name(), key, value, posY_);
+    return AttrResult::Keep();
 }
 
 XmlValue CNodeWeatherLocal::XmlAttr(std::string_view key)
@@ -107,6 +104,7 @@ XmlValue CNodeWeatherLocal::XmlAttr(std::string_view key)
 
 void CNodeWeatherLocal::MovePos(double dx, double dy)
 {
+    if (PositionUnknown()) return;
     posX_ += dx;
     posY_ += dy;
     if (dx != 0.0) EnsureRegenerated("PosX");

@@ -9,6 +9,7 @@
 #include "model/Iter.h"
 #include "model/Node.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -68,8 +69,10 @@ public:
     double PosX() const noexcept { return posX_; }
     double PosY() const noexcept { return posY_; }
     // Shifts the point; a coordinate that changes is written also when the
-    // file did not have it.
+    // file did not have it. A point whose coordinates are not both finite
+    // numbers has no known place and stays as read.
     void MovePos(double dx, double dy) override;
+    bool PositionUnknown() const noexcept override { return !std::isfinite(posX_) || !std::isfinite(posY_); }
 
     AttrResult CheckAttribute(std::string_view key, std::string_view value) override;
     XmlValue XmlAttr(std::string_view key) override;

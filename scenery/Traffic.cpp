@@ -86,7 +86,7 @@ AttrResult CNodeGleisOrt::CheckAttribute(std::string_view key, std::string_view 
     else if (key == "gleisID")
         gleisId_ = ToInt32(value);
     else if (key == "parameter")
-        parameter_ = ParseLeadingNumber(value);
+        return ReadDecimalAttribute(Name(), key, value, parameter_);
     else if (key == "ausrichtung")
         ausrichtung_ = ToInt16(value);
     else

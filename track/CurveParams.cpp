@@ -1,6 +1,6 @@
 #include "track/CurveParams.h"
 
-#include "core/NumberText.h"
+#include "model/XmlIO.h"
 
 namespace tavrik {
 
@@ -19,8 +19,7 @@ void CNodeAnfFuehrVerdrehung::SetAnfFuehrVerdrehung(double v)
 AttrResult CNodeAnfFuehrVerdrehung::CheckAttribute(std::string_view key, std::string_view value)
 {
     if (key != kWert) return AttrResult::Keep();
-    wert_ = ParseLeadingNumber(value);
-    return AttrResult::Regenerate();
+    return ReadDecimalAttribute(Name(), key, value, wert_);
 }
 
 XmlValue CNodeAnfFuehrVerdrehung::XmlAttr(std::string_view key)
@@ -60,9 +59,8 @@ AttrResult CNodeCharakteristik::CheckAttribute(std::string_view key, std::string
 {
     double* field = Field(key);
     if (!field) return AttrResult::Keep();
-    *field = ParseLeadingNumber(value);
     if (field == &laenge_) hasLaenge_ = true;
-    return AttrResult::Regenerate();
+    return ReadDecimalAttribute(Name(), key, value, *field);
 }
 
 XmlValue CNodeCharakteristik::XmlAttr(std::string_view key)

@@ -12,8 +12,9 @@ namespace tavrik {
 bool CNodeVektor::ParseAttributes(const XmlIn& element)
 {
     // Below a frame element the vector is copied into the frame and dropped;
-    // only a vector that stands elsewhere keeps its attributes as read.
-    const bool keepAttributes = !dynamic_cast<const CNodeDreibein*>(Parent());
+    // a vector that stands elsewhere keeps its attributes as read, and so
+    // does one with a number that is not finite (its frame writes it as read).
+    const bool belowFrame = dynamic_cast<const CNodeDreibein*>(Parent()) != nullptr;
     bool result = true;
     std::string_view name, value;
     try {
@@ -26,11 +27,19 @@ bool CNodeVektor::ParseAttributes(const XmlIn& element)
                 result = false;
                 continue;
             }
-            *target = ParseLeadingNumber(a.Value());
-            if (!keepAttributes) continue;
-            // kept as read: a vector that no frame takes over goes back unchanged
-            if (!Attributes()) SetAttributes(std::make_unique<CDictionary>());
-            Attributes()->Add(AttrNamePack().PutString(name), a.Value());
+            if (std::optional<double> nonFinite = NonFiniteNumber(value)) {
+                *target = *nonFinite;
+                finite_ = false;
+                NoteNonFinite(element.Name(), name, value);
+            } else {
+                *target = ParseLeadingNumber(value);
+            }
+        }
+        if (!belowFrame || !finite_) {
+            auto table = std::make_unique<CDictionary>();
+            for (XmlAttrIn a = element.FirstAttribute(); a; a = a.Next())
+                table->Add(AttrNamePack().PutString(a.Name()), a.Value());
+            SetAttributes(std::move(table));
         }
     } catch (const std::exception& e) {
         ReportError("CNodeVector.INode_ParseAttributes", e, AttributeProblem(element.Name(), name, value));
@@ -39,44 +48,87 @@ bool CNodeVektor::ParseAttributes(const XmlIn& element)
     return result;
 }
 
-bool CNodeDreibein::GrabVector(const Node& child)
+std::shared_ptr<CNodeVektor> CNodeVektor::Copy() const
+{
+    auto copy = std::make_shared<CNodeVektor>();
+    copy->CopyFrom(*this);
+    copy->v = v;
+    copy->finite_ = finite_;
+    return copy;
+}
+
+namespace {
+constexpr std::array<const char*, 4> kVectorNames = {"Pos", "Dir", "Nor", "Bin"};
+}
+
+std::optional<std::size_t> CNodeDreibein::GrabVector(const Node& child)
 {
     const std::string& name = child.Text();
-    CVector* target = nullptr;
-    unsigned bit = 0;
-    if (name == "Pos") target = &frame_.Pos(), bit = kPos;
-    else if (name == "Dir") target = &frame_.Dir(), bit = kDir;
-    else if (name == "Nor") target = &frame_.Nor(), bit = kNor;
-    else if (name == "Bin") target = &frame_.Bin(), bit = kBin;
-    if (!target) {
+    std::size_t slot = 0;
+    while (slot < kVectors && name != kVectorNames[slot]) ++slot;
+    if (slot == kVectors) {
         LogError(FormatMsg("Unbekannter Vektor '%1' im Dreibein!", {name}));
-        return false;
+        return std::nullopt;
     }
-    if (const auto* vektor = dynamic_cast<const CNodeVektor*>(&child)) target->Copy(vektor->v);
-    written_ |= bit;
-    return true;
+    CVector* targets[kVectors] = {&frame_.Pos(), &frame_.Dir(), &frame_.Nor(), &frame_.Bin()};
+    if (const auto* vektor = dynamic_cast<const CNodeVektor*>(&child)) targets[slot]->Copy(vektor->v);
+    written_ |= 1u << slot;
+    return slot;
 }
 
 bool CNodeDreibein::AddChild(NodePtr& child)
 {
     if (!child->IsNamed("Vektor")) return Node::AddChild(child);
-    GrabVector(*child);
+    const std::optional<std::size_t> slot = GrabVector(*child);
+    auto vektor = std::dynamic_pointer_cast<CNodeVektor>(child);
+    if (slot && vektor && !vektor->Finite() && CheckNoSubnodes(*vektor)) {
+        // written back as read: a number that is not finite cannot be
+        // written from the frame's values
+        if (!asRead_[*slot]) ++asReadCount_;
+        asRead_[*slot] = std::move(vektor);
+        child.reset();
+        return true;
+    }
+    if (slot && asRead_[*slot]) {
+        // a later vector of the same name gives the values written
+        asRead_[*slot].reset();
+        --asReadCount_;
+    }
     DisposeChild(child);
     return true;
 }
 
 bool CNodeDreibein::XmlChildren(XmlOut& element)
 {
-    if (written_ == kAll) {
-        if (!WriteDreibeinVectors(element, frame_)) return false;
-    } else {
-        // a frame element that lacks vectors gains none that the program did not set
-        if ((written_ & kPos) && !WriteVektor(element, "Pos", frame_.Pos())) return false;
-        if ((written_ & kDir) && !WriteVektor(element, "Dir", frame_.Dir())) return false;
-        if ((written_ & kNor) && !WriteVektor(element, "Nor", frame_.Nor())) return false;
-        if ((written_ & kBin) && !WriteVektor(element, "Bin", frame_.Bin())) return false;
+    // a frame element that lacks vectors gains none that the program did not set
+    const CVector* values[kVectors] = {&frame_.Pos(), &frame_.Dir(), &frame_.Nor(), &frame_.Bin()};
+    for (std::size_t slot = 0; slot < kVectors; ++slot) {
+        if (!(written_ & (1u << slot))) continue;
+        const bool ok = asRead_[slot] && !changed_ ? WriteNode(element, *asRead_[slot])
+                                                    : WriteVektor(element, kVectorNames[slot], *values[slot]);
+        if (!ok) return false;
     }
     return Node::XmlChildren(element);
+}
+
+void CNodeDreibein::Clear()
+{
+    for (auto& vektor : asRead_) vektor.reset();
+    asReadCount_ = 0;
+    Node::Clear();
+}
+
+std::shared_ptr<CNodeDreibein> CNodeDreibein::CopyKeepingVectorsAsRead() const
+{
+    if (asReadCount_ == 0 || changed_) return nullptr;
+    auto copy = std::make_shared<CNodeDreibein>();
+    copy->CopyFrom(*this);
+    copy->frame_.Copy(frame_);
+    copy->written_ = written_;
+    for (std::size_t slot = 0; slot < kVectors; ++slot)
+        if (asRead_[slot]) copy->asRead_[slot] = asRead_[slot]->Copy();
+    copy->asReadCount_ = asReadCount_;
+    return copy;
 }
 
 bool WriteVektor(XmlOut& parent, const char* name, const CVector& v)
@@ -160,6 +212,14 @@ void CAbsorbedFrame::CopyFrom(const CAbsorbedFrame& other)
     frame_.Copy(other.frame_);
     if (other.Present()) changed_ = true;
     hasPosition_ = other.hasPosition_;
+    // numbers that are not finite go into the copy as the file had them
+    if (other.node_) {
+        if (auto kept = other.node_->CopyKeepingVectorsAsRead()) {
+            node_ = std::move(kept);
+            frame_.grab3Bein(node_->DreiBein());
+            changed_ = false;
+        }
+    }
 }
 
 void CAbsorbedFrame::Clear()

@@ -9,7 +9,9 @@
 // changed its frame.
 //
 // The position of an object is known when its frame element gave a "Pos"
-// vector, or when the program set the frame on purpose. Newer files describe
+// vector and every vector it gave holds finite numbers, or when the program
+// set the frame on purpose. A vector with a number that is not finite ("nan",
+// "inf", ...) is written back exactly as read. Newer files describe
 // some objects with elements this program does not read; such an object has
 // no position here. Moving or turning it through Move/Rotate changes nothing
 // and gives it no frame: a frame written into it would be a second, made-up
@@ -19,23 +21,35 @@
 #include "model/KeptOrder.h"
 #include "model/Node.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace tavrik {
 
 // "Vektor": its coordinates. Read attributes stay as they were read (a vector
-// that no frame takes over goes back unchanged); anything but x, y, z is a
-// load error.
+// that no frame takes over goes back unchanged, and so does one with a number
+// that is not finite); anything but x, y, z is a load error.
 class CNodeVektor final : public Node {
 public:
     bool ParseAttributes(const XmlIn& element) override;
+    // Whether every coordinate read is a finite number.
+    bool Finite() const noexcept { return finite_; }
+    // A copy with the attributes as read and the values; no parent, no document.
+    std::shared_ptr<CNodeVektor> Copy() const;
     CVector v;
+
+private:
+    bool finite_ = true;
 };
 
 // "Dreibein": the frame. Vektor children are copied into the frame and
 // dropped; any other child and every attribute stay. The vectors that the file
-// had are written back; all four once the program has changed the frame.
+// had are written back; all four once the program has changed the frame. A
+// vector with a number that is not finite is kept and written as read until
+// the program changes the frame; the frame then has no known position.
 class CNodeDreibein final : public Node {
 public:
     C3Bein& DreiBein() noexcept { return frame_; }
@@ -47,20 +61,39 @@ public:
         if (!HasPosition()) return;
         frame_.Move(dx, dy, 0);
     }
-    // Whether the element gave the position ("Pos") or the program set the frame.
-    bool HasPosition() const noexcept { return (written_ & kPos) != 0; }
-    // Copies one Vektor child into the frame vector of its name.
-    bool GrabVector(const Node& child);
-    // The program set the frame: all four vectors are written from now on.
-    void MarkChanged() noexcept { written_ = kAll; }
+    // Whether the element gave the position ("Pos") with finite numbers in
+    // every vector, or the program set the frame.
+    bool HasPosition() const noexcept { return ((written_ & kPos) != 0 && asReadCount_ == 0) || changed_; }
+    // The program set the frame: all four vectors are written from its
+    // values from now on.
+    void MarkChanged() noexcept
+    {
+        written_ = kAll;
+        changed_ = true;
+    }
+    // A new frame element with this one's attributes, values and vectors
+    // kept as read, for a copy of an object whose frame holds numbers that
+    // are not finite (they cannot be written from the values); null when
+    // the frame holds none or the program changed it.
+    std::shared_ptr<CNodeDreibein> CopyKeepingVectorsAsRead() const;
 
     bool AddChild(NodePtr& child) override;
     bool XmlChildren(XmlOut& element) override;
+    void Clear() override;
 
 private:
     static constexpr unsigned kPos = 1, kDir = 2, kNor = 4, kBin = 8, kAll = 15;
+    static constexpr std::size_t kVectors = 4;
+    // Copies one Vektor child into the frame vector of its name; its slot
+    // (0 Pos, 1 Dir, 2 Nor, 3 Bin), or nothing for an unknown name.
+    std::optional<std::size_t> GrabVector(const Node& child);
+
     C3Bein frame_;
     unsigned written_ = 0;
+    bool changed_ = false;
+    // the vectors with a number that is not finite, by slot
+    std::array<std::shared_ptr<CNodeVektor>, kVectors> asRead_;
+    int asReadCount_ = 0;
 };
 
 // Writes a new "Dreibein" (no attributes) with the four vectors of `frame`.

@@ -11,6 +11,8 @@
 #include "track/Kontakt.h"
 #include "track/Meldung.h"
 
+#include <cmath>
+
 namespace tavrik {
 
 namespace {
@@ -186,19 +188,22 @@ bool CNodeGleis::CheckNode()
 
 void CNodeGleis::CorrectPositions()
 {
-    // a track without a length gives no measure: its contacts stay as read
+    // a track without a length, or whose length is not a finite number,
+    // gives no measure: its contacts and signals stay as read
     if (!HasLaenge() || !SubNodes()) return;
     const double length = Laenge();
+    if (!std::isfinite(length)) return;
     bool corrected = false;
     for (const NodePtr& child : *SubNodes()) {
+        // a position that is not finite is kept as read, not pulled to the end
         if (auto* kontakt = dynamic_cast<CNodeKontakt*>(child.get())) {
-            if (!(kontakt->Position() > length)) continue;
+            if (!(kontakt->Position() > length) || !std::isfinite(kontakt->Position())) continue;
             kontakt->SetPosition(length);
             LogHint(FormatMsg("Kontakt-Position am Gleis %1 (%2) korrigiert.",
                               {id_, ObjectTexte().GleisSystem(GleisSysID())}));
             corrected = true;
         } else if (auto* meldung = dynamic_cast<CNodeMeldung*>(child.get())) {
-            if (!(meldung->Position() > length)) continue;
+            if (!(meldung->Position() > length) || !std::isfinite(meldung->Position())) continue;
             meldung->SetPosition(length);
             LogHint(FormatMsg("Signal %1: Vorsignal-Position am Gleis korrigiert.", {meldung->KeyId()}));
             corrected = true;

@@ -309,7 +309,9 @@ CVector CNodeGleis::Endpunkt() const
     CVector end;
     end.X = points->Xs().back();
     end.Y = points->Ys().back();
-    end.Z = frame.Pos().Z + frame.Dir().Z * Laenge();
+    // a length that is not finite gives no slope, as it gives no plan points
+    const double laenge = std::isfinite(Laenge()) ? Laenge() : 0.0;
+    end.Z = frame.Pos().Z + frame.Dir().Z * laenge;
     return end;
 }
 

@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/StringPack.h"
+#include "model/XmlIO.h"
 #include "track/Gleis.h"
 #include "track/KeptChild.h"
 
@@ -42,7 +43,7 @@ bool CNodeKontakt::ParseAttributes(const XmlIn& element)
 AttrResult CNodeKontakt::CheckAttribute(std::string_view key, std::string_view value)
 {
     if (key == kPosition) {
-        position_ = ParseLeadingNumber(value);
+        return ReadDecimalAttribute(Name(), key, value, position_);
     } else if (key == kKontaktZiel) {
         kontaktZiel_ = ToInt32(value);
     } else if (key == kConnectF) {

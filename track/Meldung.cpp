@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/NumberText.h"
 #include "core/StringPack.h"
+#include "model/XmlIO.h"
 #include "track/Gleis.h"
 
 namespace tavrik {
@@ -41,7 +42,7 @@ AttrResult CNodeMeldung::CheckAttribute(std::string_view key, std::string_view v
     } else if (key == kKeyId) {
         keyId_ = ToInt32(value);
     } else if (key == kPosition) {
-        position_ = ParseLeadingNumber(value);
+        return ReadDecimalAttribute(Name(), key, value, position_);
     } else if (key == kParaOderAnti) {
         paraOrAnti_ = ToInt16(value);
     } else {

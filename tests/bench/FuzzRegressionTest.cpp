@@ -1,6 +1,7 @@
 // Inputs with which the fuzzer of the loader found faults, kept under
-// tests/data/regress/. Each is loaded as the fuzzer loads it: what loads must
-// save, load again and save to the same bytes.
+// tests/data/regress/. Each is read as the fuzzer read it when it found the
+// fault (the reading and writing alone, without the opening's checks): what
+// loads must save, load again and save to the same bytes.
 #include "bench/BenchElements.h"
 #include "bench/LayoutSession.h"
 #include "core/Files.h"

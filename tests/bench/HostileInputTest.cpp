@@ -86,6 +86,10 @@ std::vector<Case> Cases()
     c.push_back({"reference to NUL", "<Anlage a=\"x&#0;y\"/>", Expect::Refused, "Zeichenverweis"});
     c.push_back({"reference to a surrogate", "<Anlage>&#xD800;</Anlage>", Expect::Refused, "Zeichenverweis"});
     c.push_back({"reference beyond Unicode", "<Anlage>&#1114112;</Anlage>", Expect::Refused, "Zeichenverweis"});
+    c.push_back({"undefined entity", "<Anlage a=\"&amp;\">&foo;</Anlage>", Expect::Refused, "\"&foo;\""});
+    c.push_back({"numbers that are not finite",
+                 Track("1", "GleisID=\"1\"", "<Kontakt Position=\"-1.#IND\"/><Meldung Position=\"Infinity\"/>"),
+                 Expect::Loads});
     // encodings
     c.push_back({"invalid UTF-8", "<Anlage t=\"\xC3\x28\xFF\"/>", Expect::Refused, "UTF-8"});
     c.push_back({"overlong UTF-8", "<Anlage t=\"\xC0\xAF\"/>", Expect::Refused, "UTF-8"});

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,35 @@ TEST(NumberText, LeadingNumberIsReadWithAPointWhateverTheLocale)
                           {"7E", 7.0},        {".5", 0.5},    {"+4", 4.0},     {"1e-400", 0.0}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseLeadingNumber(c.text), c.expected) << c.text;
     EXPECT_THROW(ParseLeadingNumber("1e400"), TavrikError);
+}
+
+TEST(NumberText, NonFiniteNumbersAreToldInTheSpellingsProgramsWrite)
+{
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* text;
+        double expected;  // NaN: a NaN of the sign of `negative`
+        bool negative = false;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {{"nan", nan},         {"NaN", nan},          {" -nan ", nan, true}, {"-nan(ind)", nan, true},
+                          {"inf", kInf},        {"+Inf", kInf},        {"-inf", -kInf},       {"Infinity", kInf},
+                          {"-INFINITY", -kInf}, {"1.#INF", kInf},      {"-1.#INF00", -kInf},  {"-1.#IND", nan, true},
+                          {"1.#IND000", nan},   {"1.#QNAN", nan},      {"-1.#SNAN", nan, true}};
+    for (const Case& c : cases) {
+        const std::optional<double> v = NonFiniteNumber(c.text);
+        ASSERT_TRUE(v) << c.text;
+        if (std::isnan(c.expected)) {
+            EXPECT_TRUE(std::isnan(*v)) << c.text;
+            EXPECT_EQ(std::signbit(*v), c.negative) << c.text;
+        } else {
+            EXPECT_EQ(*v, c.expected) << c.text;
+        }
+    }
+    // anything else is an ordinary (lenient) number, also a 1 followed by junk
+    for (const char* text : {"", "0", "1.5", "1e400", "na", "nanx", "infinit", "1.#", "2.#INF", "1.#INFX", "1.#00",
+                             "--inf", "in f", "nan(", "#INF"})
+        EXPECT_FALSE(NonFiniteNumber(text)) << text;
 }
 
 TEST(NumberText, StrictWholeNumbersFailOnGarbageAndOverflow)

@@ -187,3 +187,42 @@ TEST(XmlRoundTrip, AnExceptionWhileReadingIsALoadErrorNeverAnEscape)
         ElementFactory::Reset();
     }
 }
+
+// An entity reference that names no entity was kept as text and saved as
+// "&amp;foo;": the file changed without being asked. With no document type
+// allowed, only the five predefined entities exist; any other is refused as
+// a conforming parser refuses it, at its position.
+TEST(XmlRoundTrip, AnUndefinedEntityIsRefusedAtItsPosition)
+{
+    ElementFactory::Reset();
+    struct Case {
+        std::string xml;
+        std::size_t position;  // characters before the "&"
+        std::string shown;  // the reference as the reason shows it
+    };
+    const Case refused[] = {
+        {"<Anlage>&foo;</Anlage>", 8, "\"&foo;\""},
+        {"<Anlage><Ä t=\"&lt;\" u='x&nbsp;y'/></Anlage>", 24, "\"&nbsp;\""},
+        {"<Anlage a=\"&amp;&quot;&apos;&gt;\">Größe &Auml;</Anlage>", 40, "\"&Auml;\""},
+        {"<?pi &ok;?><Anlage t=\"&x-1.b:c;\"/>", 22, "\"&x-1.b:c;\""},
+        {"<Anlage>&" + std::string(100, 'n') + ";</Anlage>", 8, "\"&" + std::string(39, 'n') + "...\""},
+    };
+    for (const Case& c : refused) {
+        LayoutFixture f;
+        EXPECT_FALSE(f.Load(c.xml)) << c.xml;
+        ASSERT_TRUE(f.parseError) << c.xml;
+        EXPECT_EQ(f.parseError->position, c.position) << c.xml;
+        EXPECT_EQ(f.parseError->code, 109) << c.xml;
+        EXPECT_NE(f.parseError->reason.find(c.shown), std::string::npos) << f.parseError->reason;
+    }
+    // the predefined ones and references to characters (written as the
+    // writer escapes), and whatever an instruction holds stay as they were
+    const std::pair<const char*, const char*> loaded[] = {
+        {"<Anlage a=\"&amp;&lt;&gt;&quot;&apos;&#65;\">&amp;foo;</Anlage>", "<Anlage a=\"&amp;&lt;>&quot;'A\">&amp;foo;</Anlage>"},
+        {"<?pi a&b; &foo;?><Anlage/>", "<?pi a&b; &foo;?><Anlage/>"}};
+    for (const auto& [xml, saved] : loaded) {
+        LayoutFixture f;
+        EXPECT_TRUE(f.Load(xml)) << xml << f.platform.loadLog.Text();
+        EXPECT_EQ(f.Save(), saved);
+    }
+}

@@ -64,6 +64,8 @@ TEST_F(Landschaft, DensityIsReadWithAPointInEveryLocaleAndMustGiveAPlan)
     const Case cases[] = {
         {"0.5", 0.5, false}, {"1,5", 1.0, false}, {" 2 . 5", 2.5, false}, {"3E-2", 0.03, false},
         {"abc", 0.0, true},  {"0", 0.0, true},    {"-0.5", -0.5, true}, {"1E999", INFINITY, true},
+        // once read as a density of 1 and saved as "1"
+        {"1.#INF", INFINITY, true}, {"-inf", -INFINITY, true},
     };
     TAVRIK_GERMAN_LOCALE(german);
     for (const Case& c : cases) {
