@@ -23,7 +23,13 @@ constexpr std::string_view kPathSeparators = "/";
 
 }  // namespace
 
-FormAnlageCore::FormAnlageCore() = default;
+FormAnlageCore::FormAnlageCore()
+{
+    // the selection knows every change of its own; the window hears of it here
+    selection_.OnEmptinessChanged([this](bool) {
+        if (view_) view_->SelectionChanged();
+    });
+}
 
 FormAnlageCore::~FormAnlageCore()
 {

@@ -118,10 +118,20 @@ public:
     // The tool or the pointer it asks for changed (Tool, Mouse().Pointer()):
     // the toolbar's "MousePointer"/"MouseMover" and the picture's pointer follow.
     virtual void ToolChanged() {}
-    // A selection pass ended: "MouseMover" is enabled exactly while the
-    // selection holds an object.
+    // The selection became empty or not empty, by whatever operation (a
+    // pass, a deletion, a hidden category, a shrink, a release): what needs a
+    // selection ("MouseMover", the selection menu's entries) is enabled
+    // exactly while it holds an object. Told once per change of emptiness,
+    // possibly in the middle of an operation.
     virtual void SelectionChanged() {}
 };
+
+// How a selection pass decides that a track is hit. A band and the strips of
+// a shrink take a track with a plan point inside (about 120 cm apart, both
+// ends always), since they decide what a deletion takes; a click takes the
+// track whose drawn line touches its small rectangle, as the plan points
+// mostly lie far from the pointer.
+enum class TrackHit : std::uint8_t { PlanPoint, Line };
 
 // The mouse tool of the plan.
 enum class MouseTool : std::int32_t { Select = 0, Move = 1, Dock = 2 };
@@ -691,11 +701,12 @@ public:
     const CPlanMouse& Mouse() const noexcept { return mouse_; }
     // One selection pass over RubberBand (which must be set): tracks,
     // immovables, goods, then the collector groups; the view hears
-    // SelectionChanged. `shift`: 0 replaces, Shift or Alt adds, Ctrl
-    // toggles; `mode`: the IPaint::Consider mode (0 shown, 1 all, 2 active
-    // anywhere). Hidden categories take no part except in mode 1.
-    void SelectInRect(std::int16_t shift, std::int16_t mode);
-    void SelectGleiseInRect(std::int16_t shift, std::int16_t mode);
+    // SelectionChanged when the selection's emptiness changes. `shift`: 0
+    // replaces, Shift or Alt adds, Ctrl toggles; `mode`: the IPaint::Consider
+    // mode (0 shown, 1 all, 2 active anywhere). Hidden categories take no
+    // part except in mode 1. `trackHit`: how a track is hit (TrackHit).
+    void SelectInRect(std::int16_t shift, std::int16_t mode, TrackHit trackHit = TrackHit::PlanPoint);
+    void SelectGleiseInRect(std::int16_t shift, std::int16_t mode, TrackHit trackHit = TrackHit::PlanPoint);
     void SelectImmosInRect(std::int16_t shift, std::int16_t mode);
     void SelectGoodsInRect(std::int16_t shift, std::int16_t mode);
     // The collector rules of a pass (KollektorMarks exists only inside one):

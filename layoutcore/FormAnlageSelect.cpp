@@ -34,6 +34,12 @@ bool Hit(IPaint& obj, std::int16_t mode, const CRect& band)
     return obj.Consider(mode) && !PositionUnknown(obj) && obj.inRect(band);
 }
 
+bool Hit(CNodeGleis& track, std::int16_t mode, const CRect& band, TrackHit rule)
+{
+    if (rule == TrackHit::PlanPoint) return Hit(track, mode, band);
+    return track.Consider(mode) && !PositionUnknown(track) && track.TouchesRect(band);
+}
+
 // The track-side collections 4 ("Immobilien") and 5 ("Landschaftselemente")
 // carry no track.
 bool CarriesTrack(std::int16_t collectionId) { return collectionId != 4 && collectionId != 5; }
@@ -54,21 +60,20 @@ private:
 
 // --- the selection passes -------------------------------------------------------------------
 
-void FormAnlageCore::SelectInRect(std::int16_t shift, std::int16_t mode)
+void FormAnlageCore::SelectInRect(std::int16_t shift, std::int16_t mode, TrackHit trackHit)
 {
     if (!RubberBand) return;
     {
         const MarksScope marks(KollektorMarks);
-        SelectGleiseInRect(shift, mode);
+        SelectGleiseInRect(shift, mode, trackHit);
         SelectImmosInRect(shift, mode);
         SelectGoodsInRect(shift, mode);
         SpreadKollektorMarks();
         ApplyKollektorMarks();
     }
-    if (view_) view_->SelectionChanged();
 }
 
-void FormAnlageCore::SelectGleiseInRect(std::int16_t shift, std::int16_t mode)
+void FormAnlageCore::SelectGleiseInRect(std::int16_t shift, std::int16_t mode, TrackHit trackHit)
 {
     if (!RubberBand) return;
     const CRect band = *RubberBand;
@@ -77,7 +82,7 @@ void FormAnlageCore::SelectGleiseInRect(std::int16_t shift, std::int16_t mode)
         auto* system = dynamic_cast<CNodeGleisSys*>(node.get());
         if (!system || (mode != 1 && !system->Visible())) continue;
         for (const std::shared_ptr<CNodeGleis>& track : system->Gleise()) {
-            if (Hit(*track, mode, band)) {
+            if (Hit(*track, mode, band, trackHit)) {
                 const bool selected = toggle ? !track->Selected() : true;
                 selection_.SetSelection(track, selected);
                 if (track->Kollektor() != 0) MarkKollektor(track->Kollektor(), selected);

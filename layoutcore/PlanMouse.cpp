@@ -66,9 +66,11 @@ void CSelectTool::Release(std::int16_t shift)
     if (!core_.RubberBand) return;
     CRect band = *core_.RubberBand;
     band.Normalize();
+    const bool click =
+        std::abs(band.Left - band.Right) <= kClickTolerance && std::abs(band.Top - band.Bottom) <= kClickTolerance;
     if (IPlanSurface* pic = core_.PlanSurface()) {
         core_.Marks().Hide(CPlanMarks::Kind::RubberBand, *pic);
-        if (std::abs(band.Left - band.Right) <= kClickTolerance && std::abs(band.Top - band.Bottom) <= kClickTolerance) {
+        if (click) {
             const double dx = std::abs(pic->PixelsToUnitsX(kClickWidenPixels));
             const double dy = std::abs(pic->PixelsToUnitsY(kClickWidenPixels));
             band.Left -= dx;
@@ -78,7 +80,7 @@ void CSelectTool::Release(std::int16_t shift)
         }
     }
     core_.RubberBand = band;
-    core_.SelectInRect(shift, 0);
+    core_.SelectInRect(shift, 0, click ? TrackHit::Line : TrackHit::PlanPoint);
     core_.RubberBand.reset();
     core_.DrawAll();
 }

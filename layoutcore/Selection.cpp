@@ -21,7 +21,17 @@ bool IsTrackObjectCollection(std::int16_t id) noexcept { return id == 1 || id ==
 
 }  // namespace
 
-CSelection::~CSelection() { Clear(); }
+CSelection::~CSelection()
+{
+    // whoever listened may be gone already
+    emptinessHook_ = nullptr;
+    Clear();
+}
+
+void CSelection::TellEmptiness(bool wasEmpty) const
+{
+    if (wasEmpty != list_.empty() && emptinessHook_) emptinessHook_(list_.empty());
+}
 
 CSelection::Entry CSelection::Classify(const std::shared_ptr<IPaint>& obj)
 {
@@ -34,11 +44,13 @@ CSelection::Entry CSelection::Classify(const std::shared_ptr<IPaint>& obj)
 
 void CSelection::Clear()
 {
+    const bool wasEmpty = list_.empty();
     // last to first, as the entries would be removed by position
     for (auto it = list_.rbegin(); it != list_.rend(); ++it) it->obj->SetSelected(false);
     list_.clear();
     index_.clear();
     tracks_ = immos_ = goods_ = gleisObjekte_ = 0;
+    TellEmptiness(wasEmpty);
 }
 
 void CSelection::Add(const std::shared_ptr<IPaint>& obj)
@@ -57,8 +69,10 @@ void CSelection::Add(const std::shared_ptr<IPaint>& obj)
     case Kind::Good: ++goods_; break;
     case Kind::Other: break;
     }
+    const bool wasEmpty = list_.empty();
     auto it = list_.insert(list_.end(), std::move(e));
     index_.emplace(obj->PaintId(), it);
+    TellEmptiness(wasEmpty);
 }
 
 void CSelection::Uncount(const Entry& e)
@@ -85,6 +99,7 @@ void CSelection::Remove(const std::shared_ptr<IPaint>& obj)
     Uncount(*found->second);
     list_.erase(found->second);
     index_.erase(found);
+    TellEmptiness(false);
 }
 
 void CSelection::SetSelection(const std::shared_ptr<IPaint>& obj, bool selected)
@@ -121,6 +136,7 @@ void CSelection::RemoveDeleteables()
     // Every entry is looked at and every deleteable one leaves, whatever the
     // track index answers: a pass that stopped half-way would leave counts
     // lowered for entries still listed.
+    const bool wasEmpty = list_.empty();
     for (auto it = list_.begin(); it != list_.end();) {
         if (!it->obj->isDeleteable()) {
             ++it;
@@ -134,6 +150,7 @@ void CSelection::RemoveDeleteables()
         index_.erase(it->obj->PaintId());
         it = list_.erase(it);
     }
+    TellEmptiness(wasEmpty);
 }
 
 CBox CSelection::BoundingBox(double xOffset, double yOffset) const

@@ -22,6 +22,11 @@
 // that need no position (deletion, styles, electrification) act on them; Move
 // and Rotate leave them where they are and CutSelection keeps their joints.
 //
+// Whoever shows the selection learns through one hook when it turns from
+// empty to not empty or back (OnEmptinessChanged), whatever changed it: a
+// pass, a deletion, a hidden category, a release. Changes that keep it empty
+// or not empty are not told; the destructor tells nothing.
+//
 // The selection shares ownership of its objects, so a deleted object it still
 // holds is a valid (cleared) node. Entries are kept in a list with a hashed
 // index by the object's key: adding, finding and removing are O(1), so that
@@ -32,6 +37,7 @@
 #include "model/Paint.h"
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <list>
 #include <memory>
@@ -97,6 +103,14 @@ public:
     CSelection(const CSelection&) = delete;
     CSelection& operator=(const CSelection&) = delete;
 
+    // Called with the new state (true: empty) each time Add, Remove,
+    // SetSelection, Clear or RemoveDeleteables leaves the selection empty
+    // where it was not, or the other way round, after the counts are right.
+    // A pass that replaces the selection may so tell both within itself.
+    // Replaces the hook set before (an empty function: none).
+    void OnEmptinessChanged(std::function<void(bool empty)> hook) { emptinessHook_ = std::move(hook); }
+    bool Empty() const noexcept { return list_.empty(); }
+
     // Deselects everything (last to first) and sets every count to 0.
     void Clear();
     // Selects the object; nothing when its flag is already set.
@@ -156,10 +170,13 @@ private:
     static Entry Classify(const std::shared_ptr<IPaint>& obj);
     // Lowers the counts for an entry that leaves the selection.
     void Uncount(const Entry& e);
+    // Tells the hook when the emptiness differs from `wasEmpty`.
+    void TellEmptiness(bool wasEmpty) const;
 
     List list_;
     std::unordered_map<std::int32_t, List::iterator> index_;  // by IPaint::PaintId (the Key's number)
     std::int32_t tracks_ = 0, immos_ = 0, goods_ = 0, gleisObjekte_ = 0;
+    std::function<void(bool)> emptinessHook_;
 };
 
 }  // namespace tavrik

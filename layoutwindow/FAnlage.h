@@ -175,6 +175,7 @@ public:
     void WaitCursor(bool on) override;
     // the mouse tools (FAnlageMouse.cpp)
     void ToolChanged() override;
+    // the selection's emptiness: its part of the enabling (FAnlageMenus.cpp)
     void SelectionChanged() override;
 
     // Opens popAnl at a point of the screen (the popup point is set).

@@ -283,13 +283,23 @@ void FAnlage::ApplyEnabling()
     enable("mnuAnlDesc", m.description);
     enable("mnuAnlWorld", m.world);
     if (toolbar_) buttons_.value("World")->setEnabled(m.world);
-    for (const char* name : {"mnuSelMove", "mnuSelRotate", "mnuSelCopy", "mnuSelDelete"}) enable(name, m.selection);
     for (const char* name : {"mnuSelDock", "mnuSelGleisStil", "mnuSelGleisElektro", "mnuSelSigDel", "mnuSelContactDel"})
         enable(name, m.tracks);
     enable("mnuSelLoesen", m.trackObjects);
-    // there is nothing to move without a selection
-    if (toolbar_) buttons_.value("MouseMover")->setEnabled(m.selection);
+    SelectionChanged();
     SyncSwitches();
+}
+
+void FAnlage::SelectionChanged()
+{
+    // The core tells every change of the selection's emptiness, so what needs
+    // a selection is right at once, not only when a menu opens: there is
+    // nothing to move, rotate, copy or delete without one. A group that is
+    // off (busy, docking) keeps its entries off whatever is set here.
+    const bool any = core_.Enabling().selection;
+    for (const char* name : {"mnuSelMove", "mnuSelRotate", "mnuSelCopy", "mnuSelDelete"})
+        if (QAction* a = MenuEntry(QLatin1String(name))) a->setEnabled(any);
+    if (QAction* mover = buttons_.value("MouseMover")) mover->setEnabled(any);
 }
 
 void FAnlage::SyncSwitches()

@@ -167,11 +167,6 @@ void FAnlage::ToolChanged()
     ApplyPointer();
 }
 
-void FAnlage::SelectionChanged()
-{
-    if (QAction* mover = ToolbarButton("MouseMover")) mover->setEnabled(core_.Selection().Count() >= 1);
-}
-
 void FAnlage::ShowPlanPopup(const QPoint& globalPos)
 {
     if (!popAnl_) return;

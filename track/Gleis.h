@@ -160,6 +160,11 @@ public:
     // ends, lies in the rectangle (edges included); never without a known
     // position.
     bool inRect(const CRect& rect) override;
+    // Whether the rectangle touches the track's line as it is drawn: the
+    // segments between its points, as close along an arc as a fortieth of
+    // the rectangle's smaller side. The hit test of a click, which the plan
+    // points, 120 cm apart, mostly miss. Never without a known position.
+    bool TouchesRect(const CRect& rect) const;
     void Move(double dx, double dy, double dz) override { frame_.Move(dx, dy, dz); }
     // Turns the frame about the vertical axis through (rotX, rotY); curvature
     // and length stay, so the whole track turns with its frame.

@@ -5,6 +5,7 @@
 #include "core/NumberText.h"
 #include "core/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -132,6 +133,45 @@ void GetGleisPoints(const GleisShape& shape, std::int32_t count, CPoints& points
     points.SetCount(GleisPointCount(count));
     if (IsArcShape(shape) && ArcPoints(shape, points)) return;
     StraightPoints(shape, points);
+}
+
+std::int32_t GleisPointCountWithin(const GleisShape& shape, double deviation) noexcept
+{
+    if (!IsArcShape(shape)) return 2;
+    if (!(deviation > 0)) return kMaxGleisPoints;
+    // a chord c of a circle of radius r stands off it by about c² / (8 r)
+    const double radius = 1.0 / std::abs(shape.kruemmung);
+    const double chord = std::sqrt(8.0 * deviation * radius);
+    // a track that comes round on itself may sweep up to a turn more
+    const double turn = kTwoPi * radius;
+    const double arc = std::abs(shape.laenge) + (std::abs(shape.laenge) >= turn ? turn : 0.0);
+    return GleisPointCount(std::ceil(arc / chord) + 1);
+}
+
+bool SegmentTouchesRect(const CRect& rect, double ax, double ay, double bx, double by) noexcept
+{
+    for (const double v : {ax, ay, bx, by, rect.Left, rect.Right, rect.Top, rect.Bottom})
+        if (!std::isfinite(v)) return false;
+    // the part of the segment a + t (b − a), 0 ≤ t ≤ 1, inside each edge in turn
+    const double dx = bx - ax, dy = by - ay;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - rect.Left, rect.Right - ax, ay - rect.Bottom, rect.Top - ay};
+    double t0 = 0.0, t1 = 1.0;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;  // parallel to the edge and outside it
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            if (t > t1) return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0) return false;
+            t1 = std::min(t1, t);
+        }
+    }
+    return t0 <= t1;
 }
 
 // --- figures along a point list ------------------------------------------------

@@ -50,6 +50,17 @@ bool IsArcShape(const GleisShape& shape) noexcept;
 // 90°) and values out of the single-precision range give sane points.
 void GetGleisPoints(const GleisShape& shape, std::int32_t count, CPoints& points);
 
+// How many points a list of the track needs so that its chords stand off
+// the drawn line by no more than `deviation` cm: 2 for a straight track (its
+// line is the one segment between its ends), more along an arc, limited as
+// GleisPointCount does. A deviation of 0 or less asks for the most points.
+std::int32_t GleisPointCountWithin(const GleisShape& shape, double deviation) noexcept;
+
+// Whether the segment from (ax, ay) to (bx, by) has a point in the rectangle
+// (edges included). A rectangle that is not normalised, or a coordinate that
+// is no finite number, touches nothing.
+bool SegmentTouchesRect(const CRect& rect, double ax, double ay, double bx, double by) noexcept;
+
 struct PlanPoint {
     float x = 0, y = 0;
     bool operator==(const PlanPoint&) const = default;

@@ -31,6 +31,10 @@ constexpr double kCurveSegmentPixels = 5;
 constexpr double kMarkPixels = 7;
 constexpr double kMarkerRadiusPixels = 3;
 constexpr double kHitSpacing = 120;  // cm between the points of the hit test
+// A click's line follows an arc to this part of the rectangle's smaller side
+// (a tenth of a pixel for the 4-pixel rectangle of a click), so that it
+// neither reaches nor misses by more than the drawn line does.
+constexpr double kLineDeviation = 1.0 / 40;
 constexpr PackedColor kMarkerFill = PackRgb(255, 255, 0);
 
 // Point lists of the drawing path come from a per-thread pool, so that drawing
@@ -279,24 +283,48 @@ bool CNodeGleis::Paint(IPlanSurface& pic)
     return true;
 }
 
-bool CNodeGleis::inRect(const CRect& rect)
+namespace {
+
+// The quick test of both hit tests: whether the track's start lies within
+// its length of the rectangle, which every point of it then may. It is on the
+// stored position; the points carry the drag offset, which is 0 while
+// nothing is dragged.
+bool MayReach(const CNodeGleis& track, const CRect& rect)
 {
-    if (!HasPosition()) return false;
-    // the quick test is on the stored position; the points carry the drag
-    // offset, which is 0 while nothing is dragged
-    const CVector& pos = DreiBein().Pos();
-    const double laenge = Laenge();
+    if (!track.HasPosition()) return false;
+    const CVector& pos = track.DreiBein().Pos();
+    const double laenge = track.Laenge();
     if (!std::isfinite(pos.X) || !std::isfinite(pos.Y) || !std::isfinite(laenge)) return false;
     const float x = ToSingle(pos.X), y = ToSingle(pos.Y);
-    if (!(ToSingle(rect.Left - laenge) <= x && x <= ToSingle(rect.Right + laenge) && y <= ToSingle(rect.Top + laenge) &&
-          ToSingle(rect.Bottom - laenge) <= y))
-        return false;
+    return ToSingle(rect.Left - laenge) <= x && x <= ToSingle(rect.Right + laenge) && y <= ToSingle(rect.Top + laenge) &&
+           ToSingle(rect.Bottom - laenge) <= y;
+}
+
+}  // namespace
+
+bool CNodeGleis::inRect(const CRect& rect)
+{
+    if (!MayReach(*this, rect)) return false;
     ScratchPoints points;
-    GetGleisPoints(PlanShape(), GleisPointCount(std::trunc(laenge / kHitSpacing) + 1), *points);
+    GetGleisPoints(PlanShape(), GleisPointCount(std::trunc(Laenge() / kHitSpacing) + 1), *points);
     const auto& xs = points->Xs();
     const auto& ys = points->Ys();
     for (std::size_t i = 0; i < xs.size(); ++i)
         if (rect.Contains(xs[i], ys[i])) return true;
+    return false;
+}
+
+bool CNodeGleis::TouchesRect(const CRect& rect) const
+{
+    if (!MayReach(*this, rect)) return false;
+    const GleisShape shape = PlanShape();
+    const double side = std::min(std::abs(rect.Right - rect.Left), std::abs(rect.Top - rect.Bottom));
+    ScratchPoints points;
+    GetGleisPoints(shape, GleisPointCountWithin(shape, side * kLineDeviation), *points);
+    const auto& xs = points->Xs();
+    const auto& ys = points->Ys();
+    for (std::size_t i = 1; i < xs.size(); ++i)
+        if (SegmentTouchesRect(rect, xs[i - 1], ys[i - 1], xs[i], ys[i])) return true;
     return false;
 }
 

@@ -26,7 +26,8 @@ class CNodeGood;
 namespace tavrik::test {
 
 // Records every call of the core to its window, in order, as one line each:
-// "caption <caption>", "status <line>", "busy"/"ready", "redraw", "releasing".
+// "caption <caption>", "status <line>", "busy"/"ready", "redraw", "releasing";
+// and apart from them the selection's emptiness at each change of it.
 class RecordingView final : public IAnlageView {
 public:
     explicit RecordingView(const FormAnlageCore& core) : core_(core) {}
@@ -35,11 +36,15 @@ public:
     void BusyChanged(bool busy) override { events.push_back(busy ? "busy" : "ready"); }
     void RedrawRequested() override { events.push_back("redraw"); }
     void Releasing() override { events.push_back("releasing"); }
+    // kept apart from `events`: what the window's move button would follow
+    void SelectionChanged() override { selectionEmpty.push_back(core_.Selection().Count() == 0); }
 
     // How many events start with `prefix`.
     int Count(const std::string& prefix) const;
 
     std::vector<std::string> events;
+    // At each SelectionChanged: whether the selection was empty then.
+    std::vector<bool> selectionEmpty;
 
 private:
     const FormAnlageCore& core_;

@@ -256,6 +256,20 @@ TEST_F(GrowLayoutTest, ShrinkingEverySideDeletesTheStripsOnceConfirmed)
     EXPECT_EQ(r.rows[0][0], PatternPixel(1, 1));
 }
 
+TEST_F(GrowLayoutTest, TheViewHearsWhetherTheStripsLeaveASelection)
+{
+    // "Nein": the strips' objects stay selected; "Ja": they are deleted
+    Open(Layout{});
+    dialogs.request = Edges(-100, -100, -100, -100);
+    dialogs.confirms = {false, true};
+    EXPECT_FALSE(f.core.GrowLayout(dialogs)) << Shown();
+    ASSERT_GT(f.core.Selection().Count(), 0);
+    EXPECT_EQ(f.view.selectionEmpty, (std::vector<bool>{false}));
+    EXPECT_TRUE(f.core.GrowLayout(dialogs)) << Shown();
+    EXPECT_EQ(f.core.Selection().Count(), 0);
+    EXPECT_EQ(f.view.selectionEmpty, (std::vector<bool>{false, true}));
+}
+
 TEST_F(GrowLayoutTest, StripsWithOnlyWeatherPointsNeedNoConfirmation)
 {
     // the north strip (y 150 to 250) holds the weather point at y 200 and no object

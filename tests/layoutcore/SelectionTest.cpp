@@ -227,6 +227,61 @@ TEST_F(SelectionTest, AfterADeletionEveryErasedObjectLeavesEvenWhenATrackIsMissi
     EXPECT_FALSE(t2->Selected());
 }
 
+TEST_F(SelectionTest, TheViewHearsEachChangeOfEmptinessOnceWhateverMadeIt)
+{
+    auto t1 = f.Track(1, 1), t2 = f.Track(1, 2);
+    auto good = f.Good(0);
+    std::vector<bool>& told = f.view.selectionEmpty;
+    sel.Add(t1);
+    sel.Add(good);
+    sel.Remove(t1);
+    EXPECT_EQ(told, (std::vector<bool>{false})) << "not empty once, however many are added or removed";
+    sel.SetSelection(good, false);
+    sel.Clear();
+    sel.Remove(t2);
+    EXPECT_EQ(told, (std::vector<bool>{false, true})) << "empty once";
+
+    sel.SetSelection(t1, true);
+    sel.Add(t2);
+    sel.Clear();
+    EXPECT_EQ(told, (std::vector<bool>{false, true, false, true})) << "Clear";
+
+    // a deletion takes its objects out
+    sel.Add(good);
+    sel.Add(t2);
+    t2->SetSelected(false);  // kept by RemoveDeleteables
+    good->Clear();
+    sel.RemoveDeleteables();
+    EXPECT_EQ(told.size(), 5u) << "one of two left";
+    t2->SetSelected(true);
+    t2->Clear();
+    sel.RemoveDeleteables();
+    EXPECT_EQ(told, (std::vector<bool>{false, true, false, true, false, true})) << "RemoveDeleteables";
+
+    // the deletion of the window, and the release
+    told.clear();
+    sel.Add(f.Track(2, 1));
+    EXPECT_TRUE(f.core.DeleteSelection());
+    EXPECT_EQ(told, (std::vector<bool>{false, true})) << "DeleteSelection";
+    sel.Add(f.Immo(4, 0));
+    f.core.Unload();
+    EXPECT_EQ(told, (std::vector<bool>{false, true, false, true})) << "the release";
+}
+
+TEST_F(SelectionTest, AHookIsToldNothingByTheDestructor)
+{
+    int told = 0;
+    auto good = f.Good(1);
+    {
+        CSelection own;
+        own.OnEmptinessChanged([&told](bool) { ++told; });
+        own.Add(good);
+        EXPECT_EQ(told, 1);
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(good->Selected());
+}
+
 TEST_F(SelectionTest, RemoveDeleteablesKeepsWhatIsNotDeleteable)
 {
     // an entry whose object no longer answers deleteable (here: its flag was

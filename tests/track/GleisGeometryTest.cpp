@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -284,4 +285,72 @@ TEST(GleisGeometry, FiguresOfATrackWithoutLengthStandAlongItsStartDirection)
     EXPECT_EQ(bar[0], (PlanPoint{135, 200}));
     EXPECT_EQ(bar[1], (PlanPoint{65, 200}));
     EXPECT_EQ(SignalMarkerPos(line, 0, true, 30), (PlanPoint{130, 200}));
+}
+
+TEST(GleisGeometry, ASegmentTouchesARectangleWhereItCrossesOrEndsInIt)
+{
+    const CRect r{0, 10, 10, 0};  // x 0…10, y 0…10
+    struct Case {
+        const char* what;
+        double ax, ay, bx, by;
+        bool touches;
+    };
+    const Case cases[] = {
+        {"crosses without an end inside", -5, 5, 15, 5, true},
+        {"crosses diagonally", -5, -5, 15, 15, true},
+        {"one end inside", 5, 5, 50, 50, true},
+        {"both ends inside", 2, 2, 3, 3, true},
+        {"a point inside", 4, 4, 4, 4, true},
+        {"runs along an edge", -5, 10, 15, 10, true},
+        {"touches a corner", -5, 5, 5, 15, true},
+        {"ends on an edge", -5, 5, 0, 5, true},
+        {"passes beside", -5, 11, 15, 11, false},
+        {"passes a corner", -5, 6, 6, 17, false},
+        {"stops short", -5, 5, -1, 5, false},
+        {"vertical beside", 11, -5, 11, 15, false},
+        {"vertical through", 5, -5, 5, 15, true},
+        {"a point beside", 12, 4, 12, 4, false},
+        {"an end at infinity", -5, 5, std::numeric_limits<double>::infinity(), 5, false},
+        {"no number", std::numeric_limits<double>::quiet_NaN(), 5, 15, 5, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SegmentTouchesRect(r, c.ax, c.ay, c.bx, c.by), c.touches) << c.what;
+        // the same segment run the other way
+        EXPECT_EQ(SegmentTouchesRect(r, c.bx, c.by, c.ax, c.ay), c.touches) << c.what << ", reversed";
+    }
+    // a rectangle that is not normalised touches nothing
+    EXPECT_FALSE(SegmentTouchesRect(CRect{10, 0, 0, 10}, -5, 5, 15, 5));
+}
+
+TEST(GleisGeometry, PointsWithinADeviationFollowTheArcClosely)
+{
+    // straight tracks need their two ends only, whatever the deviation asked
+    EXPECT_EQ(GleisPointCountWithin(Shape(0, 0, 30, true, 0, 5000), 0.01), 2);
+    EXPECT_EQ(GleisPointCountWithin(Shape(0, 0, 30, true, 1e-7, 5000), 0.01), 2);
+    // no deviation at all: as many as a list may have
+    EXPECT_EQ(GleisPointCountWithin(Shape(0, 0, 0, true, 0.002, 500), 0), kMaxGleisPoints);
+
+    for (const double deviation : {0.05, 0.5, 5.0}) {
+        for (const double k : {0.002, -0.01, 0.0005}) {
+            // a track longer than a full circle comes round on itself
+            for (const double laenge : {100.0, 785.0, 20000.0}) {
+                const GleisShape s = Shape(100, -50, 70, k > 0, std::abs(k), laenge);
+                SCOPED_TRACE(Describe(s) + " L " + std::to_string(laenge) + " deviation " + std::to_string(deviation));
+                CPoints points;
+                GetGleisPoints(s, GleisPointCountWithin(s, deviation), points);
+                // the middle of every chord stands off the circle by no more than asked
+                const double r = 1 / std::abs(k);
+                const double len = std::hypot(s.norX, s.norY);
+                const double cx = s.x + s.norX / len * r, cy = s.y + s.norY / len * r;
+                double worst = 0;
+                for (std::int32_t i = 1; i < points.Count(); ++i) {
+                    const double mx = (points.X(i - 1) + points.X(i)) / 2.0, my = (points.Y(i - 1) + points.Y(i)) / 2.0;
+                    worst = std::max(worst, r - std::hypot(mx - cx, my - cy));
+                }
+                EXPECT_LE(worst, deviation + kTol);
+                // and the list is not needlessly fine: four times the deviation asks for fewer points
+                if (points.Count() > 3) EXPECT_LT(GleisPointCountWithin(s, 4 * deviation), points.Count());
+            }
+        }
+    }
 }
