@@ -31,9 +31,9 @@ protected:
     }
 
     // The dialog wired to the core as the window wires it, loaded.
-    std::unique_ptr<FGleisStil> Open()
+    std::unique_ptr<FGleisStil> Open(QWidget* main = nullptr)
     {
-        auto d = std::make_unique<FGleisStil>();
+        auto d = std::make_unique<FGleisStil>(main);
         QObject::connect(d.get(), &FGleisStil::CountStyles,
                          [this](StilCounters& counters) { f.core.FormGleisStil_CountStyles(counters); });
         QObject::connect(d.get(), &FGleisStil::ChangeStyle, [this](qint16 system, qint16 stilOld, qint16 stilNew) {
@@ -313,3 +313,12 @@ TEST_F(GleisStilDialogTest, TheWindowHoldsTheShownDialogWhichStandsAtTheMainWind
 }
 
 }  // namespace
+
+// Placed with its client area at the main window's corner, the dialog once
+// had its title bar above the screen: no caption, no close box, no dragging.
+TEST_F(GleisStilDialogTest, OpensWithItsFrameAtTheMainWindowsCornerAndWhollyOnTheScreen)
+{
+    ShowOwnerNearTheCorner();
+    auto d = Open(&owner);
+    ExpectOnTheScreenAtTheOwnersCorner(*d);
+}

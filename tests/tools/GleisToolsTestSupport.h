@@ -15,13 +15,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QListWidget>
 #include <QLocale>
 #include <QPixmap>
+#include <QScreen>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -111,8 +114,34 @@ protected:
         }
     }
 
+    // A main window shown with its frame near the screen's bottom right
+    // corner, where a dialog placed at its corner would stick out.
+    void ShowOwnerNearTheCorner()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        owner.resize(400, 300);
+        owner.move(available.bottomRight() - QPoint(120, 90));
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    }
+    // Shows the dialog and checks it lies wholly on the screen, placed at
+    // the owner's frame corner as far as the screen allows.
+    void ExpectOnTheScreenAtTheOwnersCorner(QWidget& dialog)
+    {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect frame = dialog.frameGeometry();
+        EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                               << frame.height() << " on " << available.width() << "x"
+                                               << available.height();
+        EXPECT_EQ(frame.right(), available.right()) << "moved in only as far as needed";
+        EXPECT_EQ(frame.bottom(), available.bottom());
+    }
+
     ToolTempDir dir;
     CoreFixture f;
+    QWidget owner;
 
 private:
     StartupEnvironment savedStartup_;

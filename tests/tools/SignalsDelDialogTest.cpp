@@ -70,10 +70,10 @@ protected:
 
     // The dialog over a window core, as the window connects it; the names of
     // each deletion are noted in `deleted`.
-    std::unique_ptr<FSignalsDel> Open(CoreFixture* over = nullptr)
+    std::unique_ptr<FSignalsDel> Open(CoreFixture* over = nullptr, QWidget* main = nullptr)
     {
         CoreFixture& g = over ? *over : f;
-        auto d = std::make_unique<FSignalsDel>();
+        auto d = std::make_unique<FSignalsDel>(main);
         QObject::connect(d.get(), &FSignalsDel::CountSig, [&g](CStringPack& names, CEntryCounter& counter) {
             g.core.FormSignalsDel_CountSig(names, counter);
         });
@@ -312,3 +312,10 @@ TEST_F(SignalsDelDialogTest, TheWindowRefusesWithoutResourceFolderOrSignalsElseO
 }
 
 }  // namespace
+
+TEST_F(SignalsDelDialogTest, OpensWithItsFrameAtTheMainWindowsCornerAndWhollyOnTheScreen)
+{
+    ShowOwnerNearTheCorner();
+    auto d = Open(nullptr, &owner);
+    ExpectOnTheScreenAtTheOwnersCorner(*d);
+}
