@@ -12,16 +12,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tavrik {
 
 namespace {
 
 // The frame around the client area: the window's own once it is shown, else
-// that of `like`'s top-level window; none for a window without a frame.
-QMargins FrameMargins(const QWidget& window, const QWidget* like)
+// that of `like`'s top-level window; nothing when neither is known yet.
+std::optional<QMargins> FrameMargins(const QWidget& window, const QWidget* like)
 {
-    if (window.windowFlags() & Qt::FramelessWindowHint) return {};
+    if (window.windowFlags() & Qt::FramelessWindowHint) return QMargins();
     auto marginsOf = [](const QWidget& w) {
         const QRect frame = w.frameGeometry(), client = w.geometry();
         return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
@@ -32,7 +33,7 @@ QMargins FrameMargins(const QWidget& window, const QWidget* like)
         if (!own.isNull()) return own;
     }
     if (like && like->window()->isVisible()) return marginsOf(*like->window());
-    return {};
+    return std::nullopt;
 }
 
 QRect AvailableAt(QPoint point, const QWidget& window)
@@ -60,13 +61,19 @@ QRect KeptInside(QRect frame, const QRect& available)
 
 void PlaceFrame(QWidget& window, QPoint frameTopLeft, const QWidget* like)
 {
-    const QMargins margins = FrameMargins(window, like);
+    const std::optional<QMargins> margins = FrameMargins(window, like);
     const QSize client = window.size();
-    const QRect frame = KeptInside(QRect(frameTopLeft, client.grownBy(margins)), AvailableAt(frameTopLeft, window));
+    const QRect frame =
+        KeptInside(QRect(frameTopLeft, client.grownBy(margins.value_or(QMargins()))), AvailableAt(frameTopLeft, window));
+    if (!margins) {
+        // nothing shown to learn the frame from: Qt's own frame position
+        window.move(frame.topLeft());
+        return;
+    }
     // The client rectangle, not move(): before the window is shown Qt takes
     // a moved position as the client's on some systems and as the frame's on
     // others.
-    window.setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), client));
+    window.setGeometry(QRect(frame.topLeft() + QPoint(margins->left(), margins->top()), client));
 }
 
 void PlaceAtOwnerCorner(QWidget& dialog, const QWidget& owner)
@@ -76,8 +83,7 @@ void PlaceAtOwnerCorner(QWidget& dialog, const QWidget& owner)
 
 void PlaceCentredOver(QWidget& dialog, const QWidget& owner)
 {
-    const QMargins margins = FrameMargins(dialog, &owner);
-    const QSize frame = dialog.size().grownBy(margins);
+    const QSize frame = dialog.size().grownBy(FrameMargins(dialog, &owner).value_or(QMargins()));
     const QPoint centre = owner.mapToGlobal(owner.rect().center());
     PlaceFrame(dialog, centre - QPoint(frame.width() / 2, frame.height() / 2), &owner);
 }

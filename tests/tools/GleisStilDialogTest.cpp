@@ -296,7 +296,10 @@ TEST_F(GleisStilDialogTest, TheWindowHoldsTheShownDialogWhichStandsAtTheMainWind
         ASSERT_TRUE(d);
         seen = true;
         EXPECT_EQ(form.data(), d);
-        EXPECT_EQ(d->pos(), mainWindow.pos());
+        // at the main window's corner, as far as the screen allows
+        EXPECT_EQ(d->pos(), KeptInside(QRect(mainWindow.pos(), d->frameGeometry().size()),
+                                       QGuiApplication::primaryScreen()->availableGeometry())
+                                .topLeft());
         EXPECT_EQ(Child<QLineEdit>(*d, "txtAnlage").text(), QString::fromLatin1(CoreFixture::kPath));
         stylesCounted = static_cast<int>(Contents(d->StilCount()[0]).size());
         Choose(Child<QListWidget>(*d, "lbVorhanden"), -1);

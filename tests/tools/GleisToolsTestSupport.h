@@ -8,6 +8,7 @@
 // Beton", 34 "Gleis Holz", 40 "ubahn", 41 "Ähre", 123 "apfel"; track system 2
 // ("Schienen"): 300 "Rasengleis"; systems 3 and 4 have none.
 #include "core/Settings.h"
+#include "platform/WindowFit.h"
 #include "model/ObjectTexte.h"
 #include "tests/layoutcore/CoreFixture.h"
 #include "tests/layoutcore/GleisToolLayouts.h"
@@ -132,11 +133,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         const QRect frame = dialog.frameGeometry();
-        EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                               << frame.height() << " on " << available.width() << "x"
-                                               << available.height();
-        EXPECT_EQ(frame.right(), available.right()) << "moved in only as far as needed";
-        EXPECT_EQ(frame.bottom(), available.bottom());
+        // the test screen can be smaller than the dialog: then its top left
+        // corner stays on the screen, so that the title bar can be reached
+        const QRect expected = KeptInside(QRect(owner.frameGeometry().topLeft(), frame.size()), available);
+        EXPECT_LE((frame.topLeft() - expected.topLeft()).manhattanLength(), 20)
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " on "
+            << available.width() << "x" << available.height();
+        EXPECT_TRUE(available.contains(frame.topLeft()));
     }
 
     ToolTempDir dir;

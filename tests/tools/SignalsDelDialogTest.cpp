@@ -296,7 +296,10 @@ TEST_F(SignalsDelDialogTest, TheWindowRefusesWithoutResourceFolderOrSignalsElseO
         ASSERT_TRUE(d);
         seen = true;
         EXPECT_EQ(form.data(), d);
-        EXPECT_EQ(d->pos(), mainWindow.pos());
+        // at the main window's corner, as far as the screen allows
+        EXPECT_EQ(d->pos(), KeptInside(QRect(mainWindow.pos(), d->frameGeometry().size()),
+                                       QGuiApplication::primaryScreen()->availableGeometry())
+                                .topLeft());
         Grab(*d, QStringLiteral("signalsdel-open"));
         Tick(Child<QListWidget>(*d, "lbDel"), {"A -- (2)"});
         f.platform.messages.answers.push_back(true);
