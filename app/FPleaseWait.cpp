@@ -1,5 +1,7 @@
 #include "app/FPleaseWait.h"
 
+#include "platform/WindowFit.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -27,10 +29,7 @@ FPleaseWait::FPleaseWait(QWidget* owner)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
     adjustSize();
-    if (owner) {
-        const QPoint centre = owner->mapToGlobal(owner->rect().center());
-        move(centre - rect().center());
-    }
+    if (owner) PlaceCentredOver(*this, *owner);
 }
 
 }  // namespace tavrik

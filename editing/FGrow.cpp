@@ -171,7 +171,7 @@ FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
 
 FGrow::~FGrow()
 {
-    // a dialog dropped without being closed still leaves no strips behind
+    // unloading, whichever way the dialog was left: no strips stay behind
     ErasePreview();
 }
 
@@ -244,15 +244,9 @@ void FGrow::Ok()
     accept();
 }
 
-void FGrow::done(int result)
-{
-    ErasePreview();
-    QDialog::done(result);
-}
-
 void FGrow::ErasePreview()
 {
-    // once: the dialog is used for one size change, and a closed dialog
+    // once: the dialog is used for one size change, and an unloaded dialog
     // draws on the plan no more
     if (Preview preview = std::exchange(preview_, nullptr)) preview(shown_, EdgeChanges{}, true);
 }

@@ -5,11 +5,14 @@
 // negative cuts that much off) and the height and colour of new terrain, and
 // shows the size that the changes give while the user types. The strips that
 // a shrink would cut off are previewed on the plan through the window's
-// preview function; closing the dialog in any way erases them.
+// preview function; they stay while the dialog is hidden (the confirmation
+// of the strips' objects is asked over them) and are erased when the dialog
+// is destroyed.
 //
 // The dialog carries values: OK checks the input (CGrowInput) and keeps the
-// values; the caller reads isCancelled and getNumbers (or Request) after the
-// modal showing. The layout itself is never touched here.
+// values; OK, Cancel and the close box only hide it. The caller reads
+// isCancelled and getNumbers (or Request) after the modal showing. The layout
+// itself is never touched here.
 
 #include "layoutcore/GrowInput.h"
 
@@ -65,9 +68,6 @@ public:
     bool CheckInput();
 
 protected:
-    // Every way out (OK, Cancel, Esc, the close box) ends here: the preview
-    // is erased.
-    void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "editing/FSelDock.h"
 
+#include "platform/WindowFit.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,7 +45,7 @@ FSelDock::FSelDock(QWidget* owner) : QDialog(owner)
 
     if (owner) {
         const int d = TwipsToPixels(*owner, 40);
-        move(owner->pos() + QPoint(d, d));
+        PlaceFrame(*this, owner->window()->frameGeometry().topLeft() + QPoint(d, d), owner);
     }
 }
 

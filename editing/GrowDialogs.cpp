@@ -7,10 +7,15 @@
 
 namespace tavrik {
 
+GrowDialogs::GrowDialogs(QWidget* owner) : owner_(owner) {}
+
+GrowDialogs::~GrowDialogs() = default;
+
 std::optional<GrowRequest> GrowDialogs::AskGrow(FormAnlageCore& core)
 {
     const FMain* main = MainWindow();
-    FGrow dialog(owner_, main ? main->windowTitle().toStdString() : std::string());
+    grow_ = std::make_unique<FGrow>(owner_, main ? main->windowTitle().toStdString() : std::string());
+    FGrow& dialog = *grow_;
     dialog.Init(core.Filename(), core.Dichte(), core.extX(), core.extY(), core.Selection().Count() > 0,
                 [&core](EdgeChanges& shown, const EdgeChanges& changes, bool clearOnly) {
                     core.ShowShrinkingArea(shown, changes, clearOnly);
@@ -22,6 +27,8 @@ std::optional<GrowRequest> GrowDialogs::AskGrow(FormAnlageCore& core)
         dialog.exec();
     return dialog.Request();
 }
+
+void GrowDialogs::CloseGrow(FormAnlageCore& /*core*/) { grow_.reset(); }
 
 bool GrowDialogs::ConfirmShrink(FormAnlageCore& core)
 {

@@ -6,10 +6,15 @@
 //
 //   GrowDialogs dialogs(this);
 //   core_.GrowLayout(dialogs);
+//
+// The grow dialog stays loaded after OK, its strips on the plan, while the
+// core asks the confirmation; CloseGrow (or the end of this object) unloads
+// it, which erases the strips.
 
 #include "layoutcore/FormAnlageCore.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QWidget;
@@ -21,7 +26,10 @@ class FSelDelete;
 
 class GrowDialogs final : public IGrowDialogs {
 public:
-    explicit GrowDialogs(QWidget* owner) : owner_(owner) {}
+    explicit GrowDialogs(QWidget* owner);
+    ~GrowDialogs() override;
+    GrowDialogs(const GrowDialogs&) = delete;
+    GrowDialogs& operator=(const GrowDialogs&) = delete;
 
     // The modal showings; exec() when empty (tests click through them).
     std::function<void(FGrow&)> showGrow;
@@ -29,9 +37,11 @@ public:
 
     std::optional<GrowRequest> AskGrow(FormAnlageCore& core) override;
     bool ConfirmShrink(FormAnlageCore& core) override;
+    void CloseGrow(FormAnlageCore& core) override;
 
 private:
     QWidget* owner_;
+    std::unique_ptr<FGrow> grow_;
 };
 
 }  // namespace tavrik

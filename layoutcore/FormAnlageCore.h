@@ -206,6 +206,12 @@ public:
     // strips that a shrink cuts off), asking only: True for "Ja". The
     // deletion is the size change's own.
     virtual bool ConfirmShrink(FormAnlageCore& core) = 0;
+    // The grow dialog is unloaded, which erases its preview of the strips.
+    // Called exactly once after AskGrow on every way out: after the
+    // confirmation was answered (so that the question is asked with the
+    // strips and their selected objects on the plan), before the size
+    // changes, or when the size change is refused or fails before that.
+    virtual void CloseGrow(FormAnlageCore& /*core*/) {}
 };
 
 class FormAnlageCore final : public FormAnlageData {
@@ -759,7 +765,8 @@ public:
     // The size change after the dialog, all or nothing, in this order:
     // checks (the new size must give a plan; a shift must not meet objects
     // without a known position), the objects in the strips cut off selected
-    // (replacing the selection) and confirmed, the bitmaps grown into
+    // (replacing the selection, drawn as selected) and confirmed, the grow
+    // dialog closed (`IGrowDialogs::CloseGrow`, once on every way out), the bitmaps grown into
     // temporary copies, the strips' objects and local weather points
     // deleted, then the grow accepted, the layout marked changed, the
     // landscape values, the zoom list, every positioned node shifted so that

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <utility>
 
 namespace tavrik {
 
@@ -100,6 +101,33 @@ private:
     std::optional<CRect>& band_;
 };
 
+// The grow dialog stays loaded, its strips on the plan, until the size change
+// no longer needs them; it is closed once, on every way out.
+class GrowDialogScope {
+public:
+    GrowDialogScope(IGrowDialogs& dialogs, FormAnlageCore& core) : dialogs_(dialogs), core_(core) {}
+    ~GrowDialogScope()
+    {
+        // leaving by an exception: that error is the one to report
+        try {
+            Close();
+        } catch (...) {
+        }
+    }
+    GrowDialogScope(const GrowDialogScope&) = delete;
+    GrowDialogScope& operator=(const GrowDialogScope&) = delete;
+
+    void Close()
+    {
+        if (std::exchange(open_, false)) dialogs_.CloseGrow(core_);
+    }
+
+private:
+    IGrowDialogs& dialogs_;
+    FormAnlageCore& core_;
+    bool open_ = true;
+};
+
 }  // namespace
 
 std::int32_t FormAnlageCore::CmToRaster(std::int32_t cm) const
@@ -114,12 +142,16 @@ bool FormAnlageCore::GrowLayout(IGrowDialogs& dialogs)
 {
     if (!AnlageDoc() || Busy()) return false;
     const std::optional<GrowRequest> request = dialogs.AskGrow(*this);
-    if (!request) return false;
+    if (!request) {
+        dialogs.CloseGrow(*this);
+        return false;
+    }
     return ApplyGrow(*request, dialogs);
 }
 
 bool FormAnlageCore::ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs)
 {
+    GrowDialogScope dialog(dialogs, *this);
     const CAnlage* doc = AnlageDoc();
     if (!doc || !doc->RootNode()) return false;
     if (!LayoutSizeCm(extX(), extY(), Dichte())) return false;  // no landscape: nothing to grow
@@ -170,11 +202,19 @@ bool FormAnlageCore::ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs
     CArrayOfLong weatherPoints;
     const std::int32_t strips = SelectShrinkStrips(request.edges, weatherPoints);
     const bool deleteObjects = strips > 0 && selection_.Count() > 0;
-    if (deleteObjects && !dialogs.ConfirmShrink(*this)) {
-        // the strips' objects stay selected, as the dialog warned
+    if (deleteObjects) {
+        // the question is asked over the plan that shows what it is about:
+        // the strips (still previewed) and their objects drawn as selected
         Repaint();
-        return false;
+        const bool confirmed = dialogs.ConfirmShrink(*this);
+        dialog.Close();
+        if (!confirmed) {
+            // the strips' objects stay selected, as the dialog warned
+            Repaint();
+            return false;
+        }
     }
+    dialog.Close();
 
     // --- bitmaps, then the deletion: either can still refuse ---
     if (!Bitmaps.Grow(static_cast<std::int32_t>(rasterW), static_cast<std::int32_t>(rasterN),

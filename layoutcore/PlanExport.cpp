@@ -178,17 +178,19 @@ void CPlanExport::Write(const fs::path& file, const std::vector<LayoutFiles>& ot
         throw TavrikError(err::PermissionDenied, refusal);
 
     FileOps& ops = core_.Bitmaps.Ops();
-    const fs::path staged = UniqueSibling(ops, file, "tavrik-neu");
     const std::int32_t rows = band_.surface->PixelHeight() - 2 * kBandMargin;
     auto fail = [&](std::string_view what, const std::string& reason) {
         throw TavrikError(err::PathFileAccess, FormatMsg(what, {file.string(), reason}));
     };
     bool made = false;
+    fs::path staged;
     try {
         {
-            const std::unique_ptr<std::ostream> out = ops.Create(staged);
-            if (!out || !*out) fail("Die Datei %1 kann nicht angelegt werden.", {});
+            // created exclusively under a name nobody else is using
+            std::unique_ptr<std::ostream> out;
+            staged = CreateSibling(ops, file, "tavrik-neu", out);
             made = true;
+            if (!out || !*out) fail("Die Datei %1 kann nicht angelegt werden.", {});
             const bool written = WriteBmp24(*out, width_, height_, [&](std::int32_t y, std::uint8_t* bgr) {
                 if (bandFirst_ < 0 || y < bandFirst_ || y >= bandFirst_ + rows) DrawBand(y / rows * rows);
                 band_.readRow(y - bandFirst_ + kBandMargin, bgr);

@@ -1,6 +1,7 @@
 #include "platform/QtServices.h"
 
 #include "core/Messages.h"
+#include "platform/WindowFit.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -30,6 +31,8 @@ QMessageBox::StandardButton Show(QMessageBox::Icon icon, const std::string& text
     box.setDefaultButton(defaultButton);
     if (QAbstractButton* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("&Ja"));
     if (QAbstractButton* no = box.button(QMessageBox::No)) no->setText(QStringLiteral("&Nein"));
+    // a short text ("Läuft schon...") would cut the caption off
+    FitCaption(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/InputChecker.h"
-#include "core/Services.h"
+#include "editing/NumberFieldFilter.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "tools/ToolDialogs.h"
 
@@ -11,7 +11,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -112,7 +111,8 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
     rbRelative_ = Named(new QRadioButton(QStringLiteral("Anheben  / Absenken"), fraHeight_), "rbRelative");
     rbRelative_->setChecked(true);
     txtHeight_ = Named(new QLineEdit(QStringLiteral("0"), fraHeight_), "txtHeight");
-    txtHeight_->installEventFilter(this);
+    // digits, "-" and the user's decimal separator
+    new NumberFieldFilter(txtHeight_, &CInputChecker::FilterReal);
     auto* lblBetrag = new QLabel(QStringLiteral("Betrag in Meter"), fraHeight_);
     cmdHeight_ = Button(QStringLiteral("&OK"), "cmdHeight", fraHeight_);
     cmdSelAll_ = Button(QStringLiteral("Alle"), "cmdSelAll", fraHeight_);
@@ -126,7 +126,13 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
     heightLayout->addWidget(cmdSelAll_, 4, 0);
     heightLayout->addWidget(cmdSelNone_, 4, 1);
 
-    lblHeight_ = Named(new QLabel(this), "lblHeight");
+    // The label appears with the first ticked camera; its room is kept from
+    // the start so that nothing in the column moves under the pointer then.
+    lblHeight_ = Named(new QLabel(DisplayLines(CCameraEditor::HeightRangeText(-100000, -100000)), this), "lblHeight");
+    lblHeight_->setMinimumSize(lblHeight_->sizeHint());
+    QSizePolicy keepRoom = lblHeight_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    lblHeight_->setSizePolicy(keepRoom);
     lblHeight_->setVisible(false);
 
     txtCam_ = Named(new QLineEdit(this), "txtCam");
@@ -335,7 +341,8 @@ void FAnlCams::UpdateDisplay()
     if (auto range = editor_.HeightRange(ticked)) {
         lblHeight_->setText(DisplayLines(CCameraEditor::HeightRangeText(range->first, range->second)));
         lblHeight_->setVisible(true);
-        cmdHeight_->setEnabled(InputChecker().isReal(FromQ(txtHeight_->text())));
+        // OK only for a height that it would take
+        cmdHeight_->setEnabled(CCameraEditor::HeightCm(FromQ(txtHeight_->text())).has_value());
     } else {
         lblHeight_->setVisible(false);
         cmdHeight_->setEnabled(false);
@@ -402,25 +409,6 @@ void FAnlCams::SelectAll(bool flag)
         SelectAllItems(*lbCheckCams_, flag);
     }
     UpdateDisplay();
-}
-
-bool FAnlCams::eventFilter(QObject* watched, QEvent* event)
-{
-    // the height box takes digits, "-" and the user's decimal separator
-    if (watched == txtHeight_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
-        if (!text.isEmpty() && !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
-            text.at(0).unicode() >= 0x20) {
-            const char16_t c = text.at(0).unicode();
-            if (text.size() != 1 || c > 0x7F) {
-                Services().messages->Beep();
-                return true;
-            }
-            if (InputChecker().FilterReal(static_cast<std::int16_t>(c)) == 0) return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void FAnlCams::FinishClose()

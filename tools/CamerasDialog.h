@@ -44,9 +44,6 @@ public:
     // The renumbering of the contacts, once; done() calls it.
     void FinishClose();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void Init();
     void AdjustDesign();

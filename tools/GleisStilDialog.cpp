@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "model/ObjectTexte.h"
+#include "platform/WindowFit.h"
 #include "tools/ToolDialogs.h"
 #include "tools/ToolProtocol.h"
 
@@ -204,7 +205,7 @@ void FGleisStil::Load()
     imgNoWay_->setPixmap(NoWayPicture());
     adjustSize();
     // at the main window's top left corner
-    if (QWidget* owner = parentWidget()) move(owner->window()->pos());
+    if (QWidget* owner = parentWidget()) PlaceAtOwnerCorner(*this, *owner);
 
     for (int i = 0; i < 4; ++i) {
         stilCount_[static_cast<std::size_t>(i)].Clear();

@@ -2,6 +2,7 @@
 
 #include "app/DialogParts.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "platform/WindowFit.h"
 #include "tools/OwnedDialog.h"
 #include "tools/ToolDialogs.h"
 #include "tools/ToolProtocol.h"
@@ -51,6 +52,7 @@ FKeyIdRenum::FKeyIdRenum(QWidget* owner) : QDialog(owner)
     connect(cmdOk_, &QPushButton::clicked, this, [this] { CmdOkClick(); });
     // Esc and the close box reject as "Abbrechen" does
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+    FitCaption(*this);
 }
 
 void FKeyIdRenum::Init(const std::string& filename) { txtAnlage_->SetPath(filename); }

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "layoutcore/SignalKontaktProcs.h"
+#include "platform/WindowFit.h"
 #include "tools/ToolDialogs.h"
 #include "tools/ToolProtocol.h"
 
@@ -97,7 +98,7 @@ void FSignalsDel::Load()
     }
     adjustSize();
     // at the main window's top left corner
-    if (QWidget* owner = parentWidget()) move(owner->window()->pos());
+    if (QWidget* owner = parentWidget()) PlaceAtOwnerCorner(*this, *owner);
     FillList();
     UpdateButtons();
 }

@@ -236,27 +236,31 @@ TEST_F(GrowDialogTest, OkChecksTheInputInOrderAndKeepsTheDialogOpenOnAFault)
             EXPECT_EQ((EdgeChanges{w, n, e, s}), c.edges);
             EXPECT_EQ(h, c.heightCm);
             EXPECT_EQ(colour, PackRgb(128, 128, 0));
-            EXPECT_EQ(preview.cleared, 1) << "closing erases the preview";
+            EXPECT_EQ(preview.cleared, 0) << "OK only hides: the strips stay while the confirmation is asked";
         }
         dialog.close();
     }
 }
 
-TEST_F(GrowDialogTest, CancelAndTheCloseBoxKeepNothingAndEraseThePreview)
+TEST_F(GrowDialogTest, CancelAndTheCloseBoxKeepNothingAndUnloadingErasesThePreviewOnce)
 {
-    for (const char* way : {"cmdCancel", "close box"}) {
+    for (const char* way : {"cmdCancel", "close box", "cmdOk"}) {
         SCOPED_TRACE(way);
         preview = {};
-        FGrow dialog;
-        Init(dialog, 10, 100, 50);
-        dialog.show();
-        Field(dialog, 0)->setText("-5");
-        if (std::string(way) == "cmdCancel")
-            Child<QPushButton>(dialog, "cmdCancel")->click();
-        else
-            dialog.close();
-        EXPECT_TRUE(dialog.isCancelled());
-        EXPECT_FALSE(dialog.Request());
+        {
+            FGrow dialog;
+            Init(dialog, 10, 100, 50);
+            dialog.show();
+            Field(dialog, 0)->setText("-5");
+            if (std::string(way) == "close box")
+                dialog.close();
+            else
+                Child<QPushButton>(dialog, way)->click();
+            EXPECT_EQ(dialog.isCancelled(), std::string(way) != "cmdOk");
+            EXPECT_EQ(dialog.Request().has_value(), std::string(way) == "cmdOk");
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(preview.cleared, 0) << "hidden, not unloaded: the strips stay";
+        }
         EXPECT_EQ(preview.cleared, 1);
     }
 }

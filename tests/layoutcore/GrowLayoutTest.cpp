@@ -27,22 +27,40 @@
 namespace tavrik::test {
 namespace {
 
-// Answers the size change's questions from a script.
+// Answers the size change's questions from a script. Like the window's grow
+// dialog it previews the requested strips until it is closed, and it logs
+// what the plan showed when the confirmation was asked.
 class ScriptedGrow final : public IGrowDialogs {
 public:
     std::optional<GrowRequest> request;
     std::deque<bool> confirms;  // used up: "NEIN !"
     std::vector<std::int64_t> selectedAtConfirm;
+    std::vector<std::string> log;
+    int closes = 0;
 
-    std::optional<GrowRequest> AskGrow(FormAnlageCore&) override { return request; }
+    std::optional<GrowRequest> AskGrow(FormAnlageCore& core) override
+    {
+        if (request) core.ShowShrinkingArea(shown_, request->edges, false);
+        return request;
+    }
     bool ConfirmShrink(FormAnlageCore& core) override
     {
         selectedAtConfirm.push_back(core.Selection().Count());
+        log.push_back(core.ShrinkPreview() == shown_ && closes == 0 ? "confirm over the strips" : "confirm, strips gone");
         if (confirms.empty()) return false;
         const bool answer = confirms.front();
         confirms.pop_front();
         return answer;
     }
+    void CloseGrow(FormAnlageCore& core) override
+    {
+        ++closes;
+        log.push_back("close");
+        core.ShowShrinkingArea(shown_, EdgeChanges{}, true);
+    }
+
+private:
+    EdgeChanges shown_{};
 };
 
 GrowRequest Edges(std::int32_t w, std::int32_t n, std::int32_t e, std::int32_t s)
@@ -167,6 +185,7 @@ TEST_F(GrowLayoutTest, GrowingWestMovesEveryPositionedNodeButMovingPartsAndSyste
     dialogs.request = Edges(200, 0, 0, 0);
     EXPECT_TRUE(f.core.GrowLayout(dialogs)) << Shown();
     EXPECT_TRUE(dialogs.selectedAtConfirm.empty()) << "nothing is cut: no confirmation";
+    EXPECT_EQ(dialogs.log, std::vector<std::string>{"close"});
     EXPECT_EQ(Shown(), "");
     EXPECT_TRUE(f.core.IsChanged());
 
@@ -268,6 +287,30 @@ TEST_F(GrowLayoutTest, TheViewHearsWhetherTheStripsLeaveASelection)
     EXPECT_TRUE(f.core.GrowLayout(dialogs)) << Shown();
     EXPECT_EQ(f.core.Selection().Count(), 0);
     EXPECT_EQ(f.view.selectionEmpty, (std::vector<bool>{false, true}));
+}
+
+// The question "Selektierte Objekte Löschen" once came with the strips already
+// erased from the plan: the user saw neither what would be cut nor the
+// objects listed. The dialog's strips stay until the answer, and go then.
+TEST_F(GrowLayoutTest, TheStripsStayPreviewedUntilTheConfirmationIsAnswered)
+{
+    struct Case {
+        const char* what;
+        std::deque<bool> confirms;
+        bool changed;
+    };
+    const Case cases[] = {{"Ja", {true}, true}, {"Nein", {false}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CoreFixture g;
+        ASSERT_TRUE(g.core.ReadLayout(Layout{}.Xml()).ok);
+        ScriptedGrow script;
+        script.request = Edges(-100, 0, 0, 0);
+        script.confirms = c.confirms;
+        EXPECT_EQ(g.core.GrowLayout(script), c.changed);
+        EXPECT_EQ(script.log, (std::vector<std::string>{"confirm over the strips", "close"}));
+        EXPECT_EQ(g.core.ShrinkPreview(), EdgeChanges{});
+    }
 }
 
 TEST_F(GrowLayoutTest, StripsWithOnlyWeatherPointsNeedNoConfirmation)
@@ -381,6 +424,8 @@ TEST_F(GrowLayoutTest, EveryRefusalLeavesLayoutAndBitmapsAsTheyWere)
                 EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
             // the west strip's track and tree stay selected, as the dialog warned
             EXPECT_EQ(g.core.Selection().Count() > 0, c.stripsStaySelected);
+            EXPECT_EQ(script.closes, 1) << "the dialog and its strips go exactly once";
+            EXPECT_EQ(g.core.ShrinkPreview(), EdgeChanges{});
         }
     }
 }

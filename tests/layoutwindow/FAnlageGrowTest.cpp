@@ -127,5 +127,52 @@ TEST_F(GrowTest, AShrinkConfirmedCutsTheLayoutAndItsBitmaps)
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
 }
 
+// The question once came over a plan from which the strips had already been
+// erased, with the objects it lists not drawn as selected. While it is asked
+// the plan is what a full redraw gives now (the strips' objects selected, the
+// strips hatched); after "Nein" the strips are gone and the objects stay
+// selected, nothing else left behind.
+TEST_F(GrowTest, TheConfirmationIsAskedOverTheStripsAndTheirSelectedObjects)
+{
+    SampleCopy sample;
+    FAnlage* w = Open(sample.Layout());
+    ASSERT_TRUE(w);
+    ShowMain();
+    ProcessDeferred();
+    w->Core().Repaint();
+    const QImage before = Plan(*w);
+    QImage asked, redrawnWhileAsked;
+    EdgeChanges previewWhileAsked{};
+    std::int64_t selectedWhileAsked = 0;
+    WhenShown<FGrow>([&](FGrow& dialog) {
+        dialog.findChild<QLineEdit*>("txtNumber0")->setText("-5");
+        WhenShown<FSelDelete>([&](FSelDelete& confirmation) {
+            asked = Plan(*w);
+            previewWhileAsked = w->Core().ShrinkPreview();
+            selectedWhileAsked = w->Core().Selection().Count();
+            w->Core().Repaint();
+            redrawnWhileAsked = Plan(*w);
+            confirmation.findChild<QPushButton*>("cmdCancel")->click();
+        });
+        dialog.findChild<QPushButton*>("cmdOk")->click();
+    });
+    w->MenuEntry("mnuAnlGrow")->trigger();
+    ProcessDeferred();
+    ASSERT_FALSE(asked.isNull()) << "the confirmation was asked";
+    EXPECT_EQ(previewWhileAsked, (EdgeChanges{-500, 0, 0, 0}));
+    EXPECT_EQ(selectedWhileAsked, 5);
+    EXPECT_NE(asked, before);
+    EXPECT_TRUE(asked == redrawnWhileAsked) << "the strips and the selection were shown while asking";
+
+    EXPECT_EQ(w->Core().ShrinkPreview(), EdgeChanges{});
+    EXPECT_EQ(w->Core().extX(), 40);
+    EXPECT_FALSE(w->Core().IsChanged());
+    EXPECT_EQ(w->Core().Selection().Count(), 5) << "the strips' objects stay selected";
+    const QImage after = Plan(*w);
+    EXPECT_NE(after, before) << "drawn as selected";
+    w->Core().Repaint();
+    EXPECT_TRUE(Plan(*w) == after) << "no hatching left behind";
+}
+
 }  // namespace
 }  // namespace tavrik::test

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTimer>
+#include <QtTest/QTest>
 
 using namespace tavrik;
 using namespace tavrik::test;
@@ -207,18 +209,14 @@ TEST_F(CamerasDialogTest, HeightsOfTheTickedCamerasAreShownSetAndShifted)
     EXPECT_EQ(txtCamCount->toPlainText(), QStringLiteral("3 Kameras\n2 ausgewählt"));
     EXPECT_TRUE(cmdHeight->isEnabled()) << "txtHeight starts with 0";
 
-    for (const char* invalid : {"", "abc", "1.5"}) {
+    // OK is off for every text that it would refuse, also for a number whose
+    // centimetres do not fit (it was on for those and then refused them)
+    for (const char* invalid : {"", "abc", "1.5", "99999999999", "-21474837"}) {
         txtHeight->setText(QString::fromUtf8(invalid));
         EXPECT_FALSE(cmdHeight->isEnabled()) << invalid;
     }
-    // a valid number whose centimetres do not fit is refused on the click
-    txtHeight->setText(QStringLiteral("99999999999"));
-    ASSERT_TRUE(cmdHeight->isEnabled());
-    cmdHeight->click();
-    ASSERT_EQ(f.platform.messages.shown.size(), 1u);
-    EXPECT_EQ(f.platform.messages.shown[0].text,
-              "Ungültige Zahl >99999999999< !\r\n\r\nBitte korrigieren Sie Ihre Eingabe.");
-    EXPECT_EQ(d->focusWidget(), txtHeight);
+    txtHeight->setText(QStringLiteral("21474836"));
+    EXPECT_TRUE(cmdHeight->isEnabled()) << "the largest height in cm that fits";
     EXPECT_EQ(changes, 0);
 
     txtHeight->setText(QStringLiteral("1,5"));
@@ -261,6 +259,40 @@ TEST_F(CamerasDialogTest, TheHeightBoxTakesOnlyTheKeysOfADecimalNumber)
     EXPECT_EQ(f.platform.messages.beeps, 3);
     Key(txtHeight, Qt::Key_Backspace, QStringLiteral("\b"));
     EXPECT_EQ(txtHeight->text(), QStringLiteral("-1,"));
+
+    // the shared number-field filter: the focus selects the whole text, as
+    // in every other number field
+    QFocusEvent focus(QEvent::FocusIn, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(txtHeight, &focus);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return txtHeight->selectedText() == QStringLiteral("-1,"); }))
+        << txtHeight->selectedText().toStdString();
+}
+
+// Ticking the first camera brings the height label; the column once jumped
+// by its height, moving "Betrag in Meter" and OK under the pointer.
+TEST_F(CamerasDialogTest, TheHeightColumnStaysWhereItIsWhenTheFirstCameraIsTicked)
+{
+    ASSERT_TRUE(f.Load(CameraLayout("2.4x", Kamera("A", "1000") + Kamera("B", "1250"))));
+    auto d = Open();
+    Child<QTabBar>(*d, "tabMain")->setCurrentIndex(1);
+    auto* lbCheckCams = Child<QListWidget>(*d, "lbCheckCams");
+    auto* cmdHeight = Child<QPushButton>(*d, "cmdHeight");
+    auto* lblHeight = Child<QLabel>(*d, "lblHeight");
+    auto where = [&] {
+        QApplication::processEvents();
+        d->layout()->activate();
+        return std::pair{cmdHeight->mapTo(d.get(), QPoint()), lblHeight->mapTo(d.get(), QPoint())};
+    };
+    const auto before = where();
+    lbCheckCams->item(0)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(lblHeight->isVisible());
+    EXPECT_EQ(where(), before);
+    lbCheckCams->item(1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(where(), before) << "a wider range line";
+    lbCheckCams->item(0)->setCheckState(Qt::Unchecked);
+    lbCheckCams->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(lblHeight->isVisible());
+    EXPECT_EQ(where(), before);
 }
 
 TEST_F(CamerasDialogTest, ANameIsTakenOverFromTheTextBox)

@@ -32,9 +32,9 @@ protected:
     }
 
     // The dialog wired to the core as the window wires it, loaded.
-    std::unique_ptr<FGleisStil> Open()
+    std::unique_ptr<FGleisStil> Open(QWidget* main = nullptr)
     {
-        auto d = std::make_unique<FGleisStil>();
+        auto d = std::make_unique<FGleisStil>(main);
         QObject::connect(d.get(), &FGleisStil::CountStyles,
                          [this](StilCounters& counters) { f.core.FormGleisStil_CountStyles(counters); });
         QObject::connect(d.get(), &FGleisStil::ChangeStyle, [this](qint16 system, qint16 stilOld, qint16 stilNew) {
@@ -289,7 +289,10 @@ TEST_F(GleisStilDialogTest, TheWindowHoldsTheShownDialogWhichStandsAtTheMainWind
         ASSERT_TRUE(d);
         seen = true;
         EXPECT_EQ(form.data(), d);
-        EXPECT_EQ(d->pos(), mainWindow.pos());
+        // at the main window's corner, as far as the screen allows
+        EXPECT_EQ(d->pos(), KeptInside(QRect(mainWindow.pos(), d->frameGeometry().size()),
+                                       QGuiApplication::primaryScreen()->availableGeometry())
+                                .topLeft());
         EXPECT_EQ(Control<QLineEdit>(*d, "txtAnlage").text(), QString::fromLatin1(CoreFixture::kPath));
         stylesCounted = static_cast<int>(Contents(d->StilCount()[0]).size());
         Choose(Control<QListWidget>(*d, "lbVorhanden"), -1);
@@ -306,3 +309,12 @@ TEST_F(GleisStilDialogTest, TheWindowHoldsTheShownDialogWhichStandsAtTheMainWind
 }
 
 }  // namespace
+
+// Placed with its client area at the main window's corner, the dialog once
+// had its title bar above the screen: no caption, no close box, no dragging.
+TEST_F(GleisStilDialogTest, OpensWithItsFrameAtTheMainWindowsCornerAndWhollyOnTheScreen)
+{
+    ShowOwnerNearTheCorner();
+    auto d = Open(&owner);
+    ExpectOnTheScreenAtTheOwnersCorner(*d);
+}

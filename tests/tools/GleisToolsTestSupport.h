@@ -8,6 +8,7 @@
 // Beton", 34 "Gleis Holz", 40 "ubahn", 41 "Ähre", 123 "apfel"; track system 2
 // ("Schienen"): 300 "Rasengleis"; systems 3 and 4 have none.
 #include "core/Settings.h"
+#include "platform/WindowFit.h"
 #include "model/ObjectTexte.h"
 #include "tests/layoutcore/CoreFixture.h"
 #include "tests/layoutcore/GleisToolLayouts.h"
@@ -16,13 +17,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QListWidget>
 #include <QLocale>
 #include <QPixmap>
+#include <QScreen>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -82,8 +86,36 @@ protected:
         }
     }
 
+    // A main window shown with its frame near the screen's bottom right
+    // corner, where a dialog placed at its corner would stick out.
+    void ShowOwnerNearTheCorner()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        owner.resize(400, 300);
+        owner.move(available.bottomRight() - QPoint(120, 90));
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    }
+    // Shows the dialog and checks it lies wholly on the screen, placed at
+    // the owner's frame corner as far as the screen allows.
+    void ExpectOnTheScreenAtTheOwnersCorner(QWidget& dialog)
+    {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect frame = dialog.frameGeometry();
+        // the test screen can be smaller than the dialog: then its top left
+        // corner stays on the screen, so that the title bar can be reached
+        const QRect expected = KeptInside(QRect(owner.frameGeometry().topLeft(), frame.size()), available);
+        EXPECT_LE((frame.topLeft() - expected.topLeft()).manhattanLength(), 20)
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << " on "
+            << available.width() << "x" << available.height();
+        EXPECT_TRUE(available.contains(frame.topLeft()));
+    }
+
     TempFolder dir;
     CoreFixture f;
+    QWidget owner;
 
 private:
     StartupEnvironment savedStartup_;

@@ -2,6 +2,7 @@
 // through the core while the dialog is open, Cancel, Esc and the close box
 // change nothing.
 #include "layoutcore/FormAnlageCore.h"
+#include "platform/WindowFit.h"
 #include "tests/layoutcore/EraserFixture.h"
 #include "tests/support/WidgetChild.h"
 #include "tools/KeyIdRenumDialog.h"
@@ -50,6 +51,17 @@ TEST(KeyIdRenumDialog, ControlsAndTheirStartState)
     EXPECT_EQ(d.Order(), FormAnlageCore::kRenumSignaleZuerst);
     EXPECT_TRUE(Child<QPushButton>(d, "cmdOk")->isDefault());
     EXPECT_EQ(Child<QPushButton>(d, "cmdCancel")->text(), QStringLiteral("Abbrechen"));
+}
+
+// The caption "Neu-Nummerierung Signale und Weichen" was cut to "Neu-Nummeri...":
+// the dialog is as wide as its title bar needs.
+TEST(KeyIdRenumDialog, IsWideEnoughForItsCaption)
+{
+    FKeyIdRenum d;
+    d.Init("/A.anl3");
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_GE(d.width(), CaptionWidth(d.windowTitle()));
 }
 
 // OK renumbers in the chosen order while the dialog is open, with both

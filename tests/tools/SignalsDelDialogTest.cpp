@@ -63,10 +63,10 @@ protected:
 
     // The dialog over a window core, as the window connects it; the names of
     // each deletion are noted in `deleted`.
-    std::unique_ptr<FSignalsDel> Open(CoreFixture* over = nullptr)
+    std::unique_ptr<FSignalsDel> Open(CoreFixture* over = nullptr, QWidget* main = nullptr)
     {
         CoreFixture& g = over ? *over : f;
-        auto d = std::make_unique<FSignalsDel>();
+        auto d = std::make_unique<FSignalsDel>(main);
         QObject::connect(d.get(), &FSignalsDel::CountSig, [&g](CStringPack& names, CEntryCounter& counter) {
             g.core.FormSignalsDel_CountSig(names, counter);
         });
@@ -289,7 +289,10 @@ TEST_F(SignalsDelDialogTest, TheWindowRefusesWithoutResourceFolderOrSignalsElseO
         ASSERT_TRUE(d);
         seen = true;
         EXPECT_EQ(form.data(), d);
-        EXPECT_EQ(d->pos(), mainWindow.pos());
+        // at the main window's corner, as far as the screen allows
+        EXPECT_EQ(d->pos(), KeptInside(QRect(mainWindow.pos(), d->frameGeometry().size()),
+                                       QGuiApplication::primaryScreen()->availableGeometry())
+                                .topLeft());
         Grab(*d, QStringLiteral("signalsdel-open"));
         Tick(Control<QListWidget>(*d, "lbDel"), {"A -- (2)"});
         f.platform.messages.answers.push_back(true);
@@ -305,3 +308,10 @@ TEST_F(SignalsDelDialogTest, TheWindowRefusesWithoutResourceFolderOrSignalsElseO
 }
 
 }  // namespace
+
+TEST_F(SignalsDelDialogTest, OpensWithItsFrameAtTheMainWindowsCornerAndWhollyOnTheScreen)
+{
+    ShowOwnerNearTheCorner();
+    auto d = Open(nullptr, &owner);
+    ExpectOnTheScreenAtTheOwnersCorner(*d);
+}
