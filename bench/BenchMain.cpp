@@ -257,8 +257,14 @@ int main(int argc, char** argv)
     }
     bench::RegisterAllElementsForBench();
 
-    // Tavrik's load and opening first, once, so that a layout that does not
-    // load stops everything with its load log
+    // The peak memory first, while this process is still small: a child
+    // inherits its parent's resident pages until it runs the new program,
+    // and the kernel counts them in the child's peak.
+    const std::optional<long long> peak = PeakMemoryOf("--load-only", *file);
+    const std::optional<long long> peakOpen = PeakMemoryOf("--open-only", *file);
+
+    // Tavrik's load and opening once, so that a layout that does not load
+    // stops everything with its load log
     {
         bench::LayoutSession session;
         if (!session.LoadFile(*file)) {
@@ -276,8 +282,6 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::optional<long long> peak = PeakMemoryOf("--load-only", *file);
-    std::optional<long long> peakOpen = PeakMemoryOf("--open-only", *file);
     if (!peak || !peakOpen) {
         std::cerr << "Die Messung des Speichers ist fehlgeschlagen.\n";
         return 1;
