@@ -129,14 +129,7 @@ void FMain::CreateMenus()
     file->setObjectName("mnuFile");
     action(file, "mnuFileOpen", QStringLiteral("Anlage öffnen..."), &FMain::mnuFileOpen_Click)
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    mru_.menu = file;
-    mru_.separator = file->addSeparator();
-    mru_.separator->setObjectName("mnuFileMruSep");
-    mru_.separator->setVisible(false);
-    QAction* first = file->addAction(QStringLiteral("MRU"));
-    first->setObjectName("mnuFileMru1");
-    first->setVisible(false);
-    mru_.items = {first};
+    AddMruEntries(mru_, file);
     file->addSeparator();
     action(file, "mnuFileQuit", QStringLiteral("Ende"), &FMain::mnuFileQuit_Click);
 

@@ -101,6 +101,18 @@ bool CheckAnlageNotOpen(const std::string& path)
     return true;
 }
 
+void AddMruEntries(MruMenuEntries& mru, QMenu* file)
+{
+    mru.menu = file;
+    mru.separator = file->addSeparator();
+    mru.separator->setObjectName("mnuFileMruSep");
+    mru.separator->setVisible(false);
+    QAction* first = file->addAction(QStringLiteral("MRU"));
+    first->setObjectName("mnuFileMru1");
+    first->setVisible(false);
+    mru.items = {first};
+}
+
 void LoadMruMenus(IMruMenuHost& window)
 {
     MruMenuEntries& m = window.MruMenu();

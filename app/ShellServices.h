@@ -41,6 +41,10 @@ std::string CanonicalPath(const std::string& path);
 // resolved (relative, "..", symbolic links), letter case counts.
 bool CheckAnlageNotOpen(const std::string& path);
 
+// Appends the recently-used part to a window's file menu: the separator
+// (mnuFileMruSep) and entry 1 (mnuFileMru1), both hidden until the shell
+// gives the entries their captions.
+void AddMruEntries(MruMenuEntries& mru, QMenu* file);
 // Creates the entries 2 to 9 of a file menu after entry 1 and routes every
 // entry to the main window's OpenMru. Once per window.
 void LoadMruMenus(IMruMenuHost& window);

@@ -4,6 +4,9 @@
 #include "core/FormatMsg.h"
 #include "core/Services.h"
 
+#include <exception>
+#include <iostream>
+
 namespace tavrik {
 
 void MsgError(const std::string& msg) { Services().messages->Critical(msg); }
@@ -41,6 +44,22 @@ void ReportError(std::string_view procName, int number, std::string_view descrip
 void ReportError(std::string_view procName, const std::exception& e, const std::optional<std::string>& msg)
 {
     ReportError(procName, ErrorNumberOf(e), ErrorDescriptionOf(e), msg);
+}
+
+void NoteDroppedError(std::string_view where) noexcept
+{
+    try {
+        std::string what = "unbekannter Fehler";
+        try {
+            if (auto current = std::current_exception()) std::rethrow_exception(current);
+        } catch (const std::exception& e) {
+            what = "Fehler " + std::to_string(ErrorNumberOf(e)) + ": " + ErrorDescriptionOf(e);
+        } catch (...) {  // not a standard exception: "unbekannter Fehler" stands
+        }
+        std::cerr << where << ": verworfen beim Aufräumen: " << what << '\n';
+    } catch (...) {
+        // the diagnostic stream itself failed: there is nowhere left to tell
+    }
 }
 
 }  // namespace tavrik

@@ -33,4 +33,10 @@ void ReportError(std::string_view procName, int number, std::string_view descrip
 void ReportError(std::string_view procName, const std::exception& e,
                  const std::optional<std::string>& msg = std::nullopt);
 
+// For a clean-up path that must not throw (a destructor, a rollback while
+// another error is on its way): writes the exception being handled, with
+// `where`, to the diagnostic output instead of dropping it without a trace.
+// Call it only inside a catch handler; it never throws.
+void NoteDroppedError(std::string_view where) noexcept;
+
 }  // namespace tavrik

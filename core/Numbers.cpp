@@ -1,5 +1,7 @@
 #include "core/Numbers.h"
 
+#include "core/Errors.h"
+#include "core/InputChecker.h"
 #include "core/NumberText.h"
 #include "core/Services.h"
 #include "core/StringUtil.h"
@@ -16,7 +18,10 @@ std::int32_t ValLong(std::string_view text)
     double v;
     try {
         v = RoundHalfEven(ParseLeadingNumber(text));
-    } catch (...) {
+    } catch (const TavrikError& e) {
+        // a number beyond the range of a decimal still clamps; anything else
+        // (out of memory) is not a number and goes on to the caller
+        if (e.Number() != err::Overflow) throw;
         v = text.find('-') == std::string_view::npos ? HUGE_VAL : -HUGE_VAL;
     }
     if (v >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
@@ -36,6 +41,34 @@ double ValDouble(std::string_view text)
     auto res = std::from_chars(first, t.data() + t.size(), v);
     if (res.ec != std::errc()) return 0.0;
     return v;
+}
+
+std::optional<double> UserDecimal(std::string_view text)
+{
+    std::string t(Trim(text));
+    const std::string sep = SepDecimal();
+    if (!sep.empty() && sep != ".") {
+        const std::size_t at = t.find(sep);
+        if (at != std::string::npos) t.replace(at, sep.size(), ".");
+    }
+    if (t.empty()) return std::nullopt;
+    double v = 0.0;
+    const auto res = std::from_chars(t.data(), t.data() + t.size(), v);
+    // out of range (hundreds of digits) answers an error: never a silent 0
+    if (res.ec != std::errc() || res.ptr != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<double> MetresToCm(std::string_view text)
+{
+    const std::string t(Trim(text));
+    if (!InputChecker().isReal(t)) return std::nullopt;
+    const std::optional<double> m = UserDecimal(t);
+    if (!m) return std::nullopt;
+    const double cm = *m * 100.0;
+    constexpr double kLimit = std::numeric_limits<std::int32_t>::max();
+    if (!(std::fabs(cm) <= kLimit)) return std::nullopt;
+    return cm;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // Number helpers shared by the geometry, the drawing and the dialogs.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,13 @@ namespace tavrik {
 std::int32_t ValLong(std::string_view text);
 // A decimal typed by the user, in the user's locale (validated by the caller).
 double ValDouble(std::string_view text);
+// The decimal number of a text that has the form of one (checked by the
+// caller), in the user's format; none when it does not convert or is not finite.
+std::optional<double> UserDecimal(std::string_view text);
+// Metres typed by the user (blanks around ignored, an optional "-", the
+// user's decimal separator) in centimetres; none when the text is not such a
+// number or the centimetres lie beyond ±2,147,483,647.
+std::optional<double> MetresToCm(std::string_view text);
 // "#,##0.00" in the user's locale, followed by `suffix`.
 std::string FormatStandard(double value, std::string_view suffix = {});
 // "#,##0": a whole number with the thousands grouped by the user's locale.

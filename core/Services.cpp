@@ -7,6 +7,7 @@
 #include <locale>
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 namespace tavrik {
 
@@ -53,7 +54,7 @@ public:
     {
         try {
             return std::string(1, std::use_facet<std::numpunct<char>>(std::locale("")).decimal_point());
-        } catch (...) {
+        } catch (const std::runtime_error&) {  // the environment names no locale this system has
             return {};
         }
     }
@@ -61,7 +62,7 @@ public:
     {
         try {
             return std::string(1, std::use_facet<std::numpunct<char>>(std::locale("")).thousands_sep());
-        } catch (...) {
+        } catch (const std::runtime_error&) {  // the environment names no locale this system has
             return {};
         }
     }

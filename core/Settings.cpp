@@ -3,12 +3,10 @@
 #include "core/Errors.h"
 #include "core/Files.h"
 #include "core/Messages.h"
-#include "core/NumberText.h"
+#include "core/Numbers.h"
 #include "core/Services.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace tavrik {
 
@@ -28,15 +26,7 @@ std::int32_t GetRegLong(const std::string& section, const std::string& key, std:
     static const std::string kNoEntry = "##NoEntry##";
     std::string text = GetReg(section, key, kNoEntry);
     if (text == kNoEntry) return def;
-    double v;
-    try {
-        v = RoundHalfEven(ParseLeadingNumber(text));
-    } catch (...) {
-        v = text.find('-') == std::string::npos ? HUGE_VAL : -HUGE_VAL;
-    }
-    if (v >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (v <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
+    return ValLong(text);
 }
 
 bool DeleteReg(const std::string& section, const std::string& key)

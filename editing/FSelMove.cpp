@@ -4,6 +4,7 @@
 #include "core/FormatMsg.h"
 #include "core/InputChecker.h"
 #include "core/Messages.h"
+#include "core/Numbers.h"
 #include "core/StringUtil.h"
 #include "editing/NumberFieldFilter.h"
 #include "editing/SelTransformValues.h"
@@ -127,7 +128,7 @@ bool FSelMove::CheckMeters()
 {
     for (QLineEdit* field : txtMeter_) {
         const std::string text = field->text().toStdString();
-        if (MetersToCm(text)) continue;
+        if (MetresToCm(text)) continue;
         MsgError(FormatMsg("Ungültige Zahl >%1< !%mBitte korrigieren Sie Ihre Eingabe.", {std::string(Trim(text))}));
         field->setFocus();
         return false;
@@ -141,7 +142,7 @@ void FSelMove::cmdMove_Click()
     const WaitCursor wait;
     std::array<double, 3> amounts{};
     for (int i = 0; i < 3; ++i) {
-        amounts[i] = *MetersToCm(txtMeter_[i]->text().toStdString());
+        amounts[i] = *MetresToCm(txtMeter_[i]->text().toStdString());
         // west, south and down are the odd buttons
         if (rbDir_[2 * i + 1]->isChecked()) amounts[i] = -amounts[i];
     }

@@ -4,6 +4,7 @@
 #include "core/FormatMsg.h"
 #include "core/InputChecker.h"
 #include "core/Messages.h"
+#include "core/Numbers.h"
 #include "core/StringUtil.h"
 #include "editing/NumberFieldFilter.h"
 #include "editing/SelTransformValues.h"
@@ -185,7 +186,7 @@ void FSelRotate::CenterChanged()
     auto usable = [](const QLineEdit& field) -> std::optional<double> {
         const std::string text = field.text().toStdString();
         if (!InputChecker().isReal(text)) return std::nullopt;
-        return MetersToCm(text);
+        return MetresToCm(text);
     };
     const std::optional<double> x = usable(*txtCenter_[0]);
     const std::optional<double> y = usable(*txtCenter_[1]);
@@ -195,7 +196,7 @@ void FSelRotate::CenterChanged()
 bool FSelRotate::CheckRotateInput()
 {
     for (QLineEdit* field : txtCenter_) {
-        if (MetersToCm(TrimField(*field))) continue;
+        if (MetresToCm(TrimField(*field))) continue;
         field->setFocus();
         MsgError(FormatMsg("Die Koordinate ist keine gültige Zahl!%mBitte korrigieren Sie Ihre Eingabe."));
         return false;

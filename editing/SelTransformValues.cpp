@@ -13,34 +13,6 @@
 
 namespace tavrik {
 
-std::optional<double> UserDecimal(std::string_view text)
-{
-    std::string t(Trim(text));
-    const std::string sep = SepDecimal();
-    if (!sep.empty() && sep != ".") {
-        const std::size_t at = t.find(sep);
-        if (at != std::string::npos) t.replace(at, sep.size(), ".");
-    }
-    if (t.empty()) return std::nullopt;
-    double v = 0.0;
-    const auto res = std::from_chars(t.data(), t.data() + t.size(), v);
-    // out of range (hundreds of digits) answers an error: never a silent 0
-    if (res.ec != std::errc() || res.ptr != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
-std::optional<double> MetersToCm(std::string_view text)
-{
-    const std::string t(Trim(text));
-    if (!InputChecker().isReal(t)) return std::nullopt;
-    const std::optional<double> m = UserDecimal(t);
-    if (!m) return std::nullopt;
-    const double cm = *m * 100.0;
-    constexpr double kLimit = std::numeric_limits<std::int32_t>::max();
-    if (!(std::fabs(cm) <= kLimit)) return std::nullopt;
-    return cm;
-}
-
 std::optional<double> PositiveDegrees(std::string_view text)
 {
     const std::string t(Trim(text));

@@ -14,13 +14,6 @@
 
 namespace tavrik {
 
-// The decimal number of a text that has the form of one (checked by the
-// caller), in the user's format; none when it does not convert or is not finite.
-std::optional<double> UserDecimal(std::string_view text);
-// Metres typed by the user (blanks around ignored, an optional "-") in
-// centimetres; none when the text is not such a number or the centimetres
-// lie beyond ±2,147,483,647.
-std::optional<double> MetersToCm(std::string_view text);
 // Degrees without a sign; none when the text is not such a number or is too
 // large to convert.
 std::optional<double> PositiveDegrees(std::string_view text);

@@ -294,6 +294,7 @@ CBitmap::~CBitmap()
     try {
         DeleteCopies(false);
     } catch (...) {  // nothing may leave a destructor; the copies are only left behind
+        NoteDroppedError("CBitmap::~CBitmap");
     }
 }
 

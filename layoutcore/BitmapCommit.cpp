@@ -79,6 +79,7 @@ CBitmapCommit::~CBitmapCommit()
         try {
             Undo(true);
         } catch (...) {  // a message box that cannot be shown must not end the program
+            NoteDroppedError("CBitmapCommit::~CBitmapCommit");
         }
     }
 }

@@ -125,6 +125,7 @@ CCopyMgr::~CCopyMgr()
     try {
         Clear();
     } catch (...) {
+        NoteDroppedError("CCopyMgr::~CCopyMgr");
     }
 }
 

@@ -118,11 +118,7 @@ bool CEraser::CanDeleteSignals(const std::vector<std::string>& names)
 
 bool CEraser::DeleteSelectedTracks(CArrayOfLong& keyIds)
 {
-    struct Reset {
-        CEraser* e;
-        ~Reset() { e->ResetWorkLists(); }
-    } reset{this};
-    ResetWorkLists();
+    const WorkListsScope workLists(*this);
     positions_.Size(200, 200);
     kontaktZiele_.Size(50, 50);
     fahrplanSignale_.Size(50, 50);
@@ -308,11 +304,7 @@ bool CEraser::CleanUpKontaktZiele()
 
 bool CEraser::DeleteSelectedImmos()
 {
-    struct Reset {
-        CEraser* e;
-        ~Reset() { e->ResetWorkLists(); }
-    } reset{this};
-    ResetWorkLists();
+    const WorkListsScope workLists(*this);
     CArrayOfLong kollektorIds, immoIdx;
     kollektorIds.Size(50, 50);
     try {
@@ -367,11 +359,7 @@ bool CEraser::DeleteSelectedGoods()
 bool CEraser::DeleteSelectedSignals(const std::vector<std::string>& names, CArrayOfLong& keyIds)
 {
     if (!CanDeleteSignals(names)) return false;
-    struct Reset {
-        CEraser* e;
-        ~Reset() { e->ResetWorkLists(); }
-    } reset{this};
-    ResetWorkLists();
+    const WorkListsScope workLists(*this);
     kontaktZiele_.Size(50, 50);
     fahrplanSignale_.Size(50, 50);
     const std::unordered_set<std::string> wanted(names.begin(), names.end());

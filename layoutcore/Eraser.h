@@ -116,6 +116,18 @@ private:
 
     // Empties the working lists of one operation.
     void ResetWorkLists();
+    // Held by each deleting operation: the working lists start empty and are
+    // emptied again however the operation ends, so none of its keys reach the next.
+    class WorkListsScope {
+    public:
+        explicit WorkListsScope(CEraser& eraser) : eraser_(eraser) { eraser_.ResetWorkLists(); }
+        ~WorkListsScope() { eraser_.ResetWorkLists(); }
+        WorkListsScope(const WorkListsScope&) = delete;
+        WorkListsScope& operator=(const WorkListsScope&) = delete;
+
+    private:
+        CEraser& eraser_;
+    };
     // The timetable, when the layout has one and `needed`, must be readable.
     bool TimetableReadable(bool needed);
 

@@ -112,6 +112,7 @@ public:
         try {
             Close();
         } catch (...) {
+            NoteDroppedError("GrowDialogScope::Close");
         }
     }
     GrowDialogScope(const GrowDialogScope&) = delete;

@@ -51,6 +51,7 @@ public:
         try {
             Rollback();
         } catch (...) {  // a message box that cannot be shown must not end the program
+            NoteDroppedError("LayoutFileStage::Rollback");
         }
     }
 

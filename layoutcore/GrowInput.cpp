@@ -86,29 +86,13 @@ std::int64_t CGrowInput::SnapToGrid(std::int64_t cm) const
     return std::isfinite(snapped) ? static_cast<std::int64_t>(std::clamp(snapped, -9.0e18, 9.0e18)) : 0;
 }
 
-std::optional<std::int64_t> CGrowInput::MetresToCm(std::string_view text)
-{
-    text = Trim(text);
-    bool negative = false;
-    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
-        negative = text[0] == '-';
-        text.remove_prefix(1);
-    }
-    const std::size_t digits = std::min(text.find_first_not_of("0123456789"), text.size());
-    if (digits == 0) return 0;  // no number at all counts as no change
-    std::int64_t metres = 0;
-    const auto res = std::from_chars(text.data(), text.data() + digits, metres);
-    constexpr std::int64_t kMaxMetres = std::numeric_limits<std::int64_t>::max() / 100;
-    if (res.ec != std::errc() || metres > kMaxMetres) return std::nullopt;
-    return (negative ? -metres : metres) * 100;
-}
-
 GrowSizes CGrowInput::Sizes(const EdgeTexts& edges) const
 {
     GrowSizes s;
     for (std::size_t i = 0; i < edges.size(); ++i) {
-        // a number beyond 64 bits shows as no change; OK refuses it
-        s.cm[i] = SnapToGrid(MetresToCm(edges[i]).value_or(0));
+        // what is no number yet ("", "-") or lies beyond 32 bits of centimetres
+        // shows as no change; OK refuses the latter
+        s.cm[i] = SnapToGrid(static_cast<std::int64_t>(MetresToCm(edges[i]).value_or(0)));
         s.any = s.any || s.cm[i] != 0;
         s.cut = s.cut || s.cm[i] < 0;
     }
@@ -128,9 +112,9 @@ GrowSizes CGrowInput::Sizes(const EdgeTexts& edges) const
 std::optional<std::int32_t> CGrowInput::EdgeCm(std::string_view text) const
 {
     if (!InputChecker().isInteger(text)) return std::nullopt;
-    const std::optional<std::int64_t> cm = MetresToCm(text);
+    const std::optional<double> cm = MetresToCm(text);
     if (!cm) return std::nullopt;
-    const std::int64_t snapped = SnapToGrid(*cm);
+    const std::int64_t snapped = SnapToGrid(static_cast<std::int64_t>(*cm));
     if (!FitsInt32(static_cast<double>(snapped)) || !FitsInt32(RoundHalfEven(static_cast<double>(snapped) * density_)))
         return std::nullopt;
     return static_cast<std::int32_t>(snapped);

@@ -71,10 +71,6 @@ public:
     // cm rounded to the nearest whole number of raster points, back in whole
     // cm (both roundings halves to even).
     std::int64_t SnapToGrid(std::int64_t cm) const;
-    // The leading whole number of metres of a text × 100; 0 when there is
-    // none ("", "-"); none when it lies beyond what 64 bits hold.
-    static std::optional<std::int64_t> MetresToCm(std::string_view text);
-
     // The size display for the typed texts.
     GrowSizes Sizes(const EdgeTexts& edges) const;
     // OK's check, in this order: each edge is a whole number whose snapped

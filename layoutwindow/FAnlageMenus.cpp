@@ -84,14 +84,7 @@ void FAnlage::CreateMenus()
     AddEntry(file, "mnuFileSaveAs", QStringLiteral("Anlage speichern unter..."), &FAnlage::SaveFileAs);
     // the recently-used entries: entry 1 here, 2 to 9 from the shell; all
     // hidden until the shell gives them their captions
-    mru_.menu = file;
-    mru_.separator = file->addSeparator();
-    mru_.separator->setObjectName("mnuFileMruSep");
-    mru_.separator->setVisible(false);
-    QAction* first = file->addAction(QStringLiteral("MRU"));
-    first->setObjectName("mnuFileMru1");
-    first->setVisible(false);
-    mru_.items = {first};
+    AddMruEntries(mru_, file);
     LoadMruMenus(*this);
     for (QAction* a : mru_.items) groups_.value(file)->addAction(a);
     file->addSeparator();

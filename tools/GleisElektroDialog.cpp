@@ -133,22 +133,18 @@ std::pair<std::int32_t, std::int32_t> FGleisElektro::GetCounts(const CEntryCount
 
 void FGleisElektro::FillGleisstile()
 {
-    std::vector<ListEntry> entries;
-    if (const CEntryCounter* counter = StilCounterOf(stilCount_, sysId_)) {
-        const auto system = static_cast<std::int16_t>(sysId_);
-        for (std::int32_t pos = 1; pos <= counter->Count(); ++pos) {
-            const std::int32_t key = counter->Key(pos);
-            if (!IsEven(key)) continue;
-            const std::int32_t stil = key / 2;
-            const auto [total, electrified] = GetCounts(*counter, stil);
-            entries.push_back({ToQ(FormatMsg("%1 -- (%2/%3)",
-                                             {ObjectTexte().GleisStil(system, static_cast<std::int16_t>(stil)),
-                                              electrified, total})),
-                               stil});
-        }
-    }
-    if (entries.empty()) entries.push_back({QStringLiteral("-- Nichts ausgewählt --"), kNichtsAusgewaehlt});
-    FillSortedList(*lbGleisstil_, std::move(entries));
+    const CEntryCounter* counter = StilCounterOf(stilCount_, sysId_);
+    const auto system = static_cast<std::int16_t>(sysId_);
+    FillStilList(*lbGleisstil_, counter, kNichtsAusgewaehlt, [&](std::int32_t pos) -> std::optional<ListEntry> {
+        const std::int32_t key = counter->Key(pos);
+        if (!IsEven(key)) return std::nullopt;
+        const std::int32_t stil = key / 2;
+        const auto [total, electrified] = GetCounts(*counter, stil);
+        return ListEntry{ToQ(FormatMsg("%1 -- (%2/%3)",
+                                       {ObjectTexte().GleisStil(system, static_cast<std::int16_t>(stil)),
+                                        electrified, total})),
+                         stil};
+    });
 }
 
 void FGleisElektro::ShowCounts()

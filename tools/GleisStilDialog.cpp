@@ -264,21 +264,17 @@ void FGleisStil::SetTitles()
 
 void FGleisStil::FillVorhanden()
 {
-    std::vector<ListEntry> entries;
-    if (const CEntryCounter* counter = StilCounterOf(stilCount_, sysVorhanden_)) {
-        const auto system = static_cast<std::int16_t>(sysVorhanden_);
-        for (std::int32_t pos = 1; pos <= counter->Count(); ++pos) {
-            const std::int32_t count = counter->Counter(pos);
-            if (count <= 0) continue;
-            const std::int32_t id = counter->Key(pos);
-            entries.push_back({ToQ(FormatMsg(formatVorhanden_[static_cast<std::size_t>(sortBy_)],
-                                             {ObjectTexte().GleisStil(system, static_cast<std::int16_t>(id)),
-                                              IdText(id), count})),
-                               id});
-        }
-    }
-    if (entries.empty()) entries.push_back({QStringLiteral("-- Nichts ausgewählt --"), kNichtsAusgewaehlt});
-    FillSortedList(*lbVorhanden_, std::move(entries));
+    const CEntryCounter* counter = StilCounterOf(stilCount_, sysVorhanden_);
+    const auto system = static_cast<std::int16_t>(sysVorhanden_);
+    FillStilList(*lbVorhanden_, counter, kNichtsAusgewaehlt, [&](std::int32_t pos) -> std::optional<ListEntry> {
+        const std::int32_t count = counter->Counter(pos);
+        if (count <= 0) return std::nullopt;
+        const std::int32_t id = counter->Key(pos);
+        return ListEntry{ToQ(FormatMsg(formatVorhanden_[static_cast<std::size_t>(sortBy_)],
+                                       {ObjectTexte().GleisStil(system, static_cast<std::int16_t>(id)),
+                                        IdText(id), count})),
+                         id};
+    });
     ShowIdVorhanden();
 }
 

@@ -1,5 +1,6 @@
 #include "tools/ToolProtocol.h"
 
+#include "core/Containers.h"
 #include "core/Settings.h"
 
 #include <QCollator>
@@ -46,6 +47,18 @@ void FillSortedList(QListWidget& list, std::vector<ListEntry> entries, bool chec
         }
     }
     list.setUpdatesEnabled(true);
+}
+
+void FillStilList(QListWidget& list, const CEntryCounter* counter, int nothingData,
+                  const std::function<std::optional<ListEntry>(std::int32_t pos)>& entryAt)
+{
+    std::vector<ListEntry> entries;
+    if (counter) {
+        for (std::int32_t pos = 1; pos <= counter->Count(); ++pos)
+            if (std::optional<ListEntry> entry = entryAt(pos)) entries.push_back(std::move(*entry));
+    }
+    if (entries.empty()) entries.push_back({QStringLiteral("-- Nichts ausgewählt --"), nothingData});
+    FillSortedList(list, std::move(entries));
 }
 
 std::optional<int> ChosenData(const QListWidget& list)

@@ -25,7 +25,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -112,6 +114,8 @@ bool GuardedAction(const char* procName, F&& action)
     return false;
 }
 
+class CEntryCounter;
+
 // --- lists -----------------------------------------------------------------------------------
 
 // An entry of a tool list: its text and its item data (Qt::UserRole).
@@ -126,6 +130,13 @@ struct ListEntry {
 // one go. With `checkable` every entry gets an empty check box. No entry is
 // chosen afterwards, and the list raises no selection signal while it fills.
 void FillSortedList(QListWidget& list, std::vector<ListEntry> entries, bool checkable = false);
+
+// Fills a list of the track styles of one track system from its counter: the
+// entry that `entryAt` makes of each counter position (none skips it), sorted
+// as FillSortedList does; the single entry "-- Nichts ausgewählt --" with
+// `nothingData` when the system has no counter or no entry.
+void FillStilList(QListWidget& list, const CEntryCounter* counter, int nothingData,
+                  const std::function<std::optional<ListEntry>(std::int32_t pos)>& entryAt);
 
 // The chosen (selected) entry's item data, or its text; none when nothing is
 // chosen.

@@ -175,7 +175,7 @@ TEST(SelTransformValues, TypedNumbersGiveAValueOnlyWhenItIsUsable)
         {"21474836,48", std::nullopt, 21474836.48},  // centimetres beyond 32 bits
     };
     for (const Case& c : cases) {
-        const std::optional<double> cm = MetersToCm(c.text);
+        const std::optional<double> cm = MetresToCm(c.text);
         ASSERT_EQ(cm.has_value(), c.cm.has_value()) << '"' << c.text << '"';
         if (cm) {
             EXPECT_DOUBLE_EQ(*cm, *c.cm) << c.text;
