@@ -326,7 +326,6 @@ public:
     static std::int16_t DefaultGleisStil(std::int16_t systemId);
 
     // --- status line --------------------------------------------------------------------------
-    const std::string& StatusText() const noexcept { return statusText_; }
     // The status line as last shown.
     const std::string& StatusLine() const noexcept { return statusLine_; }
     // Progress: "<status text> (<text>)" in the status line.
@@ -381,7 +380,6 @@ public:
     bool WithNames() const override { return withNames_; }
     bool WithSignals() const override { return withSignals_; }
     bool WithWorld() const noexcept { return withWorld_; }
-    void SetWithNames(bool on) noexcept { withNames_ = on; }
     void SetWithSignals(bool on) noexcept { withSignals_ = on; }
     void SetWithWorld(bool on) noexcept { withWorld_ = on; }
 
