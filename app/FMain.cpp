@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QtGlobal>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -443,8 +444,10 @@ bool FMain::OpenAnlage(const std::string& path)
 
 bool FMain::NewAnlageWindow(const std::string& path)
 {
+    // The program installs the factory before its first window; without one
+    // this is a programming error: log it and open nothing.
     if (!Factory()) {
-        MsgError("Sorry, aber diese Version von Tavrik kann noch keine Anlagen öffnen.");
+        qWarning("%s:%d: no layout window factory installed", __FILE__, __LINE__);
         return false;
     }
     IAnlageWindow* window = Factory()(*this);

@@ -54,13 +54,11 @@ public:
     void ErrLog(const std::string& msg, bool isError) override;
     // At least one error was logged since the log was made.
     bool ShitHappend() const noexcept { return shitHappend_; }
-    void SetShitHappend(bool v) noexcept { shitHappend_ = v; }
     // At least one message was logged since the log was made.
     bool SomethingHappened() const noexcept { return logShown_; }
     // From "reading" to "read": the text loses its last line break; "OK" and
     // the copy button are enabled, "Abbrechen..." is disabled.
     void FinalState();
-    bool IsFinal() const noexcept { return final_; }
 
     // The log as text, every line ended by CR LF (the last one without after
     // FinalState), UTF-8.

@@ -6,12 +6,10 @@
 
 #include <QApplication>
 
-#ifdef TAVRIK_WITH_LAYOUTWINDOW
 namespace tavrik {
 // layoutwindow/: installs the layout window into FMain::SetWindowFactory.
 void InstallLayoutWindowFactory();
 }  // namespace tavrik
-#endif
 
 int main(int argc, char** argv)
 {
@@ -24,9 +22,7 @@ int main(int argc, char** argv)
     tavrik::SingleInstance instance;
     if (!instance.Acquire()) return 0;
 
-#ifdef TAVRIK_WITH_LAYOUTWINDOW
     tavrik::InstallLayoutWindowFactory();
-#endif
     // the shell has split the command line: every argument is one name
     std::unique_ptr<tavrik::FMain> main = tavrik::StartProgram(QApplication::arguments().mid(1));
     if (!main) return 0;

@@ -50,8 +50,9 @@ bool LayoutSession::Finish(const ReadResult& r)
     return !collected_.hasError;
 }
 
-// What the layout window checks once a layout has loaded. Only the parts that
-// live in the model run here; the window's own checks join when it exists.
+// What the layout window checks once a layout has loaded, as far as those
+// checks live in the model; the window core's own checks run where a
+// FormAnlageCore opens the layout (the fuzzer does).
 void LayoutSession::ChecksAfterLoading()
 {
     for (std::string note = form_.Chapters().NextMissing(); !note.empty(); note = form_.Chapters().NextMissing())

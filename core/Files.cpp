@@ -158,14 +158,6 @@ std::vector<fs::path> ListDirectory(const fs::path& folder, std::string_view pat
     return out;
 }
 
-bool CopyFileTo(const fs::path& from, const fs::path& to, bool overwrite, std::error_code& ec)
-{
-    return fs::copy_file(from, to,
-                         overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none, ec);
-}
-
-bool DeleteFileAt(const fs::path& p, std::error_code& ec) { return fs::remove(p, ec); }
-
 fs::path JoinStoredName(const fs::path& folder, std::string_view storedName)
 {
     fs::path joined = folder;

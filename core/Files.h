@@ -36,8 +36,6 @@ bool DirExists(const fs::path& p);
 // regard to case. Folders are left out unless `withFolders`.
 std::vector<fs::path> ListDirectory(const fs::path& folder, std::string_view pattern, bool withFolders = false);
 
-bool CopyFileTo(const fs::path& from, const fs::path& to, bool overwrite, std::error_code& ec);
-bool DeleteFileAt(const fs::path& p, std::error_code& ec);
 
 // A stored name ("\Anlage1H.bmp", "Sub\x.bmp") below `folder`, resolved
 // without regard to case where it exists; else the name joined as it stands.

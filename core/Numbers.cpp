@@ -120,7 +120,6 @@ bool AlmostEqual(double a, double b) noexcept { return std::fabs(a - b) < 1e-7; 
 bool IsZero(double x) noexcept { return std::fabs(x) < 1e-10; }
 double MinDbl(double a, double b) noexcept { return b < a ? b : a; }
 double MaxDbl(double a, double b) noexcept { return b > a ? b : a; }
-std::int32_t MinLong(std::int32_t a, std::int32_t b) noexcept { return b < a ? b : a; }
 std::int32_t MaxLong(std::int32_t a, std::int32_t b) noexcept { return b > a ? b : a; }
 bool IsBetween(std::int32_t x, std::int32_t lo, std::int32_t hi) noexcept { return lo <= x && x <= hi; }
 bool IsEven(std::int64_t n) noexcept { return (n & 1) == 0; }

@@ -29,7 +29,6 @@ bool AlmostEqual(double a, double b) noexcept;  // |a - b| < 1E-7
 bool IsZero(double x) noexcept;                 // |x| < 1E-10
 double MinDbl(double a, double b) noexcept;     // a when equal
 double MaxDbl(double a, double b) noexcept;
-std::int32_t MinLong(std::int32_t a, std::int32_t b) noexcept;
 std::int32_t MaxLong(std::int32_t a, std::int32_t b) noexcept;
 bool IsBetween(std::int32_t x, std::int32_t lo, std::int32_t hi) noexcept;
 bool IsEven(std::int64_t n) noexcept;

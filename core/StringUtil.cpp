@@ -30,21 +30,6 @@ std::string_view Trim(std::string_view s) noexcept
     return s;
 }
 
-std::vector<std::string> Split(std::string_view s, char sep)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t p = s.find(sep, start);
-        if (p == std::string_view::npos) {
-            parts.emplace_back(s.substr(start));
-            return parts;
-        }
-        parts.emplace_back(s.substr(start, p - start));
-        start = p + 1;
-    }
-}
-
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to)
 {
     if (from.empty()) return;
@@ -53,11 +38,6 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to)
         s.replace(pos, from.size(), to);
         pos += to.size();
     }
-}
-
-bool StartsWith(std::string_view s, std::string_view prefix) noexcept
-{
-    return s.substr(0, prefix.size()) == prefix;
 }
 
 }  // namespace tavrik

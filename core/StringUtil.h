@@ -11,9 +11,7 @@ namespace tavrik {
 std::string ToLowerAscii(std::string_view s);
 bool EqualsNoCase(std::string_view a, std::string_view b) noexcept;
 std::string_view Trim(std::string_view s) noexcept;  // blanks, tabs, CR, LF
-std::vector<std::string> Split(std::string_view s, char sep);
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to);
-bool StartsWith(std::string_view s, std::string_view prefix) noexcept;
 
 // Hash and equality for std::unordered_map keyed by std::string with
 // heterogeneous look-up by std::string_view.

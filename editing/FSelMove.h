@@ -36,9 +36,6 @@ public:
     // The selection's box (BoundingBox with no offset), shown as its extent.
     void Init(const CBox& box);
 
-    // The sums of the moves made so far, in cm (x, y, z).
-    const std::array<double, 3>& Sums() const noexcept { return sums_; }
-
 signals:
     // Move the selection by these amounts (cm): east, north, up positive.
     void Move(double dx, double dy, double dz);

@@ -37,9 +37,6 @@ public:
     // centre with the mouse shows only while the centre is (0, 0).
     void Init(double x, double y);
 
-    // The sum of the turns made so far (degrees, counter-clockwise positive).
-    double Sum() const noexcept { return sum_; }
-
     // Our pictures of the two senses of rotation.
     static QPixmap SensePicture(bool clockwise, int size);
 

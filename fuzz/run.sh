@@ -43,16 +43,16 @@ if [ "$mode" = ci ]; then
   #    whole file (in a corpus it would cut it to -max_len) and stops
   mapfile -t kept < <(find "${seeds[@]}" -type f | sort -u)
   echo "fuzz/run.sh --ci: replaying ${#kept[@]} kept inputs"
-  "$build/bench/fuzz/tavrik-fuzz-load" "${options[@]}" "${kept[@]}"
+  "$build/fuzz/tavrik-fuzz-load" "${options[@]}" "${kept[@]}"
   # 2. new inputs from a fixed seed; libFuzzer counts the kept inputs it
   #    reads first among its runs, so they are added to the number asked for
   echo "fuzz/run.sh --ci: $runs new inputs with the fixed seed"
   # what the run finds goes to a folder of its own, thrown away afterwards
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
-  "$build/bench/fuzz/tavrik-fuzz-load" -seed=20261214 -runs="$((${#kept[@]} + runs))" "${options[@]}" "$scratch" \
+  "$build/fuzz/tavrik-fuzz-load" -seed=20261214 -runs="$((${#kept[@]} + runs))" "${options[@]}" "$scratch" \
     "${seeds[@]}"
 else
   seconds=${1:-60}
-  "$build/bench/fuzz/tavrik-fuzz-load" -max_total_time="$seconds" "${options[@]}" "$build/corpus" "${seeds[@]}"
+  "$build/fuzz/tavrik-fuzz-load" -max_total_time="$seconds" "${options[@]}" "$build/corpus" "${seeds[@]}"
 fi

@@ -83,7 +83,6 @@ void CCameraEditor::ShowRange(Range range)
 {
     const std::int32_t n = CameraCount();
     if (!hasCamSystems_) range = Range::Whole;
-    range_ = range;
     switch (range) {
     case Range::Whole:
         first_ = 0;

@@ -47,12 +47,10 @@ public:
     CCameraEditor(IFormAnlage& form, const CAnlVersion& version, std::function<void()> changed);
 
     bool HasCamSystems() const noexcept { return hasCamSystems_; }
-    bool RenumbersContacts() const noexcept { return renumbersContacts_; }
     std::int32_t CameraCount() const noexcept;
 
     // --- the range shown -------------------------------------------------------------
     void ShowRange(Range range);
-    Range ShownRange() const noexcept { return range_; }
     // 0-based index range of the cameras shown; Last() < First() when it is empty.
     std::int32_t First() const noexcept { return first_; }
     std::int32_t Last() const noexcept { return last_; }
@@ -110,7 +108,6 @@ public:
     // when the order changed, every camera contact is renumbered. True when it
     // renumbered. Later calls do nothing.
     bool Close();
-    bool Closed() const noexcept { return closed_; }
 
 private:
     void Changed() const;
@@ -122,7 +119,6 @@ private:
     bool hasCamSystems_;
     bool renumbersContacts_;
     std::function<void()> changed_;
-    Range range_ = Range::Whole;
     std::int32_t first_ = 0;
     std::int32_t last_ = -1;
     std::vector<std::int32_t> order_;

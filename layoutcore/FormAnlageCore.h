@@ -267,12 +267,11 @@ public:
     // Releases the layout after a close was granted: busy with "wird
     // abgebaut ...", ReleaseAll, ready again.
     void Unload();
-    // Releases everything the layout holds, in this order: the view forgets
-    // the window; the document's links to its timetable, weather, route list
-    // and description, its tree and its processing instructions; the
-    // selection and the goods and camera arrays; the vehicle pools, building
-    // collections, track systems and collectors, each torn down entry by
-    // entry; the document itself; the landscape bitmaps' temporary copies.
+    // Leaves the window without a layout: the view is told first, then the
+    // document with its tree, the selection and every array and collection
+    // the layout filled are dropped, and the landscape bitmaps' temporary
+    // copies (an unsaved grow's included) are deleted. Saves nothing and
+    // asks nothing; harmless when no layout is held.
     void ReleaseAll();
 
     // --- reading a layout in ------------------------------------------------------------------
@@ -326,7 +325,6 @@ public:
     static std::int16_t DefaultGleisStil(std::int16_t systemId);
 
     // --- status line --------------------------------------------------------------------------
-    const std::string& StatusText() const noexcept { return statusText_; }
     // The status line as last shown.
     const std::string& StatusLine() const noexcept { return statusLine_; }
     // Progress: "<status text> (<text>)" in the status line.
@@ -381,7 +379,6 @@ public:
     bool WithNames() const override { return withNames_; }
     bool WithSignals() const override { return withSignals_; }
     bool WithWorld() const noexcept { return withWorld_; }
-    void SetWithNames(bool on) noexcept { withNames_ = on; }
     void SetWithSignals(bool on) noexcept { withSignals_ = on; }
     void SetWithWorld(bool on) noexcept { withWorld_ = on; }
 
@@ -762,18 +759,21 @@ public:
     // "Grösse ändern...": the dialog, then ApplyGrow. True when the layout
     // changed its size.
     bool GrowLayout(IGrowDialogs& dialogs);
-    // The size change after the dialog, all or nothing, in this order:
-    // checks (the new size must give a plan; a shift must not meet objects
-    // without a known position), the objects in the strips cut off selected
-    // (replacing the selection, drawn as selected) and confirmed, the grow
-    // dialog closed (`IGrowDialogs::CloseGrow`, once on every way out), the bitmaps grown into
-    // temporary copies, the strips' objects and local weather points
-    // deleted, then the grow accepted, the layout marked changed, the
-    // landscape values, the zoom list, every positioned node shifted so that
-    // the layout stays centred, and the plan arranged and drawn. A refusal or
-    // failure at any step leaves tree, bitmaps and extent as they were (the
-    // new copies deleted); a cancelled confirmation leaves the strips'
-    // objects selected. False then.
+    // Gives the layout the size `request` asks for, all or nothing. On
+    // success the landscape values and bitmaps take the new extent (the
+    // bitmaps as temporary copies until the layout is saved), every
+    // positioned node moves so that the layout stays centred, the objects and
+    // local weather points in strips cut off are deleted, the layout is
+    // marked changed and the plan and zoom list are renewed; true.
+    // Refuses (false) without a layout or landscape, with a message when the
+    // new size gives no plan or a shift would meet objects without a known
+    // position, when the user does not confirm deleting the strips' objects,
+    // and when the bitmaps cannot grow or the deletion fails. A refusal leaves
+    // tree, bitmaps and extent as they were and no temporary copy behind;
+    // only the selection may differ: before the question the strips' objects
+    // replace it, and they stay selected when the user declines.
+    // The grow dialog is closed (`IGrowDialogs::CloseGrow`) exactly once on
+    // every way out.
     bool ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs);
     // cm as raster points, halves to the even neighbour.
     std::int32_t CmToRaster(std::int32_t cm) const;

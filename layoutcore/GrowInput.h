@@ -55,11 +55,6 @@ public:
                std::int32_t heightMaxCm);
 
     double Density() const noexcept { return density_; }
-    std::int32_t OldWidthCm() const noexcept { return oldWidthCm_; }
-    std::int32_t OldHeightCm() const noexcept { return oldHeightCm_; }
-    // The height limits in force: the simulator's within what the bitmap holds.
-    std::int32_t HeightMinCm() const noexcept { return heightMinCm_; }
-    std::int32_t HeightMaxCm() const noexcept { return heightMaxCm_; }
 
     // "12,34 m ": the current width and height, and the raster spacing.
     std::string WidthText() const;
@@ -91,6 +86,7 @@ private:
 
     double density_;
     std::int32_t oldWidthCm_ = 0, oldHeightCm_ = 0;
+    // the height limits in force: the simulator's within what the bitmap holds
     std::int32_t heightMinCm_, heightMaxCm_;
 };
 

@@ -77,8 +77,6 @@ public:
     void Move(double x, double y);
     void Release(double x, double y);
     void ReshowMark();
-    double OffsetX() const noexcept { return offsetX_; }
-    double OffsetY() const noexcept { return offsetY_; }
 
 private:
     void ShowPreview();

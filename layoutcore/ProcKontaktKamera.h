@@ -36,9 +36,6 @@ public:
     // cameras' new numbers.
     std::int32_t MapConnectF(std::int32_t connectF) const noexcept;
 
-    // How many contacts the walks so far changed.
-    std::int32_t ChangedContacts() const noexcept { return changed_; }
-
 private:
     std::uint32_t MapByte(std::uint32_t number) const noexcept;
 

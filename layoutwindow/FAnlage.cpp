@@ -71,14 +71,6 @@ FAnlage::~FAnlage()
     core_.SetView(nullptr);
 }
 
-const QStringList& FAnlage::ToolbarKeys()
-{
-    static const QStringList keys = {"Open",  "Save",    "SaveAs",       "ZoomIn",       "ZoomOut",     "Zoom",
-                                     "World", "Names",   "Signals",      "HeightFilter", "MousePointer",
-                                     "MouseMover"};
-    return keys;
-}
-
 void FAnlage::CreateControls()
 {
     lblStatus_ = new QLabel(this);

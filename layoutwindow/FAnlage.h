@@ -77,9 +77,6 @@ class FAnlage final : public QWidget, public IAnlageView, public IAnlageWindow {
     Q_OBJECT
 
 public:
-    // The toolbar's buttons by key, in their order ("Zoom" holds cbZoom).
-    static const QStringList& ToolbarKeys();
-
     // Creates and loads the window (controls, menus, toolbar, the
     // recently-used entries); the layout comes with Init.
     explicit FAnlage(QWidget* parent = nullptr);

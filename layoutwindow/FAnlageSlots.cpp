@@ -1,8 +1,6 @@
 // The operations that the window's menus, toolbar, popup menu, repaint timer
-// and scroll bars call, gathered in one place. Each is connected already;
-// the feature it belongs to fills its body. Until then the entry does
-// nothing (no "not available" message): the window works without it. The
-// tools that have come call their dialogs.
+// and scroll bars call, gathered in one place. Each hands its work to the
+// window's core or opens the dialog that asks for it.
 #include "layoutwindow/FAnlage.h"
 
 #include "app/FMain.h"

@@ -40,8 +40,6 @@ public:
     // not yet saved).
     bool Cancelled() const noexcept { return cancelled_; }
     double ExportRatio() const noexcept { return exportRatio_; }
-    std::int64_t ExportWidth() const noexcept { return exportWidth_; }
-    std::int64_t ExportHeight() const noexcept { return exportHeight_; }
     // The export made ready by "Speichern..."; null while cancelled.
     std::unique_ptr<CPlanExport> TakeExport() { return std::move(export_); }
 
@@ -62,7 +60,6 @@ public:
     QLabel* SizeLabel() const noexcept { return lblSizeBmp_; }
     QPushButton* SaveButton() const noexcept { return cmdSave_; }
     QPushButton* RestoreButton() const noexcept { return cmdRestore_; }
-    QPushButton* CancelButton() const noexcept { return cmdCancel_; }
 
     // The colours of a box whose value is too large.
     static QColor TooLargeBack() { return QColor(255, 192, 192); }

@@ -207,6 +207,4 @@ bool DisposeChild(NodePtr& node)
     return ok;
 }
 
-IFormAnlage* GetFormAnlage(const Node& node) noexcept { return node.FormAnlage(); }
-
 }  // namespace tavrik

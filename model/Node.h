@@ -86,7 +86,6 @@ public:
 
     const std::string& Name() const;            // "? ? ?" when never set
     void SetName(std::string_view name);
-    std::int32_t NameIndex() const noexcept { return name_; }
     // A position of the element-name pool (the reading descent interns the
     // name once and hands the position on).
     void SetNameIndex(std::int32_t index) noexcept { name_ = index; }
@@ -219,8 +218,6 @@ bool HasSubNodes(const Node& node) noexcept;
 bool CheckNoSubnodes(const Node& node);
 // CheckNoSubnodes, then KillNode; answers the check.
 bool DisposeChild(NodePtr& node);
-inline CAnlage* GetAnlage(const Node& node) noexcept { return node.Anlage(); }
 inline bool HasAnlage(const Node& node) noexcept { return node.Anlage() != nullptr; }
-IFormAnlage* GetFormAnlage(const Node& node) noexcept;
 
 }  // namespace tavrik

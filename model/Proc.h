@@ -26,7 +26,6 @@ public:
     virtual bool Finish() { return false; }
 
     IProc* NextProc() const noexcept { return next_.get(); }
-    const std::shared_ptr<IProc>& NextProcPtr() const noexcept { return next_; }
     void SetNextProc(std::shared_ptr<IProc> next) { next_ = std::move(next); }
 
 private:

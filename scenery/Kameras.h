@@ -33,7 +33,6 @@ public:
         std::int32_t camerasBefore;
         NodePtr node;
     };
-    const std::vector<OtherChild>& OtherChildren() const noexcept { return others_; }
 
     AttrResult CheckAttribute(std::string_view key, std::string_view value) override;
     bool AddChild(NodePtr& child) override;

@@ -105,11 +105,6 @@ void FSignalsDel::Load()
 
 std::int64_t FSignalsDel::SignalsUsed() const { return CountTotal(signalCount_); }
 
-std::filesystem::path FSignalsDel::SignalFile(const std::string& name) const
-{
-    return SignalModelFile(signalDir_, name);
-}
-
 std::vector<ListEntry> FSignalsDel::CountEntries()
 {
     if (!signals_) signals_ = std::make_unique<CStringPack>();

@@ -42,9 +42,6 @@ public:
     std::int64_t SignalsUsed() const;
     // The signal model folder, empty when the simulator has none.
     const std::filesystem::path& SignalDir() const noexcept { return signalDir_; }
-    // The model file of a signal name; empty without a model folder or for a
-    // name that is no plain file name.
-    std::filesystem::path SignalFile(const std::string& name) const;
 
 signals:
     // Count the signal entries of the selected tracks into the empty pool and

@@ -81,7 +81,6 @@ public:
     GleisPolyline(const CPoints& points, double laenge, PlanPoint fallbackDir) noexcept;
 
     std::int32_t Count() const noexcept { return static_cast<std::int32_t>(xs_.size()); }
-    double SegmentLength() const noexcept { return seg_; }
 
     // The point at the distance d from the start, on segment j := d / seg − 0.5
     // rounded to the even neighbour, limited to the segments there are, with

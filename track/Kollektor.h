@@ -30,7 +30,6 @@ public:
     CKollektorGleis() = default;
     CKollektorGleis(std::int16_t systemId, std::int32_t gleisId) : systemId_(systemId), gleisId_(gleisId) {}
     std::int16_t SystemId() const noexcept { return systemId_; }
-    void SetSystemId(std::int16_t v) noexcept { systemId_ = v; }
     std::int32_t GleisId() const noexcept { return gleisId_; }
     void SetGleisId(std::int32_t v) noexcept { gleisId_ = v; }
     bool operator==(const CKollektorGleis&) const = default;

@@ -62,6 +62,23 @@ TEST_F(MainWindowTest, AFailedInitLeavesNoWindowAndNoRecentEntry)
     EXPECT_EQ(script.created.size(), 1u);
 }
 
+// The program always installs the layout window; a build that forgot it must
+// not pretend to the user that the file is at fault.
+TEST_F(MainWindowTest, WithoutAWindowFactoryNothingOpensAndNoBoxIsShown)
+{
+    const std::string file = MakeFile("a.anl3");
+    FMain::SetWindowFactory({});
+    FMain main;
+    dialogs.files = {file};
+    main.mnuFileOpen_Click();
+    ProcessDeferred();
+
+    EXPECT_TRUE(main.Anlagen().empty());
+    EXPECT_TRUE(main.MdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(platform.messages.shown.empty());
+    EXPECT_EQ(Mru().Count(), 0);
+}
+
 TEST_F(MainWindowTest, OneFileTwiceGivesTwoWindowsAndOneRecentEntry)
 {
     const std::string a = MakeFile("a.anl3"), b = MakeFile("b.anl3");
