@@ -58,13 +58,6 @@ const std::string kLayout =
 const std::string kGruppe = "<Gruppe Creator=\"Tavrik\" Version=\"" + CCopyMgr::VersionText() +
                             "\" CreatedAt=\"15.12.2026 01:02:03\">";
 
-std::string Written(const CAnlage& doc)
-{
-    std::string bytes, why;
-    EXPECT_TRUE(WriteAnlage(doc, bytes, &why)) << why;
-    return bytes;
-}
-
 class CopyMgrTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -3,6 +3,7 @@
 #include "core/StringPack.h"
 #include "model/ElementFactory.h"
 #include "model/Options.h"
+#include "model/XmlIO.h"
 #include "scenery/Goods.h"
 #include "scenery/Immobilie.h"
 #include "scenery/SceneryElements.h"
@@ -101,6 +102,13 @@ std::string FrameXml(double x, double y, double z)
 {
     return "<Dreibein>" + Vektor("Pos", x, y, z) + Vektor("Dir", 1, 0, 0) + Vektor("Nor", 0, 1, 0) +
            Vektor("Bin", 0, 0, 1) + "</Dreibein>";
+}
+
+std::string Written(const CAnlage& doc)
+{
+    std::string bytes, why;
+    EXPECT_TRUE(WriteAnlage(doc, bytes, &why)) << why;
+    return bytes;
 }
 
 }  // namespace tavrik::test

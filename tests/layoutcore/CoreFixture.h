@@ -87,4 +87,7 @@ private:
 // east, normal north, binormal up.
 std::string FrameXml(double x, double y, double z = 0);
 
+// The document as the window's save writes it; a failed write fails the test.
+std::string Written(const CAnlage& doc);
+
 }  // namespace tavrik::test

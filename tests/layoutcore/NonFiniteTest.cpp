@@ -79,13 +79,6 @@ std::string Where(const std::string& name, const std::string& value)
     return " beim " + std::to_string(at + name.size() + 3) + ". Zeichen der Datei";
 }
 
-std::string Written(const CAnlage& doc)
-{
-    std::string bytes, why;
-    EXPECT_TRUE(WriteAnlage(doc, bytes, &why)) << why;
-    return bytes;
-}
-
 class NonFinite : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(f.Load(kLayout)) << f.platform.loadLog.Text(); }
