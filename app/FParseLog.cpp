@@ -86,7 +86,7 @@ FParseLog::FParseLog(QWidget* owner) : QDialog(owner)
     resize(560, sizeHint().height());
     // a fresh log: nothing logged, and the reading not cancelled
     LoadAborted() = false;
-    shitHappend_ = false;
+    hasErrors_ = false;
     ShowLogFrame(false);
 }
 
@@ -119,7 +119,7 @@ void FParseLog::ErrLog(const std::string& msg, bool isError)
 {
     if (!logShown_) ShowLogFrame(true);
     if (isError) {
-        shitHappend_ = true;
+        hasErrors_ = true;
         lblHinweis_->show();
     }
     const std::string_view text = msg;

@@ -8,7 +8,7 @@
 // the reading. The log shows without blocking while the layout is read (only
 // the file and the "Abbrechen..." button; the message area appears with the
 // first message and the dialog grows by it). The opening then asks
-// ShitHappend and SomethingHappened, and when anything was logged calls
+// HasErrors and SomethingHappened, and when anything was logged calls
 // FinalState and shows the log again, modally, until the user closes it with
 // "OK".
 //
@@ -49,11 +49,11 @@ public:
     QString File() const;
 
     // Appends the message, split at each CR LF into lines, and a line of 30
-    // "=". An error also sets ShitHappend and shows the note that the layout
+    // "=". An error also sets HasErrors and shows the note that the layout
     // will not be opened.
     void ErrLog(const std::string& msg, bool isError) override;
     // At least one error was logged since the log was made.
-    bool ShitHappend() const noexcept { return shitHappend_; }
+    bool HasErrors() const noexcept { return hasErrors_; }
     // At least one message was logged since the log was made.
     bool SomethingHappened() const noexcept { return logShown_; }
     // From "reading" to "read": the text loses its last line break; "OK" and
@@ -95,7 +95,7 @@ private:
     QPushButton* cmdCancel_;
 
     std::string logText_;
-    bool shitHappend_ = false;
+    bool hasErrors_ = false;
     bool logShown_ = false;
     bool final_ = false;
 };

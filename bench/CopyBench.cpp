@@ -25,8 +25,8 @@ std::optional<CopyMeasurement> MeasureCopyEveryTrack(const std::filesystem::path
         CopyMeasurement m;
         for (const NodePtr& sys : core.Gleissysteme()) {
             CIterGleis it(sys->SubNodes());
-            while (it.HasNext()) {
-                core.Selection().Add(it.GetNext());
+            while (it.Next()) {
+                core.Selection().Add(it.Current());
                 ++m.tracks;
             }
         }

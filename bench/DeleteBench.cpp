@@ -18,7 +18,7 @@ std::int64_t CountTrains(const FormAnlageCore& core)
     std::int64_t n = 0;
     for (const NodePtr& pool : core.Fuhrparks()) {
         CIterZugverband it(pool->SubNodes());
-        while (it.HasNext()) ++n;
+        while (it.Next()) ++n;
     }
     return n;
 }
@@ -37,10 +37,10 @@ std::optional<DeleteMeasurement> MeasureDeleteEverySecondTrack(const std::filesy
         DeleteMeasurement m;
         for (const NodePtr& sys : core.Gleissysteme()) {
             CIterGleis it(sys->SubNodes());
-            for (std::int64_t i = 0; it.HasNext(); ++i) {
+            for (std::int64_t i = 0; it.Next(); ++i) {
                 ++m.tracks;
                 if (i % 2 != 0) continue;
-                core.Selection().Add(it.GetNext());
+                core.Selection().Add(it.Current());
                 ++m.deleted;
             }
         }

@@ -37,8 +37,8 @@ std::int64_t CountTracks(const FormAnlageCore& core)
     std::int64_t n = 0;
     for (const NodePtr& sys : core.Gleissysteme()) {
         CIterGleis it(sys->SubNodes());
-        while (it.HasNext()) {
-            it.GetNext();
+        while (it.Next()) {
+            it.Current();
             ++n;
         }
     }

@@ -33,8 +33,8 @@ std::optional<SignalDeleteMeasurement> MeasureDeleteAllSignalsAndContacts(const 
         SignalDeleteMeasurement m;
         for (const NodePtr& sys : core.Gleissysteme()) {
             CIterGleis it(sys->SubNodes());
-            while (it.HasNext()) {
-                core.Selection().Add(it.GetNext());
+            while (it.Next()) {
+                core.Selection().Add(it.Current());
                 ++m.tracks;
             }
         }
@@ -42,7 +42,7 @@ std::optional<SignalDeleteMeasurement> MeasureDeleteAllSignalsAndContacts(const 
         auto start = Clock::now();
         CStringPack pool;
         CEntryCounter signalCount;
-        core.FormSignalsDel_CountSig(pool, signalCount);
+        core.CountSignals(pool, signalCount);
         std::vector<std::string> names;
         names.reserve(static_cast<std::size_t>(pool.Count()));
         for (std::int32_t pos = 1; pos <= signalCount.Count(); ++pos) names.push_back(pool.GetString(signalCount.Key(pos)));
@@ -51,12 +51,12 @@ std::optional<SignalDeleteMeasurement> MeasureDeleteAllSignalsAndContacts(const 
         m.signalEntries = CountTotal(signalCount);
 
         start = Clock::now();
-        if (!core.FormSignalsDel_DelSig(names)) return std::nullopt;
+        if (!core.DeleteSignals(names)) return std::nullopt;
         m.deleteSignals = Since(start);
 
         start = Clock::now();
         CEntryCounter contactCount;
-        core.FormContactsDel_CountContacts(contactCount);
+        core.CountContacts(contactCount);
         CArrayOfLong gruppen;
         for (std::int32_t pos = 1; pos <= contactCount.Count(); ++pos) gruppen.Add(contactCount.Key(pos));
         m.countContacts = Since(start);
@@ -64,13 +64,13 @@ std::optional<SignalDeleteMeasurement> MeasureDeleteAllSignalsAndContacts(const 
         m.contacts = CountTotal(contactCount);
 
         start = Clock::now();
-        core.FormContactsDel_DelContacts(gruppen);
+        core.DeleteContacts(gruppen);
         m.deleteContacts = Since(start);
 
         CStringPack after;
         CEntryCounter afterSignals, afterContacts;
-        core.FormSignalsDel_CountSig(after, afterSignals);
-        core.FormContactsDel_CountContacts(afterContacts);
+        core.CountSignals(after, afterSignals);
+        core.CountContacts(afterContacts);
         m.signalsLeft = CountTotal(afterSignals);
         m.contactsLeft = CountTotal(afterContacts);
 

@@ -35,7 +35,7 @@ std::optional<RenumMeasurement> MeasureKeyIdRenum(const std::filesystem::path& f
             m.keyIds = core.RenumSignale(list, KeyIdPass::Collect) + core.RenumWeichen(list, KeyIdPass::Collect);
         }
         const auto start = std::chrono::steady_clock::now();
-        if (!core.FormKeyIdRenum_Renum(order)) return std::nullopt;
+        if (!core.RenumberKeyIds(order)) return std::nullopt;
         m.seconds = SecondsSince(start);
         if (m.seconds < best.seconds) best = m;
     }
@@ -53,8 +53,8 @@ std::optional<ReleaseMeasurement> MeasureReleaseTrackObjects(const std::filesyst
         ReleaseMeasurement m;
         for (const NodePtr& collection : core.ImmoSammlungen()) {
             CIterImmo it(collection->SubNodes());
-            while (it.HasNext()) {
-                core.Selection().Add(it.GetNext());
+            while (it.Next()) {
+                core.Selection().Add(it.Current());
                 ++m.immos;
             }
         }

@@ -10,7 +10,7 @@
 namespace tavrik::bench {
 
 struct RenumMeasurement {
-    double seconds = 0;        // the best FormKeyIdRenum_Renum
+    double seconds = 0;        // the best RenumberKeyIds
     std::int64_t keyIds = 0;   // distinct key ids renumbered
 };
 

@@ -122,7 +122,7 @@ void CDictionary::Clear()
     index_.reset();
 }
 
-void CEntryCounter::INCREMENT(std::int32_t key, std::int32_t inc)
+void CEntryCounter::Add(std::int32_t key, std::int32_t inc)
 {
     auto it = index_.find(key);
     if (it == index_.end()) {

@@ -124,7 +124,7 @@ private:
 // A counter per key, in the order of first appearance; positions 1-based.
 class CEntryCounter {
 public:
-    void INCREMENT(std::int32_t key, std::int32_t inc);
+    void Add(std::int32_t key, std::int32_t inc);
     std::int32_t Find(std::int32_t key) const;        // position, 0 when absent
     std::int32_t Count() const { return static_cast<std::int32_t>(keys_.size()); }
     std::int32_t Key(std::int32_t index) const;       // -1 outside 1..Count

@@ -44,7 +44,7 @@ void ShowMoveDialog(QWidget* owner, FormAnlageCore& core, QPointer<FSelMove>& fo
 {
     OpenDialog<FSelMove> dialog(owner, form);
     QObject::connect(dialog.get(), &FSelMove::Move, dialog.get(),
-                     [&core](double dx, double dy, double dz) { core.FormSelMove_Move(dx, dy, dz); });
+                     [&core](double dx, double dy, double dz) { core.MoveSelectionAndRedraw(dx, dy, dz); });
     dialog->Init(core.Selection().BoundingBox(0, 0));
     dialog.Show(show);
 }
@@ -56,10 +56,10 @@ void ShowRotateDialog(QWidget* owner, FormAnlageCore& core, QPointer<FSelRotate>
     {
         OpenDialog<FSelRotate> dialog(owner, form);
         FSelRotate* d = dialog.get();
-        QObject::connect(d, &FSelRotate::Rotate, d, [&core](double angle) { core.FormSelRotate_Rotate(angle); });
+        QObject::connect(d, &FSelRotate::Rotate, d, [&core](double angle) { core.RotateSelectionAndRedraw(angle); });
         QObject::connect(d, &FSelRotate::RotCenter, d,
-                         [&core](double x, double y) { core.FormSelRotate_RotCenter(x, y); });
-        QObject::connect(d, &FSelRotate::Unload, d, [&core] { core.FormSelRotate_Unload(); });
+                         [&core](double x, double y) { core.MoveRotCenter(x, y); });
+        QObject::connect(d, &FSelRotate::Unload, d, [&core] { core.EndRotation(); });
         d->Init(core.RotCenterX, core.RotCenterY);
         dialog.Show(show);
         // a dialog that was never closed (a test's showing) still unloads

@@ -25,7 +25,7 @@ template <typename D>
 using ShowModal = std::function<void(D&)>;
 
 // The move dialog with the selection's extent; each move goes to
-// FormSelMove_Move of the core (the selection moved, the plan drawn anew).
+// MoveSelectionAndRedraw of the core (the selection moved, the plan drawn anew).
 void ShowMoveDialog(QWidget* owner, FormAnlageCore& core, QPointer<FSelMove>& form,
                     const ShowModal<FSelMove>& show = {});
 

@@ -67,13 +67,13 @@ bool CProcKontaktInSel::Process(const NodePtr& node, std::int32_t)
     const auto& track = node_cast<CNodeGleis>(*node);
     if (track.KontaktZiel() > 0) defined_.insert(track.KontaktZiel());
     CIterMeldung meldungen(track.SubNodes());
-    while (meldungen.HasNext()) {
-        const std::int32_t ziel = meldungen.GetNext()->KontaktZiel();
+    while (meldungen.Next()) {
+        const std::int32_t ziel = meldungen.Current()->KontaktZiel();
         if (ziel > 0) defined_.insert(ziel);
     }
     CIterKontakt kontakte(track.SubNodes());
-    while (kontakte.HasNext()) {
-        const std::int32_t ziel = kontakte.GetNext()->KontaktZiel();
+    while (kontakte.Next()) {
+        const std::int32_t ziel = kontakte.Current()->KontaktZiel();
         // 0 is never defined, so it goes again in Finish
         if (ziel >= 0 && targets_) targets_->AddUnique(ziel);
     }

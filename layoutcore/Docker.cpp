@@ -40,8 +40,8 @@ void CollectDockableUnsel(CDocker& docker, const std::vector<std::int16_t>& ids)
         const NodePtr* sys = systems.Find(std::to_string(id));
         if (!sys || !*sys) continue;
         CIterGleis it((*sys)->SubNodes());
-        while (it.HasNext()) {
-            auto track = it.GetNext();
+        while (it.Next()) {
+            auto track = it.Current();
             if (track->isDockable()) docker.AddUnsel(std::move(track));
         }
     }

@@ -36,8 +36,8 @@ void ForDeletableGleise(const KeyedCollection<NodePtr>& systeme, F&& f)
 {
     for (const NodePtr& sys : systeme) {
         CIterGleis it(sys->SubNodes());
-        while (it.HasNext())
-            if (it.GetNext()->isDeleteable()) f(*it.GetNext());
+        while (it.Next())
+            if (it.Current()->isDeleteable()) f(*it.Current());
     }
 }
 
@@ -90,13 +90,13 @@ bool CEraser::CanDeleteTracks()
     bool needed = false;
     ForDeletableGleise(anlage_->Gleissysteme(), [&](const CNodeGleis& gleis) {
         CIterMeldung it(gleis.SubNodes());
-        while (!needed && it.HasNext()) needed = it.GetNext()->KeyId() > 0;
+        while (!needed && it.Next()) needed = it.Current()->KeyId() > 0;
     });
     // trains with an id lose their rows
     for (auto pool = anlage_->Fuhrparks().begin(); !needed && pool != anlage_->Fuhrparks().end(); ++pool) {
         CIterZugverband it((*pool)->SubNodes());
-        while (!needed && it.HasNext())
-            needed = it.GetNext()->ZugId() >= 0 && anlage_->StandsOnDeletableTrack(*it.GetNext());
+        while (!needed && it.Next())
+            needed = it.Current()->ZugId() >= 0 && anlage_->StandsOnDeletableTrack(*it.Current());
     }
     return TimetableReadable(needed);
 }
@@ -108,8 +108,8 @@ bool CEraser::CanDeleteSignals(const std::vector<std::string>& names)
     bool needed = false;
     ForDeletableGleise(anlage_->Gleissysteme(), [&](const CNodeGleis& gleis) {
         CIterMeldung it(gleis.SubNodes());
-        while (!needed && it.HasNext())
-            needed = it.GetNext()->KeyId() > 0 && wanted.count(it.GetNext()->SignalName()) != 0;
+        while (!needed && it.Next())
+            needed = it.Current()->KeyId() > 0 && wanted.count(it.Current()->SignalName()) != 0;
     });
     return TimetableReadable(needed);
 }
@@ -126,8 +126,8 @@ bool CEraser::DeleteSelectedTracks(CArrayOfLong& keyIds)
         for (const NodePtr& sysNode : anlage_->Gleissysteme()) {
             auto& sys = node_cast<CNodeGleisSys>(*sysNode);
             CIterGleis it(sys.SubNodes());
-            while (it.HasNext()) {
-                const std::shared_ptr<CNodeGleis>& gleis = it.GetNext();
+            while (it.Next()) {
+                const std::shared_ptr<CNodeGleis>& gleis = it.Current();
                 if (!gleis->isDeleteable()) continue;
                 RegKontaktZieleFromGleis(*gleis, keyIds);
                 RegLostKontaktZiele(*gleis);
@@ -160,8 +160,8 @@ void CEraser::RegKontaktZieleFromGleis(const CNodeGleis& gleis, CArrayOfLong& ke
     if (gleis.KontaktZiel() > 0) kontaktZiele_.Add(gleis.KontaktZiel());
     const bool withFahrplan = anlage_->Fahrplan() != nullptr;
     CIterMeldung it(gleis.SubNodes());
-    while (it.HasNext()) {
-        const CNodeMeldung& meldung = *it.GetNext();
+    while (it.Next()) {
+        const CNodeMeldung& meldung = *it.Current();
         if (meldung.KontaktZiel() > 0) kontaktZiele_.Add(meldung.KontaktZiel());
         // key id 0 is no key id: listing it would take every timetable entry
         // without a signal along
@@ -175,8 +175,8 @@ void CEraser::RegKontaktZieleFromGleis(const CNodeGleis& gleis, CArrayOfLong& ke
 void CEraser::RegLostKontaktZiele(const CNodeGleis& gleis)
 {
     CIterKontakt it(gleis.SubNodes());
-    while (it.HasNext()) {
-        const std::int32_t ziel = it.GetNext()->KontaktZiel();
+    while (it.Next()) {
+        const std::int32_t ziel = it.Current()->KontaktZiel();
         if (ziel >= 0 && ziel != gleis.KontaktZiel()) lostZiele_.insert(ziel);
     }
 }
@@ -188,8 +188,8 @@ void CEraser::EraseTrainsOnTracks()
     for (const NodePtr& poolNode : anlage_->Fuhrparks()) {
         auto& pool = node_cast<CNodeFuhrpark>(*poolNode);
         CIterZugverband it(pool.SubNodes());
-        while (it.HasNext()) {
-            const std::shared_ptr<CNodeZugverband>& zug = it.GetNext();
+        while (it.Next()) {
+            const std::shared_ptr<CNodeZugverband>& zug = it.Current();
             // a train without a position stands on no track
             if (!zug->HasGleisort() || erasedGleise_.count(MakeGleisKey(zug->GleisSystemId(), zug->GleisId())) == 0)
                 continue;
@@ -210,7 +210,7 @@ void CEraser::RemoveZuegeFromFahrplan()
     std::unordered_set<std::int32_t> remaining;
     for (const NodePtr& pool : anlage_->Fuhrparks()) {
         CIterZugverband it(pool->SubNodes());
-        while (it.HasNext()) remaining.insert(it.GetNext()->ZugId());
+        while (it.Next()) remaining.insert(it.Current()->ZugId());
     }
     CArrayOfLong ids;
     std::unordered_set<std::int32_t> listed;
@@ -223,18 +223,18 @@ void CEraser::EraseWartende()
 {
     for (const NodePtr& sys : anlage_->Gleissysteme()) {
         CIterGleis gleise(sys->SubNodes());
-        while (gleise.HasNext()) {
-            CIterMeldung meldungen(gleise.GetNext()->SubNodes());
-            while (meldungen.HasNext()) {
-                CIterSignal signale(meldungen.GetNext()->SubNodes());
-                while (signale.HasNext()) {
-                    CNodeSignal& signal = *signale.GetNext();
+        while (gleise.Next()) {
+            CIterMeldung meldungen(gleise.Current()->SubNodes());
+            while (meldungen.Next()) {
+                CIterSignal signale(meldungen.Current()->SubNodes());
+                while (signale.Next()) {
+                    CNodeSignal& signal = *signale.Current();
                     const NodeArrayPtr children = signal.SubNodes();
                     bool erased = false;
                     CIterWartender it(children);
-                    while (it.HasNext()) {
-                        if (!isWartenderErased(*it.GetNext())) continue;
-                        NodePtr wartender = it.GetNext();
+                    while (it.Next()) {
+                        if (!isWartenderErased(*it.Current())) continue;
+                        NodePtr wartender = it.Current();
                         KillNode(wartender);
                         children->SetItem(it.CurrentIndex(), nullptr);
                         erased = true;
@@ -264,10 +264,10 @@ bool CEraser::isKontaktZielUsed(std::int32_t ziel)
         // one walk answers every lost target
         for (const NodePtr& sys : anlage_->Gleissysteme()) {
             CIterGleis gleise(sys->SubNodes());
-            while (gleise.HasNext()) {
-                CIterKontakt it(gleise.GetNext()->SubNodes());
-                while (it.HasNext())
-                    if (lostZiele_.count(it.GetNext()->KontaktZiel()) != 0) usedZiele_.insert(it.GetNext()->KontaktZiel());
+            while (gleise.Next()) {
+                CIterKontakt it(gleise.Current()->SubNodes());
+                while (it.Next())
+                    if (lostZiele_.count(it.Current()->KontaktZiel()) != 0) usedZiele_.insert(it.Current()->KontaktZiel());
             }
         }
         usedZieleKnown_ = true;
@@ -285,12 +285,12 @@ bool CEraser::CleanUpKontaktZiele()
         for (const NodePtr& sysNode : anlage_->Gleissysteme()) {
             auto& sys = node_cast<CNodeGleisSys>(*sysNode);
             CIterGleis gleise(sys.SubNodes());
-            while (gleise.HasNext()) {
-                CNodeGleis& gleis = *gleise.GetNext();
+            while (gleise.Next()) {
+                CNodeGleis& gleis = *gleise.Current();
                 if (lost(gleis.KontaktZiel())) gleis.SetKontaktZiel(0);
                 CIterMeldung it(gleis.SubNodes());
-                while (it.HasNext())
-                    if (lost(it.GetNext()->KontaktZiel())) it.GetNext()->SetKontaktZiel(0);
+                while (it.Next())
+                    if (lost(it.Current()->KontaktZiel())) it.Current()->SetKontaktZiel(0);
             }
         }
     } catch (const std::exception& e) {
@@ -310,8 +310,8 @@ bool CEraser::DeleteSelectedImmos()
     try {
         for (const NodePtr& sammlung : anlage_->ImmoSammlungen()) {
             CIterImmo it(sammlung->SubNodes());
-            while (it.HasNext()) {
-                const std::shared_ptr<CNodeImmobilie>& immo = it.GetNext();
+            while (it.Next()) {
+                const std::shared_ptr<CNodeImmobilie>& immo = it.Current();
                 if (!immo->isDeleteable()) continue;
                 // before the clear, which drops the moving parts
                 anlage_->RegKollektorsFromImmo(kollektorIds, *immo);
@@ -368,13 +368,13 @@ bool CEraser::DeleteSelectedSignals(const std::vector<std::string>& names, CArra
         for (const NodePtr& sysNode : anlage_->Gleissysteme()) {
             auto& sys = node_cast<CNodeGleisSys>(*sysNode);
             CIterGleis gleise(sys.SubNodes());
-            while (gleise.HasNext()) {
-                CNodeGleis& gleis = *gleise.GetNext();
+            while (gleise.Next()) {
+                CNodeGleis& gleis = *gleise.Current();
                 if (!gleis.isDeleteable()) continue;
                 positions_.Clear();
                 CIterMeldung it(gleis.SubNodes());
-                while (it.HasNext()) {
-                    const std::shared_ptr<CNodeMeldung>& meldung = it.GetNext();
+                while (it.Next()) {
+                    const std::shared_ptr<CNodeMeldung>& meldung = it.Current();
                     if (wanted.count(meldung->SignalName()) == 0) continue;
                     if (meldung->KeyId() > 0) {
                         keyIds.Add(meldung->KeyId());

@@ -400,10 +400,10 @@ public:
     // these carry the work out. Counting changes nothing; each change marks
     // the layout changed, also when no track matched. The plan is not redrawn:
     // neither styles nor electrification are drawn.
-    void FormGleisStil_CountStyles(StilCounters& counters) const;
-    void FormGleisStil_ChangeStyle(std::int16_t systemId, std::int16_t stilOld, std::int16_t stilNew);
-    void FormGleisElektro_CountElektro(StilCounters& counters) const;
-    void FormGleisElektro_ChangeElektro(std::int16_t systemId, std::int16_t stil, bool elektro);
+    void CountTrackStyles(StilCounters& counters) const;
+    void ChangeTrackStyle(std::int16_t systemId, std::int16_t stilOld, std::int16_t stilNew);
+    void CountElectrification(StilCounters& counters) const;
+    void ChangeElectrification(std::int16_t systemId, std::int16_t stil, bool elektro);
 
     // --- signal and contact deletion on the selected tracks (FormAnlageSignalTools.cpp) ----------------
     // The tool dialogs count when they open and after every deletion, and ask
@@ -412,7 +412,7 @@ public:
     // (empty) pool and counter; then, when signal markers are shown, the plan
     // is drawn anew: this is how deleted signals leave the plan, since the
     // dialog recounts after each deletion.
-    void FormSignalsDel_CountSig(CStringPack& names, CEntryCounter& signalCount);
+    void CountSignals(CStringPack& names, CEntryCounter& signalCount);
     // Deletes the signal entries of these names (exact text; "" is the
     // unnamed signal) from the selected tracks, with the contacts that switch
     // them, their timetable entries and the signal data of tracks naming
@@ -422,15 +422,13 @@ public:
     // the layout counts as changed, also when no entry matched. False after a
     // refusal or an error report.
     bool DeleteSignals(const std::vector<std::string>& names);
-    bool FormSignalsDel_DelSig(const std::vector<std::string>& names) { return DeleteSignals(names); }
     // Counts the contacts of the selected tracks by contact group into the
     // (empty) counter. Contacts are not drawn: no redraw.
-    void FormContactsDel_CountContacts(CEntryCounter& contactCount) const;
+    void CountContacts(CEntryCounter& contactCount) const;
     // Deletes the contacts of these groups from the selected tracks; the
     // layout counts as changed, also when none matched. Nothing happens
     // without a selected track. Answers how many contacts went.
     std::int64_t DeleteContacts(const CArrayOfLong& gruppen);
-    std::int64_t FormContactsDel_DelContacts(const CArrayOfLong& gruppen) { return DeleteContacts(gruppen); }
     // --- key ids, track-side objects, description (FormAnlageRenum.cpp, FormAnlageRelease.cpp,
     //     FormAnlageDesc.cpp) ----------------------------------------------------------------------------
     // The orders of the renumbering.
@@ -446,7 +444,7 @@ public:
     // above 65535, refuses with a message and nothing changes, the changed
     // mark included. Otherwise the layout is marked changed, also when it has
     // no key id at all. The plan is not redrawn. False when refused.
-    bool FormKeyIdRenum_Renum(std::int16_t order);
+    bool RenumberKeyIds(std::int16_t order);
     // The passes over the whole layout. The adding passes answer how many ids
     // they appended to the list; Collect only reads.
     std::int32_t RenumSignale(CKeyIdList& list, KeyIdPass pass = KeyIdPass::Apply);
@@ -501,15 +499,15 @@ public:
     // The handlers of the move and rotate dialogs' events; the plan is drawn
     // through the window (RequestRedraw).
     // A move of the dialog: MayTransformSelection, MoveSelection, then the plan anew.
-    void FormSelMove_Move(double dx, double dy, double dz);
+    void MoveSelectionAndRedraw(double dx, double dy, double dz);
     // A rotation: MayTransformSelection, RotateSelection, the plan anew, then
     // the centre's marker and cross.
-    void FormSelRotate_Rotate(double angle);
+    void RotateSelectionAndRedraw(double angle);
     // The centre's fields changed: the cross leaves the old centre (only when
     // it is shown), the centre moves, marker and cross show it there.
-    void FormSelRotate_RotCenter(double x, double y);
+    void MoveRotCenter(double x, double y);
     // The rotate dialog closed: the plan anew, without the cross.
-    void FormSelRotate_Unload();
+    void EndRotation();
 
     // --- plain state of the view, the tools and the drag ---------------------------------------------
     // Set and read by the opening, the view arithmetic and the mouse tools;

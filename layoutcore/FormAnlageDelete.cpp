@@ -83,8 +83,8 @@ void FormAnlageCore::EraseKollektors(const CArrayOfLong& ids)
     for (const auto& [parent, gone] : byParent) {
         CArrayOfLong positions;
         CIterKollektor it(parent->SubNodes());
-        while (it.HasNext())
-            if (gone.count(it.GetNext().get()) != 0) eraser.MarkForErase(it.GetNext(), positions, it.CurrentIndex());
+        while (it.Next())
+            if (gone.count(it.Current().get()) != 0) eraser.MarkForErase(it.Current(), positions, it.CurrentIndex());
         if (positions.Count() > 0) eraser.EraseNodes(*parent->SubNodes(), positions);
     }
 }
@@ -126,9 +126,9 @@ std::vector<TrainOnTrack> FormAnlageCore::ListTrainsOnTracks() const
     if (Selection().CountGleise() <= 0) return trains;
     for (const NodePtr& pool : Fuhrparks()) {
         CIterZugverband it(pool->SubNodes());
-        while (it.HasNext())
-            if (StandsOnDeletableTrack(*it.GetNext()))
-                trains.push_back({it.GetNext()->GleisSystemId(), it.GetNext()->ZugName()});
+        while (it.Next())
+            if (StandsOnDeletableTrack(*it.Current()))
+                trains.push_back({it.Current()->GleisSystemId(), it.Current()->ZugName()});
     }
     return trains;
 }

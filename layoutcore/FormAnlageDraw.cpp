@@ -67,8 +67,8 @@ private:
 void PaintEach(const NodeArrayPtr& children, IPlanSurface& pic)
 {
     CIterIPaint it(children);
-    while (it.HasNext()) {
-        IPaint& obj = *it.GetNext();
+    while (it.Next()) {
+        IPaint& obj = *it.Current();
         obj.SetActive(true);
         pic.SetDrawWidth(obj.Selected() ? 3 : 1);
         obj.Paint(pic);
@@ -239,9 +239,9 @@ void FormAnlageCore::HideImmoSammlung(std::int16_t id)
         const NodePtr* node = ImmoSammlungen().Find(std::to_string(id));
         if (!node || !*node) return;
         CIterIPaint it((*node)->SubNodes());
-        while (it.HasNext()) {
-            it.GetNext()->SetActive(false);
-            selection_.Remove(it.GetNext());
+        while (it.Next()) {
+            it.Current()->SetActive(false);
+            selection_.Remove(it.Current());
         }
     } catch (const std::exception& e) {
         ReportError("FAnlage.HideImmoSammlung", e);
@@ -268,9 +268,9 @@ void FormAnlageCore::HideGoods()
 {
     try {
         CIterIPaint it(LadeGueter());
-        while (it.HasNext()) {
-            it.GetNext()->SetActive(false);
-            selection_.Remove(it.GetNext());
+        while (it.Next()) {
+            it.Current()->SetActive(false);
+            selection_.Remove(it.Current());
         }
     } catch (const std::exception& e) {
         ReportError("FAnlage.HideGoods", e);

@@ -5,26 +5,26 @@
 
 namespace tavrik {
 
-void FormAnlageCore::FormGleisStil_CountStyles(StilCounters& counters) const
+void FormAnlageCore::CountTrackStyles(StilCounters& counters) const
 {
     CProcGleisStilCount proc(counters);
     ForAll().GleiseSelected(Selection(), proc);
 }
 
-void FormAnlageCore::FormGleisStil_ChangeStyle(std::int16_t systemId, std::int16_t stilOld, std::int16_t stilNew)
+void FormAnlageCore::ChangeTrackStyle(std::int16_t systemId, std::int16_t stilOld, std::int16_t stilNew)
 {
     CProcGleisStilChange proc(systemId, stilOld, stilNew);
     ForAll().GleiseSelected(Selection(), proc);
     Changed(true);
 }
 
-void FormAnlageCore::FormGleisElektro_CountElektro(StilCounters& counters) const
+void FormAnlageCore::CountElectrification(StilCounters& counters) const
 {
     CProcGleisElekCount proc(counters);
     ForAll().GleiseSelected(Selection(), proc);
 }
 
-void FormAnlageCore::FormGleisElektro_ChangeElektro(std::int16_t systemId, std::int16_t stil, bool elektro)
+void FormAnlageCore::ChangeElectrification(std::int16_t systemId, std::int16_t stil, bool elektro)
 {
     CProcGleisElekChange proc(systemId, stil, elektro);
     ForAll().GleiseSelected(Selection(), proc);

@@ -23,8 +23,8 @@ std::string FormAnlageCore::ZugverbandName(std::int32_t zugId) const
 {
     for (const NodePtr& pool : Fuhrparks()) {
         CIterZugverband trains(pool->SubNodes());
-        while (trains.HasNext())
-            if (trains.GetNext()->ZugId() == zugId) return trains.GetNext()->ZugName();
+        while (trains.Next())
+            if (trains.Current()->ZugId() == zugId) return trains.Current()->ZugName();
     }
     return "";
 }

@@ -206,8 +206,8 @@ void FormAnlageCore::LinkKollektors()
     }
     for (const NodePtr& collection : ImmoSammlungen()) {
         CIterImmo immos(collection->SubNodes());
-        while (immos.HasNext()) {
-            const auto& immo = immos.GetNext();
+        while (immos.Next()) {
+            const auto& immo = immos.Current();
             if (immo->KollektorId() > 0) {
                 if (const NodePtr* k = Kollektors().Find(std::to_string(immo->KollektorId())))
                     if (auto* kollektor = dynamic_cast<CNodeKollektor*>(k->get())) kollektor->SetImmo(immo);

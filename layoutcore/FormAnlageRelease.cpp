@@ -37,8 +37,8 @@ void FormAnlageCore::CollectGleisObjekte(CGleisObjekte& objects) const
     for (const NodePtr& collection : ImmoSammlungen()) {
         if (!OffersGleisObjekte(*collection)) continue;
         CIterImmo it(collection->SubNodes());
-        while (it.HasNext()) {
-            const auto& immo = it.GetNext();
+        while (it.Next()) {
+            const auto& immo = it.Current();
             if (immo->Selected() && immo->isGleisObjekt()) objects.Add(immo->GsbName(), !immo->hasBewegtesGleis());
         }
     }
@@ -65,8 +65,8 @@ bool FormAnlageCore::DetachTrackObjects(const CGleisObjekte& objects)
         CArrayOfNodes& children = *collection->SubNodes();
         bool changed = false;
         CIterImmo it(collection->SubNodes());
-        while (it.HasNext()) {
-            const std::shared_ptr<CNodeImmobilie> immo = it.GetNext();
+        while (it.Next()) {
+            const std::shared_ptr<CNodeImmobilie> immo = it.Current();
             if (!immo->Selected() || !immo->isGleisObjekt() || !objects.ObjectSelected(immo->GsbName())) continue;
             // the moving parts are still there to name their tracks
             // Tracks of its moving parts without a style of their own get their

@@ -64,7 +64,7 @@ void FormAnlageCore::RenumGleisSignalData(const CKeyIdList& list)
     RunChain(Gleissysteme(), {std::make_shared<CProcGleise>(), renum});
 }
 
-bool FormAnlageCore::FormKeyIdRenum_Renum(std::int16_t order)
+bool FormAnlageCore::RenumberKeyIds(std::int16_t order)
 {
     // The adding passes in the chosen order, only reading: the list gives
     // every old id its new number before anything changes.
@@ -89,7 +89,7 @@ bool FormAnlageCore::FormKeyIdRenum_Renum(std::int16_t order)
             }
         }
     } catch (const std::exception& e) {
-        ReportError("FAnlage.FormKeyIdRenum_Renum", e);
+        ReportError("FAnlage.RenumberKeyIds", e);
         return false;
     }
     // The timetable's entries may aim at switches too, so it follows every
@@ -113,7 +113,7 @@ bool FormAnlageCore::FormKeyIdRenum_Renum(std::int16_t order)
         RenumKontakte(list);
         RenumGleisSignalData(list);
     } catch (const std::exception& e) {
-        ReportError("FAnlage.FormKeyIdRenum_Renum", e);
+        ReportError("FAnlage.RenumberKeyIds", e);
         return false;
     }
     return true;

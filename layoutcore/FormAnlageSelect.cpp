@@ -103,8 +103,8 @@ void FormAnlageCore::SelectImmosInRect(std::int16_t shift, std::int16_t mode)
         const auto* collection = dynamic_cast<const CNodeImmoSammlung*>(node.get());
         if (!collection || (mode != 1 && !options.ImmoVisible(collection->ID()))) continue;
         CIterIPaint it(node->SubNodes());
-        while (it.HasNext()) {
-            const std::shared_ptr<IPaint>& obj = it.GetNext();
+        while (it.Next()) {
+            const std::shared_ptr<IPaint>& obj = it.Current();
             const auto* immo = dynamic_cast<const CNodeImmobilie*>(obj.get());
             const std::int32_t kollektor = immo ? immo->FirstKollektor() : 0;
             if (Hit(*obj, mode, band)) {
@@ -127,8 +127,8 @@ void FormAnlageCore::SelectGoodsInRect(std::int16_t shift, std::int16_t mode)
     const CRect band = *RubberBand;
     const bool toggle = (shift & kCtrlKey) != 0;
     CIterIPaint it(LadeGueter());
-    while (it.HasNext()) {
-        const std::shared_ptr<IPaint>& obj = it.GetNext();
+    while (it.Next()) {
+        const std::shared_ptr<IPaint>& obj = it.Current();
         if (Hit(*obj, mode, band))
             selection_.SetSelection(obj, toggle ? !obj->Selected() : true);
         else if (shift == 0)
@@ -157,8 +157,8 @@ void FormAnlageCore::SpreadKollektorMarks()
         const auto* collection = dynamic_cast<const CNodeImmoSammlung*>(node.get());
         if (!collection || !CarriesTrack(collection->ID())) continue;
         NodeIter<CNodeImmobilie> it(node->SubNodes());
-        while (it.HasNext()) {
-            const CArrayOfLong ids = it.GetNext()->GetAllKollektors();
+        while (it.Next()) {
+            const CArrayOfLong ids = it.Current()->GetAllKollektors();
             for (std::int32_t i = 0; i < ids.Count(); ++i) {
                 if (!KollektorMarks->Exists(ids.Item(i))) continue;
                 // the building's other collectors follow the first one decided
@@ -180,9 +180,9 @@ void FormAnlageCore::ApplyKollektorMarks()
         const auto* collection = dynamic_cast<const CNodeImmoSammlung*>(node.get());
         if (!collection || !CarriesTrack(collection->ID())) continue;
         NodeIter<CNodeImmobilie> it(node->SubNodes());
-        while (it.HasNext()) {
-            const CArrayOfLong ids = it.GetNext()->GetAllKollektors();
-            for (std::int32_t i = 0; i < ids.Count(); ++i) carriers.try_emplace(ids.Item(i), it.GetNext());
+        while (it.Next()) {
+            const CArrayOfLong ids = it.Current()->GetAllKollektors();
+            for (std::int32_t i = 0; i < ids.Count(); ++i) carriers.try_emplace(ids.Item(i), it.Current());
         }
     }
     struct Mark {
@@ -221,9 +221,9 @@ void FormAnlageCore::SetKollektorImmoSelection(std::int32_t kollektorId, bool se
         const auto* collection = dynamic_cast<const CNodeImmoSammlung*>(node.get());
         if (!collection || !CarriesTrack(collection->ID())) continue;
         NodeIter<CNodeImmobilie> it(node->SubNodes());
-        while (it.HasNext()) {
-            if (it.GetNext()->GetAllKollektors().Find(kollektorId) == CArrayOfLong::NoIndex) continue;
-            selection_.SetSelection(it.GetNext(), selected);
+        while (it.Next()) {
+            if (it.Current()->GetAllKollektors().Find(kollektorId) == CArrayOfLong::NoIndex) continue;
+            selection_.SetSelection(it.Current(), selected);
             return;
         }
     }

@@ -21,7 +21,7 @@ void RunOverSelectedTracks(const CSelection& selection, std::shared_ptr<IProc> a
 
 }  // namespace
 
-void FormAnlageCore::FormSignalsDel_CountSig(CStringPack& names, CEntryCounter& signalCount)
+void FormAnlageCore::CountSignals(CStringPack& names, CEntryCounter& signalCount)
 {
     CProcSignalCount count(names, signalCount);
     RunOverSelectedTracks(Selection(), std::make_shared<CProcMeldungen>(), count);
@@ -46,7 +46,7 @@ bool FormAnlageCore::DeleteSignals(const std::vector<std::string>& names)
     return done;
 }
 
-void FormAnlageCore::FormContactsDel_CountContacts(CEntryCounter& contactCount) const
+void FormAnlageCore::CountContacts(CEntryCounter& contactCount) const
 {
     CProcKontaktCount count(contactCount);
     RunOverSelectedTracks(Selection(), std::make_shared<CProcKontakte>(), count);

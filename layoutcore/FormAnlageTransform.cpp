@@ -48,8 +48,8 @@ TornGroups FindTornGroups(FormAnlageCore& core)
     for (const NodePtr& collection : core.ImmoSammlungen()) {
         if (!collection) continue;
         NodeIter<CNodeImmobilie> it(collection->SubNodes());
-        while (it.HasNext()) {
-            const std::shared_ptr<CNodeImmobilie>& immo = it.GetNext();
+        while (it.Next()) {
+            const std::shared_ptr<CNodeImmobilie>& immo = it.Current();
             const CArrayOfLong ids = immo->GetAllKollektors();
             if (ids.Count() == 0) continue;
             moving.clear();
@@ -123,14 +123,14 @@ void FormAnlageCore::RotateSelection(double angle)
     selection_.CutSelection();
 }
 
-void FormAnlageCore::FormSelMove_Move(double dx, double dy, double dz)
+void FormAnlageCore::MoveSelectionAndRedraw(double dx, double dy, double dz)
 {
     if (!MayTransformSelection(SelectionTransform::Move)) return;
     MoveSelection(dx, dy, dz);
     RequestRedraw();
 }
 
-void FormAnlageCore::FormSelRotate_Rotate(double angle)
+void FormAnlageCore::RotateSelectionAndRedraw(double angle)
 {
     if (!MayTransformSelection(SelectionTransform::Rotate)) return;
     RotateSelection(angle);
@@ -139,7 +139,7 @@ void FormAnlageCore::FormSelRotate_Rotate(double angle)
     DrawRotCenter();
 }
 
-void FormAnlageCore::FormSelRotate_RotCenter(double x, double y)
+void FormAnlageCore::MoveRotCenter(double x, double y)
 {
     // erasing, never drawing: toggling a cross that is not shown would leave
     // one behind at the old centre
@@ -148,6 +148,6 @@ void FormAnlageCore::FormSelRotate_RotCenter(double x, double y)
     DrawRotCenter();
 }
 
-void FormAnlageCore::FormSelRotate_Unload() { RequestRedraw(); }
+void FormAnlageCore::EndRotation() { RequestRedraw(); }
 
 }  // namespace tavrik

@@ -24,7 +24,7 @@ std::int32_t CountOf(const CEntryCounter& counter, std::int32_t key) noexcept
 bool CProcGleisStilCount::Process(const NodePtr& node, std::int32_t)
 {
     const auto& gleis = node_cast<CNodeGleis>(*node);
-    if (CEntryCounter* counter = StilCounterOf(counters_, gleis.GleisSysID())) counter->INCREMENT(gleis.Stil(), 1);
+    if (CEntryCounter* counter = StilCounterOf(counters_, gleis.GleisSysID())) counter->Add(gleis.Stil(), 1);
     return true;
 }
 
@@ -45,8 +45,8 @@ bool CProcGleisElekCount::Process(const NodePtr& node, std::int32_t)
     const auto& gleis = node_cast<CNodeGleis>(*node);
     CEntryCounter* counter = StilCounterOf(counters_, gleis.GleisSysID());
     if (!counter) return true;
-    counter->INCREMENT(ElekKeyAll(gleis.Stil()), 1);
-    if (gleis.Data() & 1) counter->INCREMENT(ElekKeyElectrified(gleis.Stil()), 1);
+    counter->Add(ElekKeyAll(gleis.Stil()), 1);
+    if (gleis.Data() & 1) counter->Add(ElekKeyElectrified(gleis.Stil()), 1);
     return true;
 }
 

@@ -9,14 +9,14 @@ namespace tavrik {
 bool CProcSignalCount::Process(const NodePtr& node, std::int32_t)
 {
     const auto& meldung = node_cast<CNodeMeldung>(*node);
-    signalCount_.INCREMENT(signals_.PutString(meldung.SignalName()), 1);
+    signalCount_.Add(signals_.PutString(meldung.SignalName()), 1);
     return true;
 }
 
 bool CProcKontaktCount::Process(const NodePtr& node, std::int32_t)
 {
     const auto& kontakt = node_cast<CNodeKontakt>(*node);
-    contactCount_.INCREMENT(kontakt.KontaktGruppe(), 1);
+    contactCount_.Add(kontakt.KontaktGruppe(), 1);
     return true;
 }
 

@@ -11,7 +11,7 @@ std::unordered_map<std::int32_t, std::string> ZugverbandNames(IFormAnlage& form)
         if (!pool) continue;
         CIterZugverband it(pool->SubNodes());
         // the first train with an id names it
-        while (it.HasNext()) names.try_emplace(it.GetNext()->ZugId(), it.GetNext()->ZugName());
+        while (it.Next()) names.try_emplace(it.Current()->ZugId(), it.Current()->ZugName());
     }
     return names;
 }

@@ -309,8 +309,8 @@ private:
     void popAnlRotHide_Click();
 
     // --- the docking mode (FAnlageSlots.cpp) ---
-    void FormSelDock_Dock();
-    void FormSelDock_Cancel();
+    void FinishDocking();
+    void CancelDocking();
     // Disables (False) or gives back (True) "&Datei", "&Anlage", "Aus&wahl",
     // "&Optionen" with their entries and shortcuts, and the toolbar buttons
     // "HeightFilter", "MousePointer", "MouseMover". Given back, each entry

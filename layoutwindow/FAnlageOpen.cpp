@@ -41,7 +41,7 @@ public:
         QCoreApplication::processEvents();
     }
     void ErrLog(const std::string& msg, bool isError) override { log_->ErrLog(msg, isError); }
-    bool HasError() const override { return log_->ShitHappend(); }
+    bool HasError() const override { return log_->HasErrors(); }
     bool HasEntries() const override { return log_->SomethingHappened(); }
     void ShowFinal() override
     {

@@ -114,8 +114,8 @@ void FAnlage::mnuSelDock_Click()
     QWidget* owner = MainWindow();
     if (!owner) owner = this;
     FormSelDock = new FSelDock(owner);
-    connect(FormSelDock.data(), &FSelDock::Dock, this, &FAnlage::FormSelDock_Dock);
-    connect(FormSelDock.data(), &FSelDock::Cancel, this, &FAnlage::FormSelDock_Cancel);
+    connect(FormSelDock.data(), &FSelDock::Dock, this, &FAnlage::FinishDocking);
+    connect(FormSelDock.data(), &FSelDock::Cancel, this, &FAnlage::CancelDocking);
     FormSelDock->show();
     if (core_.Tool == MouseTool::Move) UseSelectTool();
     core_.Tool = MouseTool::Dock;
@@ -127,14 +127,14 @@ void FAnlage::mnuSelDock_Click()
 
 // "Andocken" and "Abbrechen" (also Esc and the dialog's close box) both end
 // the mode; the tool stays "dock" until the user picks another.
-void FAnlage::FormSelDock_Dock()
+void FAnlage::FinishDocking()
 {
     EnableMenusForDock(true);
     Docker.reset();
     FormSelDock = nullptr;
 }
 
-void FAnlage::FormSelDock_Cancel() { FormSelDock_Dock(); }
+void FAnlage::CancelDocking() { FinishDocking(); }
 
 namespace {
 

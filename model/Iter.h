@@ -4,7 +4,7 @@
 //
 //   NodeIter<CNodeKontakt> it;
 //   it.Walk(track.SubNodes());
-//   while (it.HasNext()) use(it.GetNext(), it.CurrentIndex());
+//   while (it.Next()) use(it.Current(), it.CurrentIndex());
 //
 // The last used position is read afresh at every step: entries appended while
 // a pass runs are reached, and a pass over an array that shrinks ends at the
@@ -30,7 +30,9 @@ public:
         current_.reset();
     }
 
-    bool HasNext()
+    // Steps to the next entry of the class; False at the end. The only call
+    // that advances: Current() and CurrentIndex() read where it stopped.
+    bool Next()
     {
         if (!array_) return false;
         while (pos_ < array_->LastIndex()) {
@@ -48,8 +50,8 @@ public:
         return false;
     }
 
-    // The entry that the last HasNext stopped on.
-    const std::shared_ptr<T>& GetNext() const { return current_; }
+    // The entry that the last Next stopped on.
+    const std::shared_ptr<T>& Current() const { return current_; }
     // Its position in the whole array, counting empty entries and entries of
     // other classes.
     std::int32_t CurrentIndex() const { return pos_; }

@@ -54,7 +54,7 @@ bool WalkArray(const NodeArrayPtr& array, IProc& proc, bool passIndex)
 {
     NodeIter<T> it(array);
     bool flag = proc.Start();
-    while (flag && it.HasNext()) flag = proc.Process(it.GetNext(), passIndex ? it.CurrentIndex() : 0);
+    while (flag && it.Next()) flag = proc.Process(it.Current(), passIndex ? it.CurrentIndex() : 0);
     if (flag) flag = proc.Finish();
     return flag;
 }

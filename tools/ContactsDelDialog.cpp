@@ -59,9 +59,9 @@ void ShowContactsDelDialog(QWidget* owner, FormAnlageCore& core, QPointer<FConta
         owner, form, core.Filename(), false,
         [&core](FContactsDel& dialog) {
             QObject::connect(&dialog, &FContactsDel::CountContacts, &dialog,
-                             [&core](CEntryCounter& contactCount) { core.FormContactsDel_CountContacts(contactCount); });
+                             [&core](CEntryCounter& contactCount) { core.CountContacts(contactCount); });
             QObject::connect(&dialog, &FContactsDel::DelContacts, &dialog,
-                             [&core](const CArrayOfLong& gruppen) { core.FormContactsDel_DelContacts(gruppen); });
+                             [&core](const CArrayOfLong& gruppen) { core.DeleteContacts(gruppen); });
         },
         [](FContactsDel& dialog) {
             return dialog.ContactsUsed() < 1

@@ -202,7 +202,7 @@ void FGleisElektro::ApplyElektro(bool elektro)
     } else if (CEntryCounter* counter = StilCounterOf(stilCount_, sysId_)) {
         // every track of the style is electrified now, or none
         const auto [total, electrified] = GetCounts(*counter, *stil);
-        counter->INCREMENT(ElekKeyElectrified(*stil), elektro ? total - electrified : -electrified);
+        counter->Add(ElekKeyElectrified(*stil), elektro ? total - electrified : -electrified);
         FillGleisstile();
     }
     // the same style again: after sorting it may stand elsewhere
@@ -224,10 +224,10 @@ void ShowGleisElektroDialog(QWidget* owner, FormAnlageCore& core, QPointer<FGlei
 {
     RunCountingDialog(owner, form, core.Filename(), true, [&core](FGleisElektro& dialog) {
         QObject::connect(&dialog, &FGleisElektro::CountElektro, &dialog,
-                         [&core](StilCounters& counters) { core.FormGleisElektro_CountElektro(counters); });
+                         [&core](StilCounters& counters) { core.CountElectrification(counters); });
         QObject::connect(&dialog, &FGleisElektro::ChangeElektro, &dialog,
                          [&core](qint16 systemId, qint16 stil, bool elektro) {
-                             core.FormGleisElektro_ChangeElektro(systemId, stil, elektro);
+                             core.ChangeElectrification(systemId, stil, elektro);
                          });
     });
 }

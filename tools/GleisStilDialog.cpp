@@ -367,8 +367,8 @@ void FGleisStil::CmdChangeClick()
     // the window replaced the style on every counted track: move the count over
     if (CEntryCounter* counter = StilCounterOf(stilCount_, sysVorhanden_)) {
         const std::int32_t n = CountOf(*counter, *stilOld);
-        counter->INCREMENT(*stilOld, -n);
-        counter->INCREMENT(*stilNew, n);
+        counter->Add(*stilOld, -n);
+        counter->Add(*stilNew, n);
     }
     if (cbLog_->count() == 0) cbLog_->setVisible(true);
     cbLog_->addItem(ToQ(logLine));
@@ -392,10 +392,10 @@ void ShowGleisStilDialog(QWidget* owner, FormAnlageCore& core, QPointer<FGleisSt
 {
     RunCountingDialog(owner, form, core.Filename(), true, [&core](FGleisStil& dialog) {
         QObject::connect(&dialog, &FGleisStil::CountStyles, &dialog,
-                         [&core](StilCounters& counters) { core.FormGleisStil_CountStyles(counters); });
+                         [&core](StilCounters& counters) { core.CountTrackStyles(counters); });
         QObject::connect(&dialog, &FGleisStil::ChangeStyle, &dialog,
                          [&core](qint16 systemId, qint16 stilOld, qint16 stilNew) {
-                             core.FormGleisStil_ChangeStyle(systemId, stilOld, stilNew);
+                             core.ChangeTrackStyle(systemId, stilOld, stilNew);
                          });
     });
 }

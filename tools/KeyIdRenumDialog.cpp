@@ -79,7 +79,7 @@ bool ShowKeyIdRenumDialog(QWidget* owner, FormAnlageCore& core, QPointer<FKeyIdR
     const OwnedDialog<FKeyIdRenum> dialog(new FKeyIdRenum(owner));
     bool done = false;
     QObject::connect(dialog.get(), &FKeyIdRenum::Renum, dialog.get(),
-                     [&core, &done](qint16 order) { done = core.FormKeyIdRenum_Renum(order); });
+                     [&core, &done](qint16 order) { done = core.RenumberKeyIds(order); });
     const FormReference<FKeyIdRenum> reference(form, dialog.get());
     dialog->Init(core.Filename());
     if (show)

@@ -158,10 +158,10 @@ void ShowSignalsDelDialog(QWidget* owner, FormAnlageCore& core, QPointer<FSignal
         [&core](FSignalsDel& dialog) {
             QObject::connect(&dialog, &FSignalsDel::CountSig, &dialog,
                              [&core](CStringPack& names, CEntryCounter& signalCount) {
-                                 core.FormSignalsDel_CountSig(names, signalCount);
+                                 core.CountSignals(names, signalCount);
                              });
             QObject::connect(&dialog, &FSignalsDel::DelSig, &dialog,
-                             [&core](const std::vector<std::string>& names) { core.FormSignalsDel_DelSig(names); });
+                             [&core](const std::vector<std::string>& names) { core.DeleteSignals(names); });
         },
         [](FSignalsDel& dialog) {
             return dialog.SignalsUsed() < 1 ? FormatMsg("Sorry,%maber es gibt keine Signale an den selektierten Gleisen.")

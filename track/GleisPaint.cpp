@@ -224,8 +224,8 @@ private:
         const double r = pic_.PixelsToUnitsX(kMarkerRadiusPixels);
         const bool names = form_->WithNames();
         CIterMeldung it(children);
-        while (it.HasNext()) {
-            const CNodeMeldung& entry = *it.GetNext();
+        while (it.Next()) {
+            const CNodeMeldung& entry = *it.Current();
             const PlanPoint c = SignalMarkerPos(line, entry.Position(), entry.ParaOrAnti() == 1, r);
             pic_.Circle(c.x, c.y, r);
             if (names) PrintLabel(pic_, SignalLabel(entry), c.x, ToSingle(c.y + r));
@@ -367,8 +367,8 @@ std::int32_t PaintGleisSystem(CNodeGleisSys& system, IPlanSurface& pic)
 {
     std::int32_t drawn = 0;
     CIterIPaint it(system.SubNodes());
-    while (it.HasNext()) {
-        IPaint& obj = *it.GetNext();
+    while (it.Next()) {
+        IPaint& obj = *it.Current();
         obj.SetActive(true);
         pic.SetDrawWidth(obj.Selected() ? 3 : 1);
         obj.Paint(pic);

@@ -88,7 +88,7 @@ TEST_F(ParseLogTest, AFreshLogIsShortAndReadsAsReading)
     EXPECT_FALSE(Enabled("cmdOk"));
     EXPECT_FALSE(Enabled("cmdClipbrd"));
     EXPECT_FALSE(log->SomethingHappened());
-    EXPECT_FALSE(log->ShitHappend());
+    EXPECT_FALSE(log->HasErrors());
     EXPECT_EQ(Child<QPushButton>("cmdCancel")->text(), QStringLiteral("Abbrechen..."));
     EXPECT_EQ(Child<QPushButton>("cmdClipbrd")->text(), QStringLiteral("Kopie in die Zwischenablage"));
 }
@@ -101,7 +101,7 @@ TEST_F(ParseLogTest, ANoteOpensTheMessageAreaAndTheFinalStateLetsTheUserClose)
     EXPECT_GT(log->height(), shortHeight);
     EXPECT_FALSE(Shown("lblHinweis"));
     EXPECT_TRUE(log->SomethingHappened());
-    EXPECT_FALSE(log->ShitHappend());
+    EXPECT_FALSE(log->HasErrors());
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Der Abschnitt \"Fuhrpark\" fehlt vollständig", kRule}));
     EXPECT_EQ(log->LogText(), "Der Abschnitt \"Fuhrpark\" fehlt vollständig\r\n" + kRule + "\r\n");
 
@@ -140,7 +140,7 @@ TEST_F(ParseLogTest, ErrorsAndMessagesOfSeveralLinesAsTheyArrive)
         expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     }
     EXPECT_EQ(Lines(), expected);
-    EXPECT_TRUE(log->ShitHappend());
+    EXPECT_TRUE(log->HasErrors());
     EXPECT_TRUE(Shown("lblHinweis"));
 }
 
@@ -148,9 +148,9 @@ TEST_F(ParseLogTest, TheLoadLogServiceWritesIntoIt)
 {
     ScopedServices installed(nullptr, nullptr, nullptr, nullptr, log.get());
     LogHint("eine Notiz");
-    EXPECT_FALSE(log->ShitHappend());
+    EXPECT_FALSE(log->HasErrors());
     LogError("ein Fehler");
-    EXPECT_TRUE(log->ShitHappend());
+    EXPECT_TRUE(log->HasErrors());
     EXPECT_EQ(Lines(), (std::vector<std::string>{"eine Notiz", kRule, "ein Fehler", kRule}));
 }
 
@@ -174,7 +174,7 @@ TEST_F(ParseLogTest, CancellingAsksAndOnlyYesStopsTheReading)
     platform.messages.answers = {true};
     Child<QPushButton>("cmdCancel")->click();
     EXPECT_TRUE(LoadAborted());
-    EXPECT_TRUE(log->ShitHappend());
+    EXPECT_TRUE(log->HasErrors());
     EXPECT_TRUE(Shown("lblHinweis"));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Sie haben das Einlesen der Anlage abgebrochen!", kRule}));
     log->hide();
@@ -215,12 +215,12 @@ TEST_F(ParseLogTest, EachLayoutGetsAFreshLog)
     platform.messages.answers = {true};
     log->Cancel();
     ASSERT_TRUE(LoadAborted());
-    ASSERT_TRUE(log->ShitHappend());
+    ASSERT_TRUE(log->HasErrors());
     log.reset();
 
     FParseLog second;
     EXPECT_FALSE(LoadAborted());
-    EXPECT_FALSE(second.ShitHappend());
+    EXPECT_FALSE(second.HasErrors());
     EXPECT_FALSE(second.SomethingHappened());
     EXPECT_TRUE(second.LogText().empty());
     EXPECT_TRUE(second.findChild<QPlainTextEdit*>("txErrLog")->toPlainText().isEmpty());

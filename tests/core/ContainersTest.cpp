@@ -93,9 +93,9 @@ TEST(CDictionary, KeepsOrderRefusesDuplicatesAndIndexesLargeTables)
 TEST(CEntryCounterAndCSet, CountAndSparseIds)
 {
     CEntryCounter c;
-    c.INCREMENT(4, 2);
-    c.INCREMENT(9, 1);
-    c.INCREMENT(4, 3);
+    c.Add(4, 2);
+    c.Add(9, 1);
+    c.Add(4, 3);
     EXPECT_EQ(c.Count(), 2);
     EXPECT_EQ(c.Find(4), 1);
     EXPECT_EQ(c.Find(8), 0);

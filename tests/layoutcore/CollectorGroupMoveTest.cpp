@@ -138,8 +138,8 @@ TEST_F(CollectorGroupMove, AMoveRotationOrDragOfTheCarryingImmovableIsRefusedAnd
     Open(kNewest);
     f.core.SelectEverything(0);
     const std::vector<std::pair<const char*, std::function<void()>>> operations{
-        {"the move dialog", [&] { f.core.FormSelMove_Move(10000, 0, 0); }},
-        {"the rotate dialog", [&] { f.core.FormSelRotate_Rotate(90); }},
+        {"the move dialog", [&] { f.core.MoveSelectionAndRedraw(10000, 0, 0); }},
+        {"the rotate dialog", [&] { f.core.RotateSelectionAndRedraw(90); }},
         {"a drag", [&] { Drag(900, 300); }},
     };
     for (const auto& [what, operation] : operations) {
@@ -167,19 +167,19 @@ TEST_F(CollectorGroupMove, TheOrdinaryImmovableMovesAfterOneQuestionAndTheTracks
 
     // No: nothing changes, and the question comes again
     f.platform.messages.answers = {false};
-    f.core.FormSelMove_Move(100, 50, 0);
+    f.core.MoveSelectionAndRedraw(100, 50, 0);
     ExpectUnchanged("answered No");
     EXPECT_EQ(Shown(Icon::Question), std::vector<std::string>{std::string(kStayQuestion)});
 
     // Yes: the kiosk moves; the move, the turn and the drag after it ask no more
     f.platform.messages.shown.clear();
     f.platform.messages.answers = {true};
-    f.core.FormSelMove_Move(100, 50, 0);
+    f.core.MoveSelectionAndRedraw(100, 50, 0);
     EXPECT_EQ(Kiosk()->DreiBein().Pos().X, 600);
     EXPECT_EQ(Kiosk()->DreiBein().Pos().Y, 650);
     f.core.RotCenterX = 600;
     f.core.RotCenterY = 650;
-    f.core.FormSelRotate_Rotate(90);
+    f.core.RotateSelectionAndRedraw(90);
     Drag(-100, -50);
     EXPECT_EQ(Kiosk()->DreiBein().Pos().X, 500);
     EXPECT_EQ(Kiosk()->DreiBein().Pos().Y, 600);
@@ -203,9 +203,9 @@ TEST_F(CollectorGroupMove, ATrackWithoutAPositionKeepsEveryConnectionWhenTheSele
     for (int id : {1, 2}) f.core.Selection().Add(f.Track(1, id));
     f.core.Selection().Add(Kiosk());
     f.platform.messages.answers = {true};
-    f.core.FormSelMove_Move(100, 0, 0);
+    f.core.MoveSelectionAndRedraw(100, 0, 0);
     EXPECT_EQ(Kiosk()->DreiBein().Pos().X, 600);
-    f.core.FormSelRotate_Rotate(30);
+    f.core.RotateSelectionAndRedraw(30);
     EXPECT_EQ(f.Track(1, 2)->Verbindung(2), 3);
     EXPECT_EQ(f.Track(1, 3)->Verbindung(1), 2);
     EXPECT_EQ(SelectedElements(Saved(), "//Gleissystem"), SelectedElements(fixture, "//Gleissystem"));
@@ -220,7 +220,7 @@ TEST_F(CollectorGroupMove, TheOlderFormatMovesTheWholeGroupAndCutsOnlyAcrossTheS
     f.core.RubberBand.reset();
     ASSERT_EQ(Selected(), (std::set<const IPaint*>{Bridge().get(), f.Track(1, 1).get(), f.Track(1, 2).get()}));
 
-    f.core.FormSelMove_Move(100, 50, 0);
+    f.core.MoveSelectionAndRedraw(100, 50, 0);
     EXPECT_TRUE(f.platform.messages.shown.empty()) << "no object without a position, no question";
     for (int id : {1, 2}) EXPECT_EQ(f.Track(1, id)->DreiBein().Pos().Y, 50) << id;
     EXPECT_EQ(f.Track(1, 3)->DreiBein().Pos().Y, 0);
@@ -255,12 +255,12 @@ TEST_F(CollectorGroupMove, OperationsThatMoveNothingLeaveTheOtherFramelessTrackA
     };
     auto any = [](const CoreFixture&) { return true; };
     const std::vector<Case> cases{
-        {"track style", [](FormAnlageCore& c) { c.FormGleisStil_ChangeStyle(1, 12, 20); }, true, styled(20)},
-        {"electrification", [](FormAnlageCore& c) { c.FormGleisElektro_ChangeElektro(1, 12, true); }, true,
+        {"track style", [](FormAnlageCore& c) { c.ChangeTrackStyle(1, 12, 20); }, true, styled(20)},
+        {"electrification", [](FormAnlageCore& c) { c.ChangeElectrification(1, 12, true); }, true,
          any},
         {"signal deletion", [](FormAnlageCore& c) { c.DeleteSignals({""}); }, true, any},
         {"contact deletion", [](FormAnlageCore& c) { c.DeleteContacts(CArrayOfLong{}); }, true, any},
-        {"key-id renumbering", [](FormAnlageCore& c) { c.FormKeyIdRenum_Renum(1); }, true, any},
+        {"key-id renumbering", [](FormAnlageCore& c) { c.RenumberKeyIds(1); }, true, any},
         {"deletion", [](FormAnlageCore& c) { c.DeleteSelection(); }, false,
          [](const CoreFixture& g) { return !g.Track(1, 1) && !g.Track(1, 2); }},
     };

@@ -72,16 +72,16 @@ std::shared_ptr<CNodeImmobilie> CoreFixture::Immo(int collection, int n) const
     const NodePtr* c = core.ImmoSammlungen().Find(std::to_string(collection));
     if (!c) return nullptr;
     CIterImmo it((*c)->SubNodes());
-    for (int i = 0; it.HasNext(); ++i)
-        if (i == n) return it.GetNext();
+    for (int i = 0; it.Next(); ++i)
+        if (i == n) return it.Current();
     return nullptr;
 }
 
 std::shared_ptr<CNodeGood> CoreFixture::Good(int n) const
 {
     CIterGood it(core.LadeGueter());
-    for (int i = 0; it.HasNext(); ++i)
-        if (i == n) return it.GetNext();
+    for (int i = 0; it.Next(); ++i)
+        if (i == n) return it.Current();
     return nullptr;
 }
 

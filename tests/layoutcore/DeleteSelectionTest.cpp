@@ -50,7 +50,7 @@ std::vector<std::string> Zuege(const CoreFixture& f, int pool)
     const NodePtr* p = f.core.Fuhrparks().Find(std::to_string(pool));
     if (!p) return names;
     CIterZugverband it((*p)->SubNodes());
-    while (it.HasNext()) names.push_back(it.GetNext()->ZugName());
+    while (it.Next()) names.push_back(it.Current()->ZugName());
     return names;
 }
 
@@ -60,15 +60,15 @@ std::string Wartende(const CNodeGleis& gleis, int n)
 {
     CIterMeldung m(gleis.SubNodes());
     for (int i = 0; i <= n; ++i)
-        if (!m.HasNext()) return "no entry";
-    CIterSignal s(m.GetNext()->SubNodes());
-    if (!s.HasNext()) return "no signal";
-    if (!s.GetNext()->SubNodes()) return "-";
+        if (!m.Next()) return "no entry";
+    CIterSignal s(m.Current()->SubNodes());
+    if (!s.Next()) return "no signal";
+    if (!s.Current()->SubNodes()) return "-";
     std::string out;
-    CIterWartender w(s.GetNext()->SubNodes());
-    while (w.HasNext())
-        out += (out.empty() ? "" : " ") + std::to_string(w.GetNext()->FuhrPark()) + ":" +
-               std::to_string(w.GetNext()->Zugverband());
+    CIterWartender w(s.Current()->SubNodes());
+    while (w.Next())
+        out += (out.empty() ? "" : " ") + std::to_string(w.Current()->FuhrPark()) + ":" +
+               std::to_string(w.Current()->Zugverband());
     return out;
 }
 
@@ -76,7 +76,7 @@ std::string Wartende(const CNodeGleis& gleis, int n)
 std::int32_t MeldungZiel(const CNodeGleis& gleis)
 {
     CIterMeldung m(gleis.SubNodes());
-    return m.HasNext() ? m.GetNext()->KontaktZiel() : -9;
+    return m.Next() ? m.Current()->KontaktZiel() : -9;
 }
 
 std::shared_ptr<CNodeTimeTable> Fahrplan(const CoreFixture& f)

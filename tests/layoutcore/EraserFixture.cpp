@@ -59,7 +59,7 @@ std::vector<std::string> Kontakte(const CNodeGleis& gleis)
 {
     std::vector<std::string> out;
     CIterKontakt it(gleis.SubNodes());
-    while (it.HasNext()) out.push_back(N(it.GetNext()->KontaktGruppe()) + ":" + N(it.GetNext()->KontaktZiel()));
+    while (it.Next()) out.push_back(N(it.Current()->KontaktGruppe()) + ":" + N(it.Current()->KontaktZiel()));
     return out;
 }
 
@@ -67,7 +67,7 @@ std::vector<std::string> KontaktWerte(const CNodeGleis& gleis)
 {
     std::vector<std::string> out;
     CIterKontakt it(gleis.SubNodes());
-    while (it.HasNext()) out.push_back(N(it.GetNext()->KontaktGruppe()) + "=" + N(it.GetNext()->SetValue()));
+    while (it.Next()) out.push_back(N(it.Current()->KontaktGruppe()) + "=" + N(it.Current()->SetValue()));
     return out;
 }
 

@@ -168,7 +168,7 @@ TEST(Eraser, SignalEntriesGoByTheirExactNameWithTheirContactsAndTimetableEntries
 
     std::vector<std::string> names;
     CIterMeldung it(f.Track(1, 1)->SubNodes());
-    while (it.HasNext()) names.push_back(it.GetNext()->SignalName());
+    while (it.Next()) names.push_back(it.Current()->SignalName());
     EXPECT_EQ(names, (std::vector<std::string>{"hp0", "Hp0 "}));
     EXPECT_EQ(std::vector<std::int32_t>(keyIds.begin(), keyIds.end()), (std::vector<std::int32_t>{99, 3, 7}));
     // the unselected track keeps its entry; its group-0 contacts aiming at the
@@ -199,9 +199,9 @@ TEST(Eraser, SignalEntriesAreNotDeletedWhenTheTimetableCannotBeRead)
     EXPECT_FALSE(eraser.CanDeleteSignals({"Hp0"}));
     EXPECT_FALSE(eraser.DeleteSelectedSignals({"Hp0"}, keyIds));
     CIterMeldung left(f.Track(1, 1)->SubNodes());
-    ASSERT_TRUE(left.HasNext());
-    EXPECT_EQ(left.GetNext()->SignalName(), "Hp0");
-    EXPECT_FALSE(left.HasNext());
+    ASSERT_TRUE(left.Next());
+    EXPECT_EQ(left.Current()->SignalName(), "Hp0");
+    EXPECT_FALSE(left.Next());
     EXPECT_EQ(keyIds.Count(), 0);
     ASSERT_EQ(f.platform.messages.shown.size(), 2u);
     EXPECT_NE(f.platform.messages.shown[1].text.find("Es wurde nichts gelöscht."), std::string::npos);

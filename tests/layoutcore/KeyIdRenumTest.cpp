@@ -69,9 +69,9 @@ std::vector<std::int32_t> MeldungIds(const CoreFixture& f)
 {
     std::vector<std::int32_t> ids;
     CIterGleis gleise(f.System(1)->SubNodes());
-    while (gleise.HasNext()) {
-        CIterMeldung it(gleise.GetNext()->SubNodes());
-        while (it.HasNext()) ids.push_back(it.GetNext()->KeyId());
+    while (gleise.Next()) {
+        CIterMeldung it(gleise.Current()->SubNodes());
+        while (it.Next()) ids.push_back(it.Current()->KeyId());
     }
     return ids;
 }
@@ -81,9 +81,9 @@ std::vector<std::string> KontaktKeys(const CoreFixture& f)
 {
     std::vector<std::string> out;
     CIterGleis gleise(f.System(1)->SubNodes());
-    while (gleise.HasNext()) {
-        CIterKontakt it(gleise.GetNext()->SubNodes());
-        while (it.HasNext()) out.push_back(N(it.GetNext()->SignalDataVal()) + ":" + N(it.GetNext()->SignalDataKeyId()));
+    while (gleise.Next()) {
+        CIterKontakt it(gleise.Current()->SubNodes());
+        while (it.Next()) out.push_back(N(it.Current()->SignalDataVal()) + ":" + N(it.Current()->SignalDataKeyId()));
     }
     return out;
 }
@@ -127,7 +127,7 @@ TEST_P(KeyIdRenum, EveryHolderFollowsInTheChosenOrder)
     const Expected& e = GetParam();
     CoreFixture f;
     ASSERT_TRUE(f.Load(kExample)) << f.platform.loadLog.Text();
-    ASSERT_TRUE(f.core.FormKeyIdRenum_Renum(e.order));
+    ASSERT_TRUE(f.core.RenumberKeyIds(e.order));
 
     EXPECT_EQ(MeldungIds(f), e.meldungen);
     EXPECT_EQ((std::vector<std::int32_t>{f.Track(1, 3)->KeyId(), f.Track(1, 4)->KeyId()}), e.weichen);
@@ -174,7 +174,7 @@ TEST(KeyIdRenumReferences, EveryReferencePointsToAnExistingId)
         SCOPED_TRACE(order);
         CoreFixture f;
         ASSERT_TRUE(f.Load(xml)) << f.platform.loadLog.Text();
-        ASSERT_TRUE(f.core.FormKeyIdRenum_Renum(order));
+        ASSERT_TRUE(f.core.RenumberKeyIds(order));
         CoreFixture again;
         ASSERT_TRUE(again.Load(Written(f))) << again.platform.loadLog.Text();
 
@@ -182,15 +182,15 @@ TEST(KeyIdRenumReferences, EveryReferencePointsToAnExistingId)
         std::vector<std::int32_t> refs;
         for (const NodePtr& sys : again.core.Gleissysteme()) {
             CIterGleis gleise(sys->SubNodes());
-            while (gleise.HasNext()) {
-                const auto& gleis = gleise.GetNext();
+            while (gleise.Next()) {
+                const auto& gleis = gleise.Current();
                 if (gleis->KeyId() > 0) ids.insert(gleis->KeyId());
                 if (gleis->SignalData() != 0) refs.push_back(std::abs(gleis->SignalData()));
                 CIterMeldung meldungen(gleis->SubNodes());
-                while (meldungen.HasNext()) ids.insert(meldungen.GetNext()->KeyId());
+                while (meldungen.Next()) ids.insert(meldungen.Current()->KeyId());
                 CIterKontakt kontakte(gleis->SubNodes());
-                while (kontakte.HasNext())
-                    if (kontakte.GetNext()->SignalDataKeyId() > 0) refs.push_back(kontakte.GetNext()->SignalDataKeyId());
+                while (kontakte.Next())
+                    if (kontakte.Current()->SignalDataKeyId() > 0) refs.push_back(kontakte.Current()->SignalDataKeyId());
             }
         }
         for (const std::int32_t s : FahrplanSignale(again)) refs.push_back(s);
@@ -199,8 +199,8 @@ TEST(KeyIdRenumReferences, EveryReferencePointsToAnExistingId)
         // the holders that named one object before still name one object:
         // signal 3, the contact 3, the switch 3 and its signal data -3
         CIterMeldung a(again.Track(1, 1)->SubNodes());
-        ASSERT_TRUE(a.HasNext());
-        const std::int32_t newOf3 = a.GetNext()->KeyId();
+        ASSERT_TRUE(a.Next());
+        const std::int32_t newOf3 = a.Current()->KeyId();
         EXPECT_EQ(again.Track(2, 1)->KeyId(), newOf3);
         EXPECT_EQ(again.Track(2, 1)->SignalData(), -newOf3);
         EXPECT_EQ(FahrplanSignale(again).front(), newOf3);
@@ -215,7 +215,7 @@ TEST(KeyIdRenumSwitches, TheTimetableFollowsSwitchesAlone)
     ASSERT_TRUE(f.Load("<Anlage>" + Fahrplan({5, 9}) +
                        System(1, Gleis(1, {}, "Key_Id=\"9\"") + Gleis(2, {}, "Key_Id=\"5\"")) + "</Anlage>"))
         << f.platform.loadLog.Text();
-    ASSERT_TRUE(f.core.FormKeyIdRenum_Renum(FormAnlageCore::kRenumSignaleZuerst));
+    ASSERT_TRUE(f.core.RenumberKeyIds(FormAnlageCore::kRenumSignaleZuerst));
     EXPECT_EQ(f.Track(1, 1)->KeyId(), 1);
     EXPECT_EQ(f.Track(1, 2)->KeyId(), 2);
     EXPECT_EQ(FahrplanSignale(f), (std::vector<std::int32_t>{2, 1}));
@@ -233,7 +233,7 @@ TEST(KeyIdRenumUntouched, NoneZeroAndUnknownIdsStayAsTheyAre)
                                           "Key_Id=\"0\" SignalData=\"-99\"")) +
                        "</Anlage>"))
         << f.platform.loadLog.Text();
-    ASSERT_TRUE(f.core.FormKeyIdRenum_Renum(FormAnlageCore::kRenumWeichenZuerst));
+    ASSERT_TRUE(f.core.RenumberKeyIds(FormAnlageCore::kRenumWeichenZuerst));
     EXPECT_EQ(MeldungIds(f), (std::vector<std::int32_t>{-1, 0, 1}));
     EXPECT_EQ(f.Track(1, 1)->KeyId(), 0);
     EXPECT_EQ(f.Track(1, 1)->SignalData(), -99);
@@ -245,7 +245,7 @@ TEST(KeyIdRenumUntouched, NoneZeroAndUnknownIdsStayAsTheyAre)
     CoreFixture empty;
     ASSERT_TRUE(empty.Load("<Anlage>" + System(1, Gleis(1)) + "</Anlage>"));
     const std::string before = Written(empty);
-    ASSERT_TRUE(empty.core.FormKeyIdRenum_Renum(FormAnlageCore::kRenumSignaleZuerst));
+    ASSERT_TRUE(empty.core.RenumberKeyIds(FormAnlageCore::kRenumSignaleZuerst));
     EXPECT_TRUE(empty.core.IsChanged());
     EXPECT_EQ(Written(empty), before);
 }
@@ -260,7 +260,7 @@ TEST(KeyIdRenumRefused, AnUnreadableTimetableRefusesAndNothingChanges)
                        "</Anlage>"))
         << f.platform.loadLog.Text();
     const std::string before = Written(f);
-    EXPECT_FALSE(f.core.FormKeyIdRenum_Renum(FormAnlageCore::kRenumSignaleZuerst));
+    EXPECT_FALSE(f.core.RenumberKeyIds(FormAnlageCore::kRenumSignaleZuerst));
     EXPECT_EQ(Written(f), before);
     EXPECT_FALSE(f.core.IsChanged());
     ASSERT_EQ(f.platform.messages.shown.size(), 1u);
@@ -284,7 +284,7 @@ TEST(KeyIdRenumRefused, AContactThatWouldNeedAKeyIdAbove65535RefusesAndNothingCh
                        "</Anlage>"))
         << f.platform.loadLog.Text();
     const std::string before = Written(f);
-    EXPECT_FALSE(f.core.FormKeyIdRenum_Renum(FormAnlageCore::kRenumSignaleZuerst));
+    EXPECT_FALSE(f.core.RenumberKeyIds(FormAnlageCore::kRenumSignaleZuerst));
     EXPECT_EQ(Written(f), before);
     EXPECT_FALSE(f.core.IsChanged());
     ASSERT_EQ(f.platform.messages.shown.size(), 1u);
@@ -297,7 +297,7 @@ TEST(KeyIdRenumRefused, AContactThatWouldNeedAKeyIdAbove65535RefusesAndNothingCh
     CoreFixture g;
     ASSERT_TRUE(g.Load("<Anlage>" + System(1, Gleis(1, meldungen + KeyKontakt(0, 3, 7), "Key_Id=\"6\"")) +
                        "</Anlage>"));
-    EXPECT_TRUE(g.core.FormKeyIdRenum_Renum(FormAnlageCore::kRenumWeichenZuerst));
+    EXPECT_TRUE(g.core.RenumberKeyIds(FormAnlageCore::kRenumWeichenZuerst));
     EXPECT_EQ(g.Track(1, 1)->KeyId(), 1);
     EXPECT_EQ(KontaktKeys(g), (std::vector<std::string>{"3:7"}));
 }

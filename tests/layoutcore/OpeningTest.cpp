@@ -287,7 +287,7 @@ TEST_F(OpeningTest, SignalContactsAimedAtNoTargetAreRemovedWithANoteEach)
 
     std::vector<double> positions;
     CIterKontakt it(f.Track(2, 2)->SubNodes());
-    while (it.HasNext()) positions.push_back(it.GetNext()->Position());
+    while (it.Next()) positions.push_back(it.Current()->Position());
     EXPECT_EQ(positions, (std::vector<double>{2, 4, 5, 6, 7, 8}));
     // the targets are known only while the file is read
     EXPECT_TRUE(f.core.KontaktZiele().isFree(5));

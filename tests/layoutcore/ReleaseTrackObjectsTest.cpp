@@ -82,7 +82,7 @@ void SelectAllImmos(CoreFixture& f)
 {
     for (const NodePtr& collection : f.core.ImmoSammlungen()) {
         CIterImmo it(collection->SubNodes());
-        while (it.HasNext()) f.core.Selection().Add(it.GetNext());
+        while (it.Next()) f.core.Selection().Add(it.Current());
     }
 }
 

@@ -34,7 +34,7 @@ std::vector<std::string> SignalNames(const CNodeGleis& gleis)
 {
     std::vector<std::string> out;
     CIterMeldung it(gleis.SubNodes());
-    while (it.HasNext()) out.push_back(it.GetNext()->SignalName());
+    while (it.Next()) out.push_back(it.Current()->SignalName());
     return out;
 }
 
@@ -63,7 +63,7 @@ TEST_F(SignalDeletion, CountsTheEntriesOfTheSelectedTracksByExactName)
 {
     CStringPack pool;
     CEntryCounter counter;
-    f.core.FormSignalsDel_CountSig(pool, counter);
+    f.core.CountSignals(pool, counter);
     // the unselected track's "A" is not counted; a name's pool index is its place in the counter
     EXPECT_EQ(Counted(pool, counter), (std::vector<std::string>{"A:3", ":1", "Ks:1"}));
     for (std::int32_t pos = 1; pos <= counter.Count(); ++pos) EXPECT_EQ(counter.Key(pos), pos);
@@ -77,12 +77,12 @@ TEST_F(SignalDeletion, CountingRedrawsThePlanOnlyWhileSignalMarkersAreShown)
     CStringPack pool;
     CEntryCounter counter;
     f.core.SetWithSignals(false);
-    f.core.FormSignalsDel_CountSig(pool, counter);
+    f.core.CountSignals(pool, counter);
     EXPECT_EQ(f.view.Count("redraw"), before);
     f.core.SetWithSignals(true);
     CStringPack again;
     counter.Clear();
-    f.core.FormSignalsDel_CountSig(again, counter);
+    f.core.CountSignals(again, counter);
     EXPECT_EQ(f.view.Count("redraw"), before + 1);
 }
 
@@ -164,7 +164,7 @@ TEST_F(KontaktDeletion, CountsTheContactsOfTheSelectedTracksByGroup)
     CEntryCounter counter;
     const int before = f.view.Count("redraw");
     f.core.SetWithSignals(true);
-    f.core.FormContactsDel_CountContacts(counter);
+    f.core.CountContacts(counter);
     // vehicle contact types 1..7 are one group; contacts are not drawn
     EXPECT_EQ(Contents(counter), (Pairs{{1, 3}, {300, 1}, {0, 1}, {256, 1}}));
     EXPECT_EQ(f.view.Count("redraw"), before);

@@ -38,8 +38,8 @@ TEST_F(DeleteTest, TheMenuEntryAsksAndDeletesOnlyOnJa)
     FormAnlageCore& core = w->Core();
     core.Selection().Add(Track(core, 1, 4));
     CIterGood goods(core.LadeGueter());
-    ASSERT_TRUE(goods.HasNext());
-    core.Selection().Add(goods.GetNext());
+    ASSERT_TRUE(goods.Next());
+    core.Selection().Add(goods.Current());
     w->ApplyEnabling();
     QAction* entry = w->MenuEntry("mnuSelDelete");
     ASSERT_TRUE(entry && entry->isEnabled());

@@ -57,8 +57,8 @@ int SelectAllTracks(FAnlage& w)
     int dockable = 0;
     for (const NodePtr& sys : w.Core().Gleissysteme()) {
         CIterGleis it(sys->SubNodes());
-        while (it.HasNext()) {
-            auto track = it.GetNext();
+        while (it.Next()) {
+            auto track = it.Current();
             w.Selection().Add(track);
             dockable += track->isDockable();
         }

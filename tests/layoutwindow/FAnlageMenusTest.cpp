@@ -53,8 +53,8 @@ std::shared_ptr<CNodeImmobilie> Immo(FormAnlageCore& core, int collection, int n
     const NodePtr* c = core.ImmoSammlungen().Find(std::to_string(collection));
     if (!c) return nullptr;
     CIterImmo it((*c)->SubNodes());
-    for (int i = 0; it.HasNext(); ++i) {
-        auto immo = it.GetNext();
+    for (int i = 0; it.Next(); ++i) {
+        auto immo = it.Current();
         if (i == n) return immo;
     }
     return nullptr;
@@ -63,8 +63,8 @@ std::shared_ptr<CNodeImmobilie> Immo(FormAnlageCore& core, int collection, int n
 std::shared_ptr<CNodeGood> Good(FormAnlageCore& core, int n)
 {
     CIterGood it(core.LadeGueter());
-    for (int i = 0; it.HasNext(); ++i) {
-        auto good = it.GetNext();
+    for (int i = 0; it.Next(); ++i) {
+        auto good = it.Current();
         if (i == n) return good;
     }
     return nullptr;

@@ -49,7 +49,7 @@ int CountKontakte(const CNodeGleis& gleis, std::int32_t gruppe)
 {
     int n = 0;
     CIterKontakt it(gleis.SubNodes());
-    while (it.HasNext()) n += it.GetNext()->KontaktGruppe() == gruppe ? 1 : 0;
+    while (it.Next()) n += it.Current()->KontaktGruppe() == gruppe ? 1 : 0;
     return n;
 }
 
@@ -73,7 +73,7 @@ TEST_F(SignalToolsTest, TheMenuEntriesDeleteSignalsAndContactsOfTheSelectedTrack
     signale->trigger();
     EXPECT_TRUE(shown);
     CIterMeldung meldungen(Track(core, 1, 1)->SubNodes());
-    EXPECT_FALSE(meldungen.HasNext());
+    EXPECT_FALSE(meldungen.Next());
     // the signal contact switching the signal's target (2) went with it
     EXPECT_EQ(CountKontakte(*Track(core, 1, 4), 0), 1);
     EXPECT_EQ(w->windowTitle().toStdString(), SamplePath() + "*");

@@ -51,8 +51,8 @@ TEST_F(ToolsTest, ReleasingATrackObjectMovesItToTheImmovables)
     const NodePtr* sammlung = core.ImmoSammlungen().Find("1");
     ASSERT_TRUE(sammlung);
     CIterImmo it((*sammlung)->SubNodes());
-    ASSERT_TRUE(it.HasNext());
-    const auto drehscheibe = it.GetNext();
+    ASSERT_TRUE(it.Next());
+    const auto drehscheibe = it.Current();
     ASSERT_TRUE(drehscheibe->isGleisObjekt());
     core.Selection().Add(drehscheibe);
     w->ApplyEnabling();

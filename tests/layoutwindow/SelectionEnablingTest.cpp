@@ -115,8 +115,8 @@ TEST_F(SelectionEnablingTest, ToolsThatDeleteOnTheSelectedTracksKeepItsState)
     // the turntable released into an ordinary immovable stays selected
     core.Selection().Clear();
     CIterImmo immos((*core.ImmoSammlungen().Find("1"))->SubNodes());
-    ASSERT_TRUE(immos.HasNext());
-    core.Selection().Add(immos.GetNext());
+    ASSERT_TRUE(immos.Next());
+    core.Selection().Add(immos.Current());
     CGleisObjekte objects;
     core.CollectGleisObjekte(objects);
     ASSERT_EQ(objects.Count(), 1);

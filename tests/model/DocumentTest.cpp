@@ -150,27 +150,27 @@ TEST(Iterators, YieldOneClassWithItsPositionInTheWholeArray)
     array->Add(std::make_shared<Drawable>());
 
     NodeIter<Kontakt> k(array);
-    ASSERT_TRUE(k.HasNext());
+    ASSERT_TRUE(k.Next());
     EXPECT_EQ(k.CurrentIndex(), 2);
-    EXPECT_FALSE(k.HasNext());
+    EXPECT_FALSE(k.Next());
 
     std::vector<std::int32_t> all;
-    for (CIterINode it(array); it.HasNext();) all.push_back(it.CurrentIndex());
+    for (CIterINode it(array); it.Next();) all.push_back(it.CurrentIndex());
     EXPECT_EQ(all, (std::vector<std::int32_t>{2, 3, 4}));
 
     CIterIPaint paint(array);
-    ASSERT_TRUE(paint.HasNext());
+    ASSERT_TRUE(paint.Next());
     EXPECT_EQ(paint.CurrentIndex(), 4);
 
     NodeIter<Meldung> none;
-    EXPECT_FALSE(none.HasNext());
+    EXPECT_FALSE(none.Next());
     none.Walk(std::make_shared<CArrayOfNodes>());
-    EXPECT_FALSE(none.HasNext());
+    EXPECT_FALSE(none.Next());
 
     // entries appended during a pass are reached
     CIterINode growing(array);
     int seen = 0;
-    while (growing.HasNext())
+    while (growing.Next())
         if (++seen == 1) array->Add(std::make_shared<Kontakt>());
     EXPECT_EQ(seen, 4);
 }

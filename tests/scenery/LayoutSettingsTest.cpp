@@ -97,7 +97,7 @@ TEST_F(LayoutSettings, WeatherPointsMoveAndKeepTheirMove)
     EXPECT_EQ(f.doc->Routen(), nullptr);
     CIterWeatherLocal points(weather->SubNodes());
     std::vector<std::shared_ptr<CNodeWeatherLocal>> found;
-    while (points.HasNext()) found.push_back(points.GetNext());
+    while (points.Next()) found.push_back(points.Current());
     ASSERT_EQ(found.size(), 3u);
     EXPECT_EQ(found[0]->PosX(), 1.0);
     EXPECT_EQ(found[0]->PosY(), 0.0);

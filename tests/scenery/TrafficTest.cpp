@@ -46,10 +46,10 @@ TEST_F(Traffic, APoolRegistersUnderItsIdAndReportsItsSection)
     EXPECT_FALSE(Contains(MissingSections(), kFuhrparkMissing));
 
     CIterZugverband trains(pool->SubNodes());
-    ASSERT_TRUE(trains.HasNext());
-    EXPECT_EQ(trains.GetNext()->ZugName(), "Eilzug");
-    ASSERT_TRUE(trains.HasNext());
-    EXPECT_EQ(trains.GetNext()->ZugId(), 6);
+    ASSERT_TRUE(trains.Next());
+    EXPECT_EQ(trains.Current()->ZugName(), "Eilzug");
+    ASSERT_TRUE(trains.Next());
+    EXPECT_EQ(trains.Current()->ZugId(), 6);
     EXPECT_EQ(trains.CurrentIndex(), 2);
 
     EXPECT_EQ(f.Save(), R"(<A><Fuhrpark x="y" FuhrparkID="1" clsid="P-1">)"
@@ -164,13 +164,13 @@ TEST_F(Traffic, WaitingTrainsAreReadAndSignalsKeptAndCopied)
                         R"(<Wartender zugverbandID="8" fuhrparkID="2"/></Signal></Meldung></A>)");
 
     CIterSignal signals(First()->SubNodes());
-    ASSERT_TRUE(signals.HasNext());
-    auto signal = signals.GetNext();
+    ASSERT_TRUE(signals.Next());
+    auto signal = signals.Current();
     CIterWartender waiting(signal->SubNodes());
-    ASSERT_TRUE(waiting.HasNext());
-    EXPECT_EQ(waiting.GetNext()->FuhrPark(), 1);
-    ASSERT_TRUE(waiting.HasNext());
-    EXPECT_EQ(waiting.GetNext()->Zugverband(), 8);
+    ASSERT_TRUE(waiting.Next());
+    EXPECT_EQ(waiting.Current()->FuhrPark(), 1);
+    ASSERT_TRUE(waiting.Next());
+    EXPECT_EQ(waiting.Current()->Zugverband(), 8);
 
     NodePtr clone = signal->Clone();
     EXPECT_TRUE(node_is<CNodeSignal>(clone.get()));

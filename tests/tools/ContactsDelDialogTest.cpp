@@ -38,10 +38,10 @@ protected:
     {
         auto d = std::make_unique<FContactsDel>();
         QObject::connect(d.get(), &FContactsDel::CountContacts,
-                         [this](CEntryCounter& counter) { f.core.FormContactsDel_CountContacts(counter); });
+                         [this](CEntryCounter& counter) { f.core.CountContacts(counter); });
         QObject::connect(d.get(), &FContactsDel::DelContacts, [this](const CArrayOfLong& gruppen) {
             deleted.emplace_back(gruppen.begin(), gruppen.end());
-            f.core.FormContactsDel_DelContacts(gruppen);
+            f.core.DeleteContacts(gruppen);
         });
         d->Load();
         d->Init(CoreFixture::kPath);
@@ -118,7 +118,7 @@ TEST_F(ContactsDelDialogTest, ADeletionThatFailsIsReportedAndTheListComesFromThe
 {
     FContactsDel d;
     QObject::connect(&d, &FContactsDel::CountContacts,
-                     [this](CEntryCounter& counter) { f.core.FormContactsDel_CountContacts(counter); });
+                     [this](CEntryCounter& counter) { f.core.CountContacts(counter); });
     QObject::connect(&d, &FContactsDel::DelContacts, [this](const CArrayOfLong&) {
         CArrayOfLong sound;
         sound.Add(256);

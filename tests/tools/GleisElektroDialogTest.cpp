@@ -34,9 +34,9 @@ protected:
     {
         auto d = std::make_unique<FGleisElektro>();
         QObject::connect(d.get(), &FGleisElektro::CountElektro,
-                         [this](StilCounters& counters) { f.core.FormGleisElektro_CountElektro(counters); });
+                         [this](StilCounters& counters) { f.core.CountElectrification(counters); });
         QObject::connect(d.get(), &FGleisElektro::ChangeElektro, [this](qint16 system, qint16 stil, bool elektro) {
-            f.core.FormGleisElektro_ChangeElektro(system, stil, elektro);
+            f.core.ChangeElectrification(system, stil, elektro);
         });
         d->Load();
         d->Init(CoreFixture::kPath);
@@ -105,7 +105,7 @@ TEST_F(GleisElektroDialogTest, ElectrifyingThenFreeingAStyleTakesItToAllThenNone
     EXPECT_EQ(f.Track(1, 9)->Data(), 0) << "not selected";
     // the dialog's own recount agrees with a fresh count
     StilCounters fresh;
-    f.core.FormGleisElektro_CountElektro(fresh);
+    f.core.CountElectrification(fresh);
     EXPECT_EQ(FGleisElektro::GetCounts(fresh[0], 12), FGleisElektro::GetCounts(d->StilCount()[0], 12));
 }
 
@@ -118,7 +118,7 @@ TEST_F(GleisElektroDialogTest, UnstyledTracksCannotBeChosenAndMovingTracksOnlySh
     other.core.Selection().Add(other.Track(1, 2));
     FGleisElektro d;
     QObject::connect(&d, &FGleisElektro::CountElektro,
-                     [&](StilCounters& counters) { other.core.FormGleisElektro_CountElektro(counters); });
+                     [&](StilCounters& counters) { other.core.CountElectrification(counters); });
     d.Load();
     auto& list = Control<QListWidget>(d, "lbGleisstil");
     Choose(list, -1);
@@ -142,9 +142,9 @@ TEST_F(GleisElektroDialogTest, AfterAChangeTheSameStyleIsChosenAgainWhereverSort
     for (int id : {1, 2, 3}) twin.core.Selection().Add(twin.Track(1, id));
     FGleisElektro d;
     QObject::connect(&d, &FGleisElektro::CountElektro,
-                     [&](StilCounters& counters) { twin.core.FormGleisElektro_CountElektro(counters); });
+                     [&](StilCounters& counters) { twin.core.CountElectrification(counters); });
     QObject::connect(&d, &FGleisElektro::ChangeElektro, [&](qint16 system, qint16 stil, bool elektro) {
-        twin.core.FormGleisElektro_ChangeElektro(system, stil, elektro);
+        twin.core.ChangeElectrification(system, stil, elektro);
     });
     d.Load();
     auto& list = Control<QListWidget>(d, "lbGleisstil");
@@ -160,7 +160,7 @@ TEST_F(GleisElektroDialogTest, AChangeThatFailsIsReportedAndTheCountsComeFromThe
 {
     FGleisElektro d;
     QObject::connect(&d, &FGleisElektro::CountElektro,
-                     [this](StilCounters& counters) { f.core.FormGleisElektro_CountElektro(counters); });
+                     [this](StilCounters& counters) { f.core.CountElectrification(counters); });
     QObject::connect(&d, &FGleisElektro::ChangeElektro, [this](qint16, qint16, bool) {
         f.Track(1, 4)->SetData(1);
         throw std::runtime_error("kaputt");

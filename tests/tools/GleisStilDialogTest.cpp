@@ -36,9 +36,9 @@ protected:
     {
         auto d = std::make_unique<FGleisStil>(main);
         QObject::connect(d.get(), &FGleisStil::CountStyles,
-                         [this](StilCounters& counters) { f.core.FormGleisStil_CountStyles(counters); });
+                         [this](StilCounters& counters) { f.core.CountTrackStyles(counters); });
         QObject::connect(d.get(), &FGleisStil::ChangeStyle, [this](qint16 system, qint16 stilOld, qint16 stilNew) {
-            f.core.FormGleisStil_ChangeStyle(system, stilOld, stilNew);
+            f.core.ChangeTrackStyle(system, stilOld, stilNew);
         });
         d->Load();
         d->Init(CoreFixture::kPath);
@@ -241,7 +241,7 @@ TEST_F(GleisStilDialogTest, AReplacementThatFailsIsReportedAndTheCountsComeFromT
 {
     FGleisStil d;
     QObject::connect(&d, &FGleisStil::CountStyles,
-                     [this](StilCounters& counters) { f.core.FormGleisStil_CountStyles(counters); });
+                     [this](StilCounters& counters) { f.core.CountTrackStyles(counters); });
     QObject::connect(&d, &FGleisStil::ChangeStyle, [this](qint16 system, qint16 stilOld, qint16 stilNew) {
         // the first track changes, then the handler fails
         f.Track(1, 4)->SetStil(stilNew);

@@ -32,7 +32,7 @@ const std::string kLayout =
 std::int32_t SignalId(const CoreFixture& f)
 {
     CIterMeldung it(f.Track(1, 1)->SubNodes());
-    return it.HasNext() ? it.GetNext()->KeyId() : -100;
+    return it.Next() ? it.Current()->KeyId() : -100;
 }
 
 TEST(KeyIdRenumDialog, ControlsAndTheirStartState)

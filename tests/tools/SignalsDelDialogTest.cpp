@@ -48,7 +48,7 @@ std::vector<std::string> SignalNames(const CNodeGleis& gleis)
 {
     std::vector<std::string> out;
     CIterMeldung it(gleis.SubNodes());
-    while (it.HasNext()) out.push_back(it.GetNext()->SignalName());
+    while (it.Next()) out.push_back(it.Current()->SignalName());
     return out;
 }
 
@@ -68,11 +68,11 @@ protected:
         CoreFixture& g = over ? *over : f;
         auto d = std::make_unique<FSignalsDel>(main);
         QObject::connect(d.get(), &FSignalsDel::CountSig, [&g](CStringPack& names, CEntryCounter& counter) {
-            g.core.FormSignalsDel_CountSig(names, counter);
+            g.core.CountSignals(names, counter);
         });
         QObject::connect(d.get(), &FSignalsDel::DelSig, [this, &g](const std::vector<std::string>& names) {
             deleted.push_back(names);
-            g.core.FormSignalsDel_DelSig(names);
+            g.core.DeleteSignals(names);
         });
         d->Load();
         d->Init(CoreFixture::kPath);
@@ -240,7 +240,7 @@ TEST_F(SignalsDelDialogTest, ADeletionThatFailsIsReportedAndTheListComesFromTheL
 {
     FSignalsDel d;
     QObject::connect(&d, &FSignalsDel::CountSig,
-                     [this](CStringPack& names, CEntryCounter& counter) { f.core.FormSignalsDel_CountSig(names, counter); });
+                     [this](CStringPack& names, CEntryCounter& counter) { f.core.CountSignals(names, counter); });
     QObject::connect(&d, &FSignalsDel::DelSig, [this, &d](const std::vector<std::string>&) {
         // while deleting: the hourglass, and neither button can be clicked
         const QCursor* cursor = QGuiApplication::overrideCursor();
