@@ -3,7 +3,7 @@
 #include "bench/CoreBenchScope.h"
 #include "bench/LayoutSession.h"
 #include "core/StringPack.h"
-#include "layoutcore/CopyMgr.h"
+#include "layoutcore/ops/CopyMgr.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "track/Gleis.h"
 

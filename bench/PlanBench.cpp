@@ -15,7 +15,7 @@
 #include "bench/LayoutSession.h"
 #include "core/StringPack.h"
 #include "layoutcore/FormAnlageCore.h"
-#include "layoutcore/PlanExport.h"
+#include "layoutcore/view/PlanExport.h"
 #include "model/Options.h"
 #include "platform/QtPlanSurface.h"
 #include "track/Gleis.h"

@@ -9,7 +9,7 @@
 // Adding and removing are hashed, so every step grows linearly with N: a
 // linear search per object would make adding and removing quadratic (many
 // seconds at 100,000).
-#include "layoutcore/Selection.h"
+#include "layoutcore/document/Selection.h"
 #include "scenery/Goods.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 #include "bench/LayoutSession.h"
 #include "core/StringPack.h"
 #include "layoutcore/FormAnlageCore.h"
-#include "layoutcore/GleisObjekte.h"
-#include "layoutcore/KeyIdProcs.h"
+#include "layoutcore/ops/GleisObjekte.h"
+#include "layoutcore/ops/KeyIdProcs.h"
 #include "scenery/Immobilie.h"
 
 #include <chrono>

@@ -14,7 +14,7 @@
 // isCancelled and getNumbers (or Request) after the modal showing. The layout
 // itself is never touched here.
 
-#include "layoutcore/GrowInput.h"
+#include "layoutcore/ops/GrowInput.h"
 
 #include <QDialog>
 

@@ -6,7 +6,7 @@
 // frame or with Esc counts as "Abbrechen", so that the layout window always
 // hears that the mode ended. Each event comes at most once.
 
-#include "layoutcore/Docker.h"
+#include "layoutcore/ops/Docker.h"
 
 #include <QDialog>
 

@@ -24,15 +24,15 @@
 // the layout). Later groups (opening with its repairs,
 // the mouse tools) join the same way.
 
-#include "layoutcore/Bitmap.h"
-#include "layoutcore/GleisStilProcs.h"
+#include "layoutcore/files/Bitmap.h"
+#include "layoutcore/ops/GleisStilProcs.h"
 #include "layoutcore/OpeningLog.h"
-#include "layoutcore/KeyIdProcs.h"
-#include "layoutcore/PlanMarks.h"
-#include "layoutcore/PlanMouse.h"
-#include "layoutcore/PlanView.h"
-#include "layoutcore/Selection.h"
-#include "layoutcore/SignalKontaktProcs.h"
+#include "layoutcore/ops/KeyIdProcs.h"
+#include "layoutcore/view/PlanMarks.h"
+#include "layoutcore/tools/PlanMouse.h"
+#include "layoutcore/view/PlanView.h"
+#include "layoutcore/document/Selection.h"
+#include "layoutcore/ops/SignalKontaktProcs.h"
 #include "model/Anlage.h"
 #include "model/FormAnlage.h"
 #include "model/XmlIO.h"

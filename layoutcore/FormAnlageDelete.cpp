@@ -2,8 +2,8 @@
 // collectors of deleted immovables, the signal data of tracks, and the trains
 // that a deletion takes along.
 #include "core/Messages.h"
-#include "layoutcore/Eraser.h"
-#include "layoutcore/EraserProcs.h"
+#include "layoutcore/ops/Eraser.h"
+#include "layoutcore/ops/EraserProcs.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "scenery/ForAll.h"
 #include "scenery/Immobilie.h"

@@ -6,7 +6,7 @@
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
-#include "layoutcore/Eraser.h"
+#include "layoutcore/ops/Eraser.h"
 #include "model/PlanSurface.h"
 #include "scenery/LayoutSettings.h"
 

@@ -5,7 +5,7 @@
 #include "core/Messages.h"
 #include "core/Settings.h"
 #include "layoutcore/FormAnlageCore.h"
-#include "layoutcore/GleisObjekte.h"
+#include "layoutcore/ops/GleisObjekte.h"
 #include "scenery/Immobilie.h"
 #include "track/Gleis.h"
 #include "track/Kollektor.h"

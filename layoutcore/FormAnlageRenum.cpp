@@ -5,7 +5,7 @@
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
 #include "core/Numbers.h"
-#include "layoutcore/EraserProcs.h"
+#include "layoutcore/ops/EraserProcs.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "scenery/ForAll.h"
 #include "scenery/TimeTable.h"

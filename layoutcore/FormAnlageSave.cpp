@@ -10,10 +10,10 @@
 #include "core/Errors.h"
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
-#include "layoutcore/BitmapCommit.h"
-#include "layoutcore/CommitRecord.h"
-#include "layoutcore/FileSetCommit.h"
-#include "layoutcore/SaveLock.h"
+#include "layoutcore/files/BitmapCommit.h"
+#include "layoutcore/files/CommitRecord.h"
+#include "layoutcore/files/FileSetCommit.h"
+#include "layoutcore/files/SaveLock.h"
 
 #include <array>
 #include <cerrno>

@@ -1,6 +1,6 @@
 // The layout window's side of the signal and contact deletion tools: counting
 // over the selected tracks, and the deletions through the deletion engine.
-#include "layoutcore/Eraser.h"
+#include "layoutcore/ops/Eraser.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "scenery/ForAll.h"
 #include "track/TrackProcs.h"

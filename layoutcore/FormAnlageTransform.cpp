@@ -6,7 +6,7 @@
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
-#include "layoutcore/Selection.h"
+#include "layoutcore/document/Selection.h"
 #include "model/Iter.h"
 #include "scenery/Immobilie.h"
 #include "track/Gleis.h"

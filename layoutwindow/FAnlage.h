@@ -27,7 +27,7 @@
 // pointer in Anlagen() until the release (Releasing -> RemoveAnlage).
 
 #include "app/AnlageWindow.h"
-#include "layoutcore/Docker.h"
+#include "layoutcore/ops/Docker.h"
 #include "layoutcore/FormAnlageCore.h"
 
 #include <QHash>

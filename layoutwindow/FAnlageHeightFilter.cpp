@@ -3,7 +3,7 @@
 // layout document as long as the window is open; they are never stored.
 #include "layoutwindow/FAnlage.h"
 
-#include "layoutcore/HeightLimits.h"
+#include "layoutcore/ops/HeightLimits.h"
 #include "layoutwindow/FHeightFilter.h"
 #include "model/Anlage.h"
 

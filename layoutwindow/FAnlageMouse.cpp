@@ -1,5 +1,5 @@
 // The mouse on the plan: picPlan's and imgRotCenter's events become plan
-// points with button and keys for the core's tools (layoutcore/PlanMouse.h);
+// points with button and keys for the core's tools (layoutcore/tools/PlanMouse.h);
 // the window only shows what they ask for (popup, pointer, mouse grab).
 #include "layoutwindow/FAnlage.h"
 

@@ -12,7 +12,7 @@
 #include "editing/FSelMove.h"
 #include "editing/FSelRotate.h"
 #include "editing/SelTransformDialogs.h"
-#include "layoutcore/CopyMgr.h"
+#include "layoutcore/ops/CopyMgr.h"
 #include "tools/CamerasDialog.h"
 #include "tools/ContactsDelDialog.h"
 #include "tools/DescriptionDialog.h"

@@ -9,7 +9,7 @@
 // the input first (see CheckHeightInput) and keeps the dialog open with the
 // user's text when it is refused; Cancel, Esc and the close box cancel.
 
-#include "layoutcore/HeightLimits.h"
+#include "layoutcore/ops/HeightLimits.h"
 
 #include <QDialog>
 

@@ -7,7 +7,7 @@
 // memory cannot hold is refused while the dialog is open) and closes; the
 // window then asks for the file and writes it.
 
-#include "layoutcore/PlanExport.h"
+#include "layoutcore/view/PlanExport.h"
 
 #include <QColor>
 #include <QDialog>

@@ -2,7 +2,7 @@
 #include "layoutwindow/LayoutWindowFactory.h"
 
 #include "app/FMain.h"
-#include "layoutcore/CopyMgr.h"
+#include "layoutcore/ops/CopyMgr.h"
 #include "layoutwindow/FAnlage.h"
 
 namespace tavrik {

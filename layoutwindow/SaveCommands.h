@@ -4,7 +4,7 @@
 // list, and the plan export with its dialog. The work itself is the core's
 // (FormAnlageCore::SaveAnlage / SaveAnlageAs, CPlanExport).
 
-#include "layoutcore/PlanExport.h"
+#include "layoutcore/view/PlanExport.h"
 
 #include <functional>
 

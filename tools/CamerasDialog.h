@@ -4,7 +4,7 @@
 // into the layout at once (CCameraEditor); the camera contacts follow the
 // new order when the dialog closes, whichever way it closes (done()).
 
-#include "layoutcore/CameraEditor.h"
+#include "layoutcore/ops/CameraEditor.h"
 
 #include <QDialog>
 

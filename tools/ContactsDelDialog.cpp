@@ -2,7 +2,7 @@
 
 #include "core/FormatMsg.h"
 #include "layoutcore/FormAnlageCore.h"
-#include "layoutcore/SignalKontaktProcs.h"
+#include "layoutcore/ops/SignalKontaktProcs.h"
 #include "model/ObjectTexte.h"
 #include "tools/ToolDialogs.h"
 

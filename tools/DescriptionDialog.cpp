@@ -2,7 +2,7 @@
 
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
-#include "layoutcore/DescriptionText.h"
+#include "layoutcore/ops/DescriptionText.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "tools/OwnedDialog.h"
 #include "tools/ToolDialogs.h"

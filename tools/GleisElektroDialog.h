@@ -6,7 +6,7 @@
 // the layout: it counts through CountElektro when it loads and asks for each
 // change through ChangeElektro, then brings its counts up to date itself.
 
-#include "layoutcore/GleisStilProcs.h"
+#include "layoutcore/ops/GleisStilProcs.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "app/DialogParts.h"
 #include "core/FormatMsg.h"
 #include "layoutcore/FormAnlageCore.h"
-#include "layoutcore/GleisObjekte.h"
+#include "layoutcore/ops/GleisObjekte.h"
 #include "tools/OwnedDialog.h"
 #include "tools/ToolDialogs.h"
 #include "tools/ToolProtocol.h"

@@ -7,7 +7,7 @@
 // loads and asks for each replacement through ChangeStyle, then keeps its
 // counts up to date itself and writes a line into its log.
 
-#include "layoutcore/GleisStilProcs.h"
+#include "layoutcore/ops/GleisStilProcs.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "core/FormatMsg.h"
 #include "core/Settings.h"
 #include "layoutcore/FormAnlageCore.h"
-#include "layoutcore/SignalKontaktProcs.h"
+#include "layoutcore/ops/SignalKontaktProcs.h"
 #include "platform/WindowFit.h"
 #include "tools/ToolDialogs.h"
 #include "tools/ToolProtocol.h"

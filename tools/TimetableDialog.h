@@ -4,7 +4,7 @@
 // TAB-separated text or printed in fixed columns. Changes nothing in the
 // layout.
 
-#include "layoutcore/TimetableListing.h"
+#include "layoutcore/ops/TimetableListing.h"
 #include "model/Anlage.h"
 
 #include <QDialog>

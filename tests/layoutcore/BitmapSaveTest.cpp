@@ -1,7 +1,7 @@
 // Saving the landscape bitmaps: grown copies renamed over the loaded files,
 // copies under new names for a new layout, and throwing unsaved copies away.
 
-#include "layoutcore/BitmapCommit.h"
+#include "layoutcore/files/BitmapCommit.h"
 #include "tests/layoutcore/BitmapTestBase.h"
 
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // A layout folder with up to four tiny bitmaps, a CBitmap on it whose file
 // operations can be made to fail, and the recorded message boxes.
 
-#include "layoutcore/Bitmap.h"
+#include "layoutcore/files/Bitmap.h"
 #include "tests/layoutcore/BmpFixture.h"
 #include "tests/layoutcore/FailingFileOps.h"
 #include "tests/support/TestDoubles.h"

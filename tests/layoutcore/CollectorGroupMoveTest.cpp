@@ -12,7 +12,7 @@
 // border.
 #include "core/Files.h"
 #include "layoutcore/FormAnlageCore.h"
-#include "layoutcore/GleisStilProcs.h"
+#include "layoutcore/ops/GleisStilProcs.h"
 #include "model/XmlIO.h"
 #include "scenery/Immobilie.h"
 #include "tests/layoutcore/CoreFixture.h"

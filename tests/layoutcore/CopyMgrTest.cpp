@@ -1,6 +1,6 @@
 // The selection group: what a copy holds and renumbers, that the layout stays
 // as it was, and writing the group file.
-#include "layoutcore/CopyMgr.h"
+#include "layoutcore/ops/CopyMgr.h"
 
 #include "model/XmlIO.h"
 #include "scenery/Immobilie.h"

@@ -5,10 +5,10 @@
 // clears away every file the program made for itself.
 
 #include "core/Files.h"
-#include "layoutcore/CommitRecord.h"
+#include "layoutcore/files/CommitRecord.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "layoutcore/OpeningLog.h"
-#include "layoutcore/SaveLock.h"
+#include "layoutcore/files/SaveLock.h"
 #include "tests/layoutcore/BmpFixture.h"
 #include "tests/layoutcore/CoreFixture.h"
 #include "tests/layoutcore/FailingFileOps.h"

@@ -1,6 +1,6 @@
 // The layout description: line ends between the file and the edit box, the
 // characters a layout file cannot carry, and storing a text.
-#include "layoutcore/DescriptionText.h"
+#include "layoutcore/ops/DescriptionText.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "model/XmlIO.h"
 #include "tests/layoutcore/CoreFixture.h"

@@ -1,6 +1,6 @@
 // The docking mode's gathering: which selected tracks can be docked, their
 // track systems, and every dockable track of those systems.
-#include "layoutcore/Docker.h"
+#include "layoutcore/ops/Docker.h"
 
 #include "core/StringPack.h"
 #include "scenery/Immobilie.h"

@@ -1,8 +1,8 @@
 // The deletion engine's building blocks and the operations the layout tools
 // call: the two-phase erasure of an array, contacts by target and by group,
 // signal entries by name, and the tracks' signal data and collectors.
-#include "layoutcore/Eraser.h"
-#include "layoutcore/EraserProcs.h"
+#include "layoutcore/ops/Eraser.h"
+#include "layoutcore/ops/EraserProcs.h"
 #include "scenery/ForAll.h"
 #include "scenery/TimeTable.h"
 #include "tests/layoutcore/EraserFixture.h"

@@ -11,7 +11,7 @@
 //   ops.failAt = 3;              // the third create/sync/copy/rename/remove fails
 //   EXPECT_FALSE(bitmaps.Save());
 
-#include "layoutcore/FileOps.h"
+#include "layoutcore/files/FileOps.h"
 
 #include <algorithm>
 #include <csignal>

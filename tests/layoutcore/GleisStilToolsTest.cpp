@@ -2,7 +2,7 @@
 // four per-system counters, replacing a style, setting and clearing the
 // electrification bit, and what the saved file then holds.
 #include "layoutcore/FormAnlageCore.h"
-#include "layoutcore/GleisStilProcs.h"
+#include "layoutcore/ops/GleisStilProcs.h"
 #include "model/XmlIO.h"
 #include "scenery/ForAll.h"
 #include "tests/layoutcore/CoreFixture.h"

@@ -3,7 +3,7 @@
 // tooltip, and what the plan then draws.
 #include "core/Numbers.h"
 #include "core/StringUtil.h"
-#include "layoutcore/HeightLimits.h"
+#include "layoutcore/ops/HeightLimits.h"
 #include "model/Anlage.h"
 #include "scenery/Goods.h"
 #include "scenery/Immobilie.h"

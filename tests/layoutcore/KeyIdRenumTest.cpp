@@ -4,7 +4,7 @@
 // as it was.
 #include "core/Numbers.h"
 #include "layoutcore/FormAnlageCore.h"
-#include "layoutcore/KeyIdProcs.h"
+#include "layoutcore/ops/KeyIdProcs.h"
 #include "model/XmlIO.h"
 #include "scenery/TimeTable.h"
 #include "tests/layoutcore/EraserFixture.h"

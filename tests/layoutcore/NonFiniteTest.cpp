@@ -5,7 +5,7 @@
 // each is kept and written back exactly as read, the load log says so once
 // per element kind, an object whose frame holds one has no known position,
 // and nothing is computed from such a length.
-#include "layoutcore/CopyMgr.h"
+#include "layoutcore/ops/CopyMgr.h"
 #include "model/XmlIO.h"
 #include "scenery/Immobilie.h"
 #include "scenery/LayoutSettings.h"

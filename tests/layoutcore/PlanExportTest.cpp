@@ -4,7 +4,7 @@
 
 #include "core/Errors.h"
 #include "layoutcore/FormAnlageCore.h"
-#include "layoutcore/PlanExport.h"
+#include "layoutcore/view/PlanExport.h"
 #include "model/Options.h"
 #include "model/RgbImage.h"
 #include "platform/QtPlanSurface.h"

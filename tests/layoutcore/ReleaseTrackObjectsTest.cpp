@@ -3,7 +3,7 @@
 // file, and the refusal without a collection 4.
 #include "core/Settings.h"
 #include "layoutcore/FormAnlageCore.h"
-#include "layoutcore/GleisObjekte.h"
+#include "layoutcore/ops/GleisObjekte.h"
 #include "model/XmlIO.h"
 #include "scenery/Immobilie.h"
 #include "tests/layoutcore/EraserFixture.h"

@@ -1,7 +1,7 @@
 // The selection: counts and order through adding and removing, the
 // track-carrying count, cutting connections at the selection's border, taking
 // deleted objects out, the bounding box of a dragged selection, and drawing.
-#include "layoutcore/Selection.h"
+#include "layoutcore/document/Selection.h"
 #include "model/Options.h"
 #include "scenery/ForAll.h"
 #include "scenery/Goods.h"

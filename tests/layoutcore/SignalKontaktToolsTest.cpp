@@ -3,7 +3,7 @@
 // and the look-up of installed signal models.
 #include "core/Files.h"
 #include "layoutcore/FormAnlageCore.h"
-#include "layoutcore/SignalKontaktProcs.h"
+#include "layoutcore/ops/SignalKontaktProcs.h"
 #include "scenery/TimeTable.h"
 #include "tests/layoutcore/GleisToolLayouts.h"
 #include "tests/layoutcore/SignalToolLayouts.h"

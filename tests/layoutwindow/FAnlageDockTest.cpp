@@ -4,7 +4,7 @@
 #include "layoutwindow/FAnlage.h"
 
 #include "editing/FSelDock.h"
-#include "layoutcore/CopyMgr.h"
+#include "layoutcore/ops/CopyMgr.h"
 #include "tests/layoutwindow/WindowTestSupport.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "track/Gleis.h"

@@ -1,7 +1,7 @@
 // The work of the camera dialog without widgets: the renumbering of camera
 // contacts, moves, heights and names, checked in the written layout.
-#include "layoutcore/CameraEditor.h"
-#include "layoutcore/ProcKontaktKamera.h"
+#include "layoutcore/ops/CameraEditor.h"
+#include "layoutcore/ops/ProcKontaktKamera.h"
 #include "tests/tools/ToolsTestSupport.h"
 
 #include <limits>

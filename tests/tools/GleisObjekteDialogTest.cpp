@@ -2,7 +2,7 @@
 // ticks, the full-path switch, OK only while something is ticked, and how the
 // layout window's command releases through the core.
 #include "layoutcore/FormAnlageCore.h"
-#include "layoutcore/GleisObjekte.h"
+#include "layoutcore/ops/GleisObjekte.h"
 #include "scenery/Immobilie.h"
 #include "tests/layoutcore/EraserFixture.h"
 #include "tests/support/WidgetChild.h"

@@ -1,7 +1,7 @@
 // The timetable listing without widgets: number formats, the listing box and
 // clipboard texts, and the printed page on a recording print surface.
-#include "layoutcore/TimetableListing.h"
-#include "layoutcore/TrainNames.h"
+#include "layoutcore/ops/TimetableListing.h"
+#include "layoutcore/ops/TrainNames.h"
 #include "scenery/LayoutSettings.h"
 #include "scenery/TimeTable.h"
 #include "tests/tools/ToolsTestSupport.h"

@@ -1,0 +1,544 @@
+#include "layoutcore/files/Bitmap.h"
+
+#include "core/Errors.h"
+#include "core/Files.h"
+#include "core/FormatMsg.h"
+#include "core/Messages.h"
+#include "core/StringUtil.h"
+#include "layoutcore/files/BitmapCommit.h"
+#include "model/FormAnlage.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace tavrik {
+
+namespace fs = std::filesystem;
+
+std::string_view BitmapKindText(BitmapKind kind) noexcept
+{
+    switch (kind) {
+    case BitmapKind::F: return "FarbenFile";
+    case BitmapKind::H: return "HoehenFile";
+    case BitmapKind::T: return "TexturenFile";
+    case BitmapKind::B: return "TextureBinFile";
+    }
+    return "";
+}
+
+namespace {
+
+// Whether Windows takes a path component for a device instead of a file:
+// CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 in any case, also with
+// an extension ("nul.bmp") and with spaces before it ("CON .bmp"), since
+// Windows ignores both when it looks for a device name.
+bool IsWindowsDeviceName(std::string_view part) noexcept
+{
+    std::string_view stem = part.substr(0, part.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+    for (std::string_view device : {"CON", "PRN", "AUX", "NUL"})
+        if (EqualsNoCase(stem, device)) return true;
+    if (stem.size() != 4 || stem[3] < '1' || stem[3] > '9') return false;
+    return EqualsNoCase(stem.substr(0, 3), "COM") || EqualsNoCase(stem.substr(0, 3), "LPT");
+}
+
+}  // namespace
+
+bool IsNameInsideLayoutFolder(std::string_view name) noexcept
+{
+    if (name.empty()) return true;
+    if (name.find('/') != std::string_view::npos) return false;  // a path of this machine
+    if (name.size() >= 2 && name[0] == '\\' && name[1] == '\\') return false;  // \\server\share, \\?\C:
+    // A drive ("C:", also after a backslash: Windows resolves "\Sub\D:\x"
+    // on drive D) or a stream of a file ("a.bmp:x"): never a file here.
+    if (name.find(':') != std::string_view::npos) return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t bs = name.find('\\', start);
+        const std::string_view part =
+            name.substr(start, bs == std::string_view::npos ? std::string_view::npos : bs - start);
+        if (part == ".." || IsWindowsDeviceName(part)) return false;
+        if (bs == std::string_view::npos) break;
+        start = bs + 1;
+    }
+    return true;
+}
+
+std::string BitmapCheckNote(BitmapKind kind, std::string_view storedName, const BitmapCheck& check,
+                            std::int32_t extX, std::int32_t extY)
+{
+    std::string_view shown = storedName;
+    if (!shown.empty() && shown.front() == '\\') shown.remove_prefix(1);
+    const std::string_view kindText = BitmapKindText(kind);
+    switch (check.status) {
+    case BitmapCheck::Status::NoName:
+    case BitmapCheck::Status::Ok: return {};
+    case BitmapCheck::Status::OutsideFolder:
+        return FormatMsg("%1 '%2' liegt nicht im Verzeichnis der Anlage;%nsie wird während dieser Sitzung ignoriert.",
+                         {kindText, shown});
+    case BitmapCheck::Status::Missing: return FormatMsg("%1 '%2' nicht vorhanden", {kindText, shown});
+    case BitmapCheck::Status::NotBmp:
+        return FormatMsg("%1 '%2' ist keine gültige BMP-Datei;%nsie wird während dieser Sitzung ignoriert.",
+                         {kindText, shown});
+    case BitmapCheck::Status::WrongSize:
+        return FormatMsg("%1 '%2' hat die falsche Größe %3 x %4;%nerwartet werden %5 x %6 Pixel.",
+                         {kindText, shown, check.width, check.height, extX, extY});
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// The BMP header and the streaming of rows while growing.
+
+namespace {
+
+constexpr std::size_t kHeadBytes = 54;
+constexpr std::int64_t kMaxFileBytes = 0x7FFFFFFF;  // sizes are 32-bit signed in the header
+// The height bitmap stores height + 10000 cm in 24 bits.
+constexpr std::int32_t kMinFillHeight = -10000;
+constexpr std::int32_t kMaxFillHeight = 0xFFFFFF - 10000;
+
+struct BmpHead {
+    std::array<std::uint8_t, kHeadBytes> b{};
+
+    std::uint16_t U16(std::size_t off) const { return static_cast<std::uint16_t>(b[off] | (b[off + 1] << 8)); }
+    std::uint32_t U32(std::size_t off) const
+    {
+        return static_cast<std::uint32_t>(b[off]) | (static_cast<std::uint32_t>(b[off + 1]) << 8) |
+               (static_cast<std::uint32_t>(b[off + 2]) << 16) | (static_cast<std::uint32_t>(b[off + 3]) << 24);
+    }
+    std::int32_t I32(std::size_t off) const { return static_cast<std::int32_t>(U32(off)); }
+    void Put32(std::size_t off, std::uint32_t v)
+    {
+        for (std::size_t i = 0; i < 4; ++i) b[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+    bool IsBm() const { return b[0] == 'B' && b[1] == 'M'; }
+};
+
+// The one form of bitmap whose rows can be streamed as they are: pixel rows
+// right behind the 40-byte information header, 24 bits, one plane, no
+// compression, bottom-up.
+bool IsPlainForm(const BmpHead& h)
+{
+    return h.IsBm() && h.U32(10) == kHeadBytes && h.U32(14) == 40 && h.U16(26) == 1 && h.U16(28) == 24 &&
+           h.U32(30) == 0 && h.I32(18) > 0 && h.I32(22) > 0;
+}
+
+using Pixel = std::array<std::uint8_t, 3>;
+
+// The three bytes of a new pixel in file order.
+Pixel FillPixel(BitmapKind kind, std::int32_t heightCm, PackedColor colour)
+{
+    auto bytesOf = [](std::uint32_t v) {
+        return Pixel{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+                     static_cast<std::uint8_t>(v)};
+    };
+    switch (kind) {
+    case BitmapKind::F: return bytesOf(static_cast<std::uint32_t>(colour));  // blue, green, red
+    case BitmapKind::H: return bytesOf(static_cast<std::uint32_t>(heightCm + 10000));
+    case BitmapKind::T: return Pixel{1, 0, 0};
+    case BitmapKind::B: return Pixel{0, 100, 0};  // 25600
+    }
+    return Pixel{};
+}
+
+class BufferedInput final : public std::ifstream {
+public:
+    explicit BufferedInput(const fs::path& p) : buffer_(std::make_unique<char[]>(kBufferBytes))
+    {
+        rdbuf()->pubsetbuf(buffer_.get(), kBufferBytes);
+        open(p, std::ios::binary);
+    }
+    ~BufferedInput() override { close(); }
+
+private:
+    static constexpr std::streamsize kBufferBytes = 1 << 20;
+    std::unique_ptr<char[]> buffer_;
+};
+
+[[noreturn]] void Throw(int number, std::string_view tpl, std::initializer_list<MsgArg> args)
+{
+    throw TavrikError(number, FormatMsg(tpl, args));
+}
+
+std::string Reason(const std::error_code& ec) { return ec.message(); }
+
+// One kind to grow, worked out before anything is written.
+struct GrowPlan {
+    BitmapKind kind = BitmapKind::F;
+    fs::path source;
+    BmpHead head;  // the new header
+    std::int32_t w0 = 0, h0 = 0, w1 = 0, h1 = 0;
+    std::string temp;  // the new copy's stored name
+    fs::path dest;
+    bool created = false;
+};
+
+struct Edges {
+    std::int64_t west, north, east, south;
+};
+
+// Reads and checks the header of `source`, and works out the new one.
+void PlanGrow(GrowPlan& plan, const Edges& e, const char*& proc)
+{
+    proc = "CBitmap.GrowFile";
+    std::ifstream in(plan.source, std::ios::binary);
+    if (!in) Throw(err::PathFileAccess, "Die Bitmap-Datei %1 kann nicht geöffnet werden.", {plan.source.string()});
+    proc = "CBitmap.BuildHead";
+    BmpHead old;
+    if (!in.read(reinterpret_cast<char*>(old.b.data()), kHeadBytes))
+        Throw(err::PathFileAccess, "Die Datei %1 ist zu kurz für eine BMP-Datei.", {plan.source.string()});
+    if (!IsPlainForm(old))
+        Throw(err::InvalidCall,
+              "Die Datei %1 ist keine BMP-Datei der erwarteten Form (24 Bit je Pixel, unkomprimiert, "
+              "40-Byte-Kopf, Bildzeilen ab Byte 54, von unten nach oben).",
+              {plan.source.string()});
+    const std::int64_t w0 = old.I32(18), h0 = old.I32(22);
+    std::error_code ec;
+    const auto fileBytes = fs::file_size(plan.source, ec);
+    if (ec || static_cast<std::int64_t>(kHeadBytes) + BmpRowBytes(w0) * h0 > static_cast<std::int64_t>(fileBytes))
+        Throw(err::PathFileAccess, "Die Bitmap-Datei %1 ist kürzer, als ihr Kopf angibt (%2 x %3 Pixel).",
+              {plan.source.string(), w0, h0});
+
+    const std::int64_t cutW = std::max<std::int64_t>(-e.west, 0), cutE = std::max<std::int64_t>(-e.east, 0);
+    const std::int64_t cutN = std::max<std::int64_t>(-e.north, 0), cutS = std::max<std::int64_t>(-e.south, 0);
+    const std::int64_t w1 = w0 + e.west + e.east, h1 = h0 + e.north + e.south;
+    if (cutW + cutE > w0 || cutN + cutS > h0 || w1 < 1 || h1 < 1)
+        Throw(err::InvalidCall, "Die Bitmap %1 hat nur %2 x %3 Pixel; so viel kann nicht abgeschnitten werden.",
+              {plan.source.string(), w0, h0});
+    const std::int64_t sizeImage = BmpRowBytes(w1) * h1;  // no overflow: w1, h1 < 2^33
+    if (w1 > kMaxFileBytes || h1 > kMaxFileBytes || static_cast<std::int64_t>(kHeadBytes) + sizeImage > kMaxFileBytes)
+        Throw(err::Overflow, "Die neue Größe %2 x %3 Pixel der Bitmap %1 ist für eine BMP-Datei zu groß.",
+              {plan.source.string(), w1, h1});
+
+    plan.w0 = static_cast<std::int32_t>(w0);
+    plan.h0 = static_cast<std::int32_t>(h0);
+    plan.w1 = static_cast<std::int32_t>(w1);
+    plan.h1 = static_cast<std::int32_t>(h1);
+    // every other field is carried over as the file had it
+    plan.head = old;
+    plan.head.Put32(18, static_cast<std::uint32_t>(w1));
+    plan.head.Put32(22, static_cast<std::uint32_t>(h1));
+    plan.head.Put32(34, static_cast<std::uint32_t>(sizeImage));
+    plan.head.Put32(2, static_cast<std::uint32_t>(kHeadBytes + sizeImage));
+}
+
+// Writes the grown copy: the new header, then the rows from the south edge
+// up, one old row in and one new row out at a time.
+void GrowFile(FileOps& ops, std::unique_ptr<std::ostream> out, GrowPlan& plan, const Edges& e, const Pixel& fill,
+              const char*& proc)
+{
+    proc = "CBitmap.GrowFile";
+    BufferedInput in(plan.source);
+    if (!in || !in.seekg(static_cast<std::streamoff>(kHeadBytes)))
+        Throw(err::PathFileAccess, "Die Bitmap-Datei %1 kann nicht geöffnet werden.", {plan.source.string()});
+
+    proc = "CBitmap.BuildHead";
+    if (!out->write(reinterpret_cast<const char*>(plan.head.b.data()), kHeadBytes))
+        Throw(err::PathFileAccess, "Die Datei %1 kann nicht geschrieben werden.", {plan.dest.string()});
+
+    proc = "CBitmap.BuildBody";
+    const std::int64_t rowIn = BmpRowBytes(plan.w0), rowOut = BmpRowBytes(plan.w1);
+    const std::int64_t left = std::max<std::int64_t>(e.west, 0);
+    const std::int64_t cutW = std::max<std::int64_t>(-e.west, 0), cutE = std::max<std::int64_t>(-e.east, 0);
+    const std::int64_t cutN = std::max<std::int64_t>(-e.north, 0), cutS = std::max<std::int64_t>(-e.south, 0);
+    const std::int64_t take = 3 * (plan.w0 - cutW - cutE);
+
+    // A fill row: new pixels, then zero bytes up to a multiple of 4. The
+    // output row starts as one: its west and east fills and its filler stay,
+    // only the old pixels between them change from row to row.
+    std::vector<std::uint8_t> fillRow(static_cast<std::size_t>(rowOut), 0);
+    for (std::int64_t x = 0; x < plan.w1; ++x)
+        std::copy(fill.begin(), fill.end(), fillRow.begin() + static_cast<std::ptrdiff_t>(3 * x));
+    std::vector<std::uint8_t> outRow = fillRow;
+    std::vector<std::uint8_t> inRow(static_cast<std::size_t>(rowIn));
+
+    auto writeRow = [&](const std::vector<std::uint8_t>& row) {
+        if (!out->write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size())))
+            Throw(err::PathFileAccess, "Die Datei %1 konnte nicht vollständig geschrieben werden.", {plan.dest.string()});
+    };
+    for (std::int64_t r = 0; r < e.south; ++r) writeRow(fillRow);
+    if (cutS > 0 && !in.seekg(static_cast<std::streamoff>(cutS * rowIn), std::ios::cur))
+        Throw(err::PathFileAccess, "Die Bitmap-Datei %1 kann nicht gelesen werden.", {plan.source.string()});
+    const std::int64_t keep = plan.h0 - cutN - cutS;
+    for (std::int64_t r = 0; r < keep; ++r) {
+        if (!in.read(reinterpret_cast<char*>(inRow.data()), static_cast<std::streamsize>(rowIn)))
+            Throw(err::PathFileAccess, "Die Bitmap-Datei %1 konnte nicht vollständig gelesen werden.",
+                  {plan.source.string()});
+        std::copy_n(inRow.begin() + static_cast<std::ptrdiff_t>(3 * cutW), take,
+                    outRow.begin() + static_cast<std::ptrdiff_t>(3 * left));
+        writeRow(outRow);
+    }
+    for (std::int64_t r = 0; r < e.north; ++r) writeRow(fillRow);
+
+    proc = "CBitmap.GrowFile";
+    if (!out->flush())
+        Throw(err::PathFileAccess, "Die Datei %1 konnte nicht vollständig geschrieben werden.", {plan.dest.string()});
+    out.reset();
+    if (std::error_code ec = ops.Sync(plan.dest))
+        Throw(err::PathFileAccess, "Die Datei %1 konnte nicht geschrieben werden (%2).", {plan.dest.string(), Reason(ec)});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+CBitmap::CBitmap(FileOps& ops) : ops_(&ops) {}
+
+CBitmap::~CBitmap()
+{
+    try {
+        DeleteCopies(false);
+    } catch (...) {  // nothing may leave a destructor; the copies are only left behind
+        NoteDroppedError("CBitmap::~CBitmap");
+    }
+}
+
+fs::path CBitmap::PathIn(const fs::path& folder, std::string_view storedName)
+{
+    std::string dirPart, filePart;
+    SplitPath(storedName, dirPart, filePart);
+    const fs::path parent = dirPart.empty() ? folder : JoinStoredName(folder, dirPart);
+    std::string_view file = filePart;
+    if (!file.empty() && file.front() == '\\') file.remove_prefix(1);
+    const fs::path candidate = file.empty() ? parent : parent / fs::path(std::string(file));
+    if (auto resolved = ResolveNoCase(candidate)) return *resolved;
+    return candidate;
+}
+
+void CBitmap::Init(fs::path folder, std::string fileF, std::string fileH, std::string fileT, std::string fileB)
+{
+    folder_ = std::move(folder);
+    std::array<std::string*, 4> names{&fileF, &fileH, &fileT, &fileB};
+    for (BitmapKind kind : kBitmapKinds) {
+        std::string& name = *names[static_cast<std::size_t>(kind)];
+        Slot& s = slot(kind);
+        s.loaded = IsNameInsideLayoutFolder(name) ? std::move(name) : std::string();
+        s.current = s.loaded;
+        s.previous.clear();
+        s.pending = false;
+    }
+    growPending_ = false;
+    KillPictureF();
+}
+
+std::string CBitmap::CreateTemp(const std::string& loaded, std::unique_ptr<std::ostream>& out)
+{
+    for (int n = 1; n <= 999; ++n) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, ".%03d", n);
+        const std::string candidate = loaded + digits;
+        bool heldByAKind = false;  // never the name of another kind's file, even a missing one
+        for (const Slot& s : slots_) heldByAKind = heldByAKind || EqualsFolded(s.loaded, candidate);
+        const fs::path p = PathOf(candidate);
+        if (heldByAKind || ops_->Exists(p)) continue;
+        // Made exclusively: a name another copy of the program took in the
+        // meantime is passed over, never truncated.
+        errno = 0;
+        out = ops_->Create(p);
+        if (out && *out) {
+            marks_.insert_or_assign(p, CCopyInUse(p));
+            return candidate;
+        }
+        const std::error_code ec{errno ? errno : EIO, std::generic_category()};
+        out.reset();
+        if (!ops_->Exists(p))
+            throw FileError(ec, FormatMsg("Die Datei %1 kann nicht angelegt werden (%2).", {p.string(), Reason(ec)}));
+    }
+    MsgError(FormatMsg("Der Versuch, eine temporäre Bitmap-Datei mit Namen%n%1%2.nnn%nanzulegen, ist "
+                       "fehlgeschlagen.%m(nnn steht für 001 bis 999 - alle Dateien bereits vorhanden!)%m"
+                       "Die Vergrößerung der Anlage wird abgebrochen!",
+                       {folder_.string(), loaded}));
+    return {};
+}
+
+bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std::int32_t south,
+                   std::int32_t heightCm, PackedColor colour)
+{
+    if (growPending_) AcceptGrow();
+    KillPictureF();
+    params_ = GrowParams{west, north, east, south, heightCm, colour};
+    const Edges edges{west, north, east, south};
+
+    std::vector<GrowPlan> plans;
+    auto deleteNewCopies = [&] {
+        for (GrowPlan& p : plans)
+            if (p.created) RemoveFile(p.dest, "CBitmap.Grow", true);
+    };
+    const char* proc = "CBitmap.Grow";
+    try {
+        // Everything is checked before the first file is written.
+        if (!slot(BitmapKind::H).loaded.empty() && (heightCm < kMinFillHeight || heightCm > kMaxFillHeight))
+            Throw(err::Overflow, "Die Höhe %1 cm für neues Gelände liegt außerhalb von %2 bis %3 cm.",
+                  {heightCm, kMinFillHeight, kMaxFillHeight});
+        for (BitmapKind kind : kBitmapKinds) {
+            const Slot& s = slot(kind);
+            if (s.loaded.empty()) continue;
+            GrowPlan& plan = plans.emplace_back();
+            plan.kind = kind;
+            plan.source = PathOf(s.current);
+            PlanGrow(plan, edges, proc);
+        }
+        for (GrowPlan& plan : plans) {
+            proc = "CBitmap.Grow";
+            std::unique_ptr<std::ostream> out;
+            plan.temp = CreateTemp(slot(plan.kind).loaded, out);
+            if (plan.temp.empty()) {  // CreateTemp said why
+                deleteNewCopies();
+                return false;
+            }
+            plan.dest = PathOf(plan.temp);
+            plan.created = true;  // from here on a failure deletes what was written
+            GrowFile(*ops_, std::move(out), plan, edges, FillPixel(plan.kind, heightCm, colour), proc);
+        }
+    } catch (const std::exception& e) {
+        ReportError(proc, e);
+        deleteNewCopies();
+        return false;
+    }
+    // Every kind succeeded: only now do the names change.
+    for (const GrowPlan& plan : plans) {
+        Slot& s = slot(plan.kind);
+        s.previous = s.current;
+        s.current = plan.temp;
+        s.pending = true;
+    }
+    growPending_ = true;
+    return true;
+}
+
+void CBitmap::AcceptGrow()
+{
+    for (Slot& s : slots_) {
+        if (s.pending && !s.previous.empty() && s.previous != s.loaded && s.previous != s.current)
+            RemoveFile(PathOf(s.previous), "CBitmap.AcceptGrow", true);
+        s.pending = false;
+        s.previous.clear();
+    }
+    growPending_ = false;
+}
+
+void CBitmap::UndoGrow()
+{
+    for (Slot& s : slots_) {
+        if (s.pending && s.current != s.previous) {
+            RemoveFile(PathOf(s.current), "CBitmap.UndoGrow", true);
+            s.current = s.previous;
+        }
+        s.pending = false;
+        s.previous.clear();
+    }
+    growPending_ = false;
+    KillPictureF();
+}
+
+bool CBitmap::Save()
+{
+    CBitmapCommit commit = BeginSave();
+    if (!commit.Stage() || !commit.Commit()) return false;
+    commit.Finish();
+    return true;
+}
+
+bool CBitmap::SaveAs(const fs::path& folder, const std::string& fileF, const std::string& fileH,
+                     const std::string& fileT, const std::string& fileB)
+{
+    CBitmapCommit commit = BeginSaveAs(folder, fileF, fileH, fileT, fileB);
+    if (!commit.Stage() || !commit.Commit()) return false;
+    commit.Finish();
+    return true;
+}
+
+void CBitmap::Terminate() { DeleteCopies(true); }
+
+void CBitmap::DeleteCopies(bool report)
+{
+    for (Slot& s : slots_) {
+        if (s.pending && !s.previous.empty() && s.previous != s.loaded && s.previous != s.current)
+            RemoveFile(PathOf(s.previous), "CBitmap.Terminate", report);
+        if (!s.current.empty() && s.current != s.loaded) RemoveFile(PathOf(s.current), "CBitmap.Terminate", report);
+        s.pending = false;
+        s.previous.clear();
+    }
+    growPending_ = false;
+    KillPictureF();
+}
+
+bool CBitmap::RemoveFile(const fs::path& p, std::string_view proc, bool report)
+{
+    marks_.erase(p);
+    const std::error_code ec = ops_->Remove(p);
+    if (ec && report)
+        ReportError(proc, err::PathFileAccess,
+                    FormatMsg("Die temporäre Datei %1 konnte nicht gelöscht werden (%2).", {p.string(), Reason(ec)}));
+    return !ec;
+}
+
+const RgbImage* CBitmap::PictureF()
+{
+    if (!picture_) {
+        const std::string& name = slot(BitmapKind::F).current;
+        if (name.empty()) return nullptr;
+        picture_ = ReadBmp24(PathOf(name));
+    }
+    return picture_ ? &*picture_ : nullptr;
+}
+
+bool CBitmap::isValidBmp(std::string_view storedName, std::int32_t& width, std::int32_t& height)
+{
+    if (storedName.empty() || !IsNameInsideLayoutFolder(storedName)) return false;
+    const fs::path p = PathOf(storedName);
+    std::ifstream in(p, std::ios::binary);
+    if (!in) {
+        ReportError("CBitmap.isValidBMP", err::PathFileAccess,
+                    FormatMsg("Die Datei %1 kann nicht gelesen werden.", {p.string()}));
+        return false;
+    }
+    BmpHead head;
+    if (!in.read(reinterpret_cast<char*>(head.b.data()), kHeadBytes)) return false;  // no whole header
+    if (!head.IsBm()) return false;
+    width = head.I32(18);
+    height = head.I32(22);
+    return true;
+}
+
+BitmapCheck CBitmap::CheckBitmap(std::string_view storedName, std::int32_t extX, std::int32_t extY)
+{
+    BitmapCheck r;
+    if (storedName.empty()) return r;
+    if (!IsNameInsideLayoutFolder(storedName)) {
+        r.status = BitmapCheck::Status::OutsideFolder;
+        return r;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(PathOf(storedName), ec)) {
+        r.status = BitmapCheck::Status::Missing;
+        return r;
+    }
+    if (!isValidBmp(storedName, r.width, r.height)) {
+        r.status = BitmapCheck::Status::NotBmp;
+        return r;
+    }
+    r.status = r.width == extX && r.height == extY ? BitmapCheck::Status::Ok : BitmapCheck::Status::WrongSize;
+    return r;
+}
+
+bool CBitmap::CheckBitmaps(const IFormAnlage& form)
+{
+    const std::array<const std::string*, 4> names{&form.FileF(), &form.FileH(), &form.FileT(), &form.FileB()};
+    bool usableF = false;
+    for (BitmapKind kind : kBitmapKinds) {
+        const std::string& name = *names[static_cast<std::size_t>(kind)];
+        const BitmapCheck check = CheckBitmap(name, form.extX(), form.extY());
+        const std::string note = BitmapCheckNote(kind, name, check, form.extX(), form.extY());
+        if (!note.empty()) LogHint(note);
+        if (kind == BitmapKind::F) usableF = check.Usable();
+    }
+    return usableF;
+}
+
+}  // namespace tavrik

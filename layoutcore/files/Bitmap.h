@@ -1,0 +1,182 @@
+#pragma once
+// The landscape bitmaps of one layout window: colours (F), heights (H),
+// textures (T) and the texture bin (B), one pixel per raster point, stored as
+// 24-bit bottom-up BMP files beside the layout file.
+//
+// For each kind the object holds three names, all stored names as the layout
+// file gives them (relative to the layout's folder, starting with a backslash):
+//  - loaded:   the name the layout file gives ("" when it names none);
+//  - current:  the file that holds the bitmap now: the loaded file, or a
+//              temporary copy ("\A_F.bmp.001") after the layout grew or shrank;
+//  - previous: while a grow awaits AcceptGrow/UndoGrow, the current name
+//              before it (that file is kept until then).
+// The loaded files are never written by Grow: they are replaced only by Save.
+//
+// Every failure is shown (central error report or message box) before the
+// operation answers false, so a caller only decides what to do next.
+
+#include "layoutcore/files/CopyInUse.h"
+#include "layoutcore/files/FileOps.h"
+#include "model/RgbImage.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavrik {
+
+class IFormAnlage;
+class CBitmapCommit;
+
+// The order of every pass over the four bitmaps.
+enum class BitmapKind : int { F = 0, H = 1, T = 2, B = 3 };
+inline constexpr std::array<BitmapKind, 4> kBitmapKinds{BitmapKind::F, BitmapKind::H, BitmapKind::T,
+                                                        BitmapKind::B};
+
+// The attribute of "Schandlaft" that names the kind ("FarbenFile", ...), also
+// the kind's name in the load-log notes.
+std::string_view BitmapKindText(BitmapKind kind) noexcept;
+
+// Whether a stored name stays inside the layout's folder: no ".." part, no
+// "/", no colon anywhere (a drive "C:", also behind a backslash, or a file's
+// stream), no network name ("\\server"), no part that Windows takes for a
+// device (CON, PRN, AUX, NUL, COM1-9, LPT1-9, any case, any extension).
+// Names come from the layout file and must never make the program read,
+// replace or delete a file elsewhere. An empty name is inside (it names
+// nothing).
+bool IsNameInsideLayoutFolder(std::string_view storedName) noexcept;
+
+// The result of checking one bitmap of a layout being opened.
+struct BitmapCheck {
+    enum class Status { NoName, OutsideFolder, Missing, NotBmp, WrongSize, Ok };
+    Status status = Status::NoName;
+    std::int32_t width = 0, height = 0;  // from the header (WrongSize, Ok)
+    bool Usable() const noexcept { return status == Status::Ok; }
+};
+
+// The load-log note for a check ("" for NoName and Ok). The name is shown
+// without its leading backslash.
+std::string BitmapCheckNote(BitmapKind kind, std::string_view storedName, const BitmapCheck& check,
+                            std::int32_t extX, std::int32_t extY);
+
+class CBitmap {
+public:
+    explicit CBitmap(FileOps& ops = FileOps::Default());
+    // Deletes the temporary copies of growth that was not saved, quietly: they
+    // are of no use without the layout in memory.
+    ~CBitmap();
+    CBitmap(const CBitmap&) = delete;
+    CBitmap& operator=(const CBitmap&) = delete;
+
+    // The seam through which every file is created, copied, renamed, deleted.
+    void SetFileOps(FileOps& ops) noexcept { ops_ = &ops; }
+    FileOps& Ops() const noexcept { return *ops_; }
+
+    // The layout's folder and the four names as the layout file gives them.
+    // Every kind becomes as loaded. A name outside the folder is held as ""
+    // (the kind is then never read, grown, saved or copied); the caller keeps
+    // the text so that the layout file writes it back unchanged.
+    void Init(std::filesystem::path folder, std::string fileF, std::string fileH, std::string fileT,
+              std::string fileB);
+
+    // Grows (positive) or cuts (negative) every named bitmap by columns on
+    // the west and east side and rows on the north and south side into a new
+    // temporary copy, new pixels filled per kind: colour `colour`
+    // (red + 256 × green + 65536 × blue), height `heightCm` (cm), texture 1,
+    // texture bin 25600. All or nothing: every kind is checked before
+    // anything is written; when one fails, this call's copies are deleted and
+    // every kind keeps its current file. On success the files replaced are
+    // kept until AcceptGrow (deletes them) or UndoGrow (goes back to them);
+    // a grow not yet accepted is accepted by the next Grow or Save, and
+    // Terminate deletes both copies.
+    bool Grow(std::int32_t west, std::int32_t north, std::int32_t east, std::int32_t south,
+              std::int32_t heightCm, PackedColor colour);
+    void AcceptGrow();
+    void UndoGrow();
+    bool GrowPending() const noexcept { return growPending_; }
+
+    // Replaces each loaded file by its grown copy (renamed over it in the
+    // same folder; a loaded file reached through a symbolic link is replaced
+    // at the link's target) and makes every kind as loaded again. All or
+    // nothing: a failure puts back every file already replaced.
+    bool Save();
+    // Copies every current bitmap (grown copy or loaded file) into `folder`
+    // under the given names; existing files of those names are replaced only
+    // when every copy is complete. The names held here do not change: after
+    // writing the new layout file the window calls Terminate() and Init().
+    bool SaveAs(const std::filesystem::path& folder, const std::string& fileF, const std::string& fileH,
+                const std::string& fileT, const std::string& fileB);
+
+    // The same in steps, so that the window can replace the layout file
+    // between the bitmaps' commit and finish and roll everything back when
+    // that fails (see CBitmapCommit).
+    CBitmapCommit BeginSave();
+    CBitmapCommit BeginSaveAs(const std::filesystem::path& folder, const std::string& fileF,
+                              const std::string& fileH, const std::string& fileT, const std::string& fileB);
+
+    // Deletes every temporary copy (growth not saved). The names stay.
+    void Terminate();
+
+    // The colour bitmap's current file as a picture, read once and cached;
+    // nothing when there is none or it cannot be read (no message).
+    const RgbImage* PictureF();
+    void KillPictureF() noexcept { picture_.reset(); }
+
+    // True when the file (a stored name in the folder) starts with "BM" and
+    // holds a whole header; then width and height are those of the header.
+    // A file that cannot be opened gets the error report "CBitmap.isValidBMP".
+    bool isValidBmp(std::string_view storedName, std::int32_t& width, std::int32_t& height);
+
+    // One bitmap of a layout being opened, checked against the extent.
+    BitmapCheck CheckBitmap(std::string_view storedName, std::int32_t extX, std::int32_t extY);
+    // The four bitmaps named by `form`, each note into the load log; true when
+    // the colour bitmap can serve as the ground image.
+    bool CheckBitmaps(const IFormAnlage& form);
+
+    const std::filesystem::path& Folder() const noexcept { return folder_; }
+    const std::string& LoadedName(BitmapKind kind) const noexcept { return slot(kind).loaded; }
+    const std::string& CurrentName(BitmapKind kind) const noexcept { return slot(kind).current; }
+    bool IsGrown(BitmapKind kind) const noexcept { return slot(kind).current != slot(kind).loaded; }
+
+    // Full path of a stored name in the folder: its existing folders and file
+    // found without regard to case, the rest as written.
+    std::filesystem::path PathOf(std::string_view storedName) const { return PathIn(folder_, storedName); }
+    static std::filesystem::path PathIn(const std::filesystem::path& folder, std::string_view storedName);
+
+private:
+    friend class CBitmapCommit;
+
+    struct Slot {
+        std::string loaded, current, previous;
+        bool pending = false;  // grown by the grow that awaits AcceptGrow/UndoGrow
+    };
+    struct GrowParams {
+        std::int32_t west = 0, north = 0, east = 0, south = 0, heightCm = 0;
+        PackedColor colour = 0;
+    };
+
+    Slot& slot(BitmapKind kind) noexcept { return slots_[static_cast<std::size_t>(kind)]; }
+    const Slot& slot(BitmapKind kind) const noexcept { return slots_[static_cast<std::size_t>(kind)]; }
+
+    // A new grown copy's stored name ("\\A_F.bmp.001" …), the file created
+    // and marked in use; "" after telling the user that every name is taken.
+    std::string CreateTemp(const std::string& loaded, std::unique_ptr<std::ostream>& out);
+    void DeleteCopies(bool report);
+    bool RemoveFile(const std::filesystem::path& p, std::string_view proc, bool report);
+
+    FileOps* ops_;
+    std::filesystem::path folder_;
+    std::array<Slot, 4> slots_;
+    bool growPending_ = false;
+    GrowParams params_;
+    std::optional<RgbImage> picture_;
+    // the grown copies this object made and still uses, marked as in use
+    std::map<std::filesystem::path, CCopyInUse> marks_;
+};
+
+}  // namespace tavrik

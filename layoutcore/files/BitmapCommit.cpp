@@ -1,0 +1,230 @@
+#include "layoutcore/files/BitmapCommit.h"
+
+#include "core/Errors.h"
+#include "core/FormatMsg.h"
+#include "core/Messages.h"
+
+#include <utility>
+
+namespace tavrik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void Throw(int number, std::string_view tpl, std::initializer_list<MsgArg> args)
+{
+    throw TavrikError(number, FormatMsg(tpl, args));
+}
+
+bool SameFolder(const fs::path& a, const fs::path& b)
+{
+    std::error_code ec;
+    return fs::equivalent(a.parent_path(), b.parent_path(), ec) && !ec;
+}
+
+}  // namespace
+
+CBitmapCommit CBitmap::BeginSave()
+{
+    if (growPending_) AcceptGrow();
+    CBitmapCommit commit(*this, CBitmapCommit::Mode::Save);
+    for (BitmapKind kind : kBitmapKinds) {
+        const Slot& s = slot(kind);
+        if (s.current.empty() || s.current == s.loaded) continue;
+        CBitmapCommit::Step step;
+        step.kind = kind;
+        step.source = PathOf(s.current);
+        step.target = PathOf(s.loaded);
+        commit.steps_.push_back(std::move(step));
+    }
+    return commit;
+}
+
+CBitmapCommit CBitmap::BeginSaveAs(const fs::path& folder, const std::string& fileF, const std::string& fileH,
+                                   const std::string& fileT, const std::string& fileB)
+{
+    CBitmapCommit commit(*this, CBitmapCommit::Mode::SaveAs);
+    commit.folder_ = folder;
+    commit.names_ = {fileF, fileH, fileT, fileB};
+    for (BitmapKind kind : kBitmapKinds) {
+        const Slot& s = slot(kind);
+        if (s.current.empty()) continue;
+        CBitmapCommit::Step step;
+        step.kind = kind;
+        step.source = PathOf(s.current);
+        // A bitmap the layout names but that is not there (the opening said
+        // so) has nothing to copy: the layout is still saved, under the new
+        // name, and the bitmap stays missing as before. A grown copy that
+        // went missing is another matter: the growth would be lost, so its
+        // copy fails and the layout is not saved.
+        if (s.current == s.loaded && !Ops().Exists(step.source)) continue;
+        commit.steps_.push_back(std::move(step));
+    }
+    return commit;
+}
+
+CBitmapCommit::CBitmapCommit(CBitmap& owner, Mode mode) : owner_(&owner), mode_(mode) {}
+
+CBitmapCommit::CBitmapCommit(CBitmapCommit&& other) noexcept
+    : owner_(other.owner_), mode_(other.mode_), state_(other.state_), steps_(std::move(other.steps_)),
+      folder_(std::move(other.folder_)), names_(std::move(other.names_)), own_(std::move(other.own_))
+{
+    other.state_ = State::Done;
+}
+
+CBitmapCommit::~CBitmapCommit()
+{
+    if (state_ == State::Staged) {
+        try {
+            Undo(true);
+        } catch (...) {  // a message box that cannot be shown must not end the program
+            NoteDroppedError("CBitmapCommit::~CBitmapCommit");
+        }
+    }
+}
+
+const char* CBitmapCommit::Proc() const noexcept { return mode_ == Mode::Save ? "CBitmap.Save" : "CBitmap.SaveAs"; }
+
+void CBitmapCommit::StageStep(Step& step)
+{
+    FileOps& ops = owner_->Ops();
+    if (mode_ == Mode::SaveAs) {
+        const std::string& name = names_[static_cast<std::size_t>(step.kind)];
+        if (name.empty() || !IsNameInsideLayoutFolder(name))
+            Throw(err::InvalidCall, "'%1' ist kein zulässiger Name für die Bitmap %2.", {name, BitmapKindText(step.kind)});
+        step.target = CBitmap::PathIn(folder_, name);
+    }
+    std::error_code ec;
+    // A link is followed: the file it names is replaced, the link stays.
+    if (fs::is_symlink(step.target, ec)) {
+        fs::path resolved = fs::canonical(step.target, ec);
+        if (!ec) step.target = std::move(resolved);
+    }
+    const fs::file_status st = fs::status(step.target, ec);
+    if (fs::exists(st)) {
+        if (!fs::is_regular_file(st)) Throw(err::PathFileAccess, "%1 ist keine Datei.", {step.target.string()});
+        // A rename would replace a write-protected file (or one this user
+        // may not write) without asking.
+        if ((st.permissions() & fs::perms::owner_write) == fs::perms::none || !ops.MayWrite(step.target))
+            Throw(err::PermissionDenied, "Die Datei %1 ist schreibgeschützt.", {step.target.string()});
+    }
+    if (mode_ == Mode::Save && SameFolder(step.source, step.target)) {
+        if (!ops.Exists(step.source))
+            Throw(err::FileNotFound, "Die vergrößerte Bitmap %1 fehlt.", {step.source.string()});
+        step.staged = step.source;  // renamed into place as it is
+        return;
+    }
+    step.stagedCopy = true;
+    step.staged = MakeSibling(ops, step.target, "tavrik-neu", [&](const fs::path& candidate) {
+        step.staged = candidate;
+        step.madeStaged = true;  // a failed copy may leave part of it
+        std::error_code cec = ops.Copy(step.source, candidate);
+        if (cec == std::errc::file_exists) step.madeStaged = false;  // someone else's
+        return cec;
+    });
+}
+
+void CBitmapCommit::StageFiles()
+{
+    if (state_ != State::Open) throw TavrikError(err::InvalidCall, "Die Bitmaps sind schon bereitgestellt.");
+    try {
+        for (Step& step : steps_) StageStep(step);
+    } catch (...) {
+        Undo(true);
+        state_ = State::Done;
+        throw;
+    }
+    state_ = State::Staged;
+}
+
+bool CBitmapCommit::Stage()
+{
+    try {
+        StageFiles();
+    } catch (const std::exception& e) {
+        ReportError(Proc(), e);
+        return false;
+    }
+    return true;
+}
+
+void CBitmapCommit::AddTo(CFileSetCommit& set)
+{
+    for (const Step& step : steps_) set.Add(step.target, step.staged, !step.stagedCopy);
+}
+
+void CBitmapCommit::Placed()
+{
+    if (state_ != State::Staged) return;
+    for (Step& step : steps_) step.madeStaged = false;  // renamed into place
+    state_ = State::Committed;
+}
+
+bool CBitmapCommit::Commit()
+{
+    if (state_ != State::Staged) return false;
+    own_ = std::make_unique<CFileSetCommit>(owner_->Ops(), fs::path());
+    AddTo(*own_);
+    try {
+        own_->Commit();
+    } catch (const std::exception& e) {
+        ReportError(Proc(), e);
+        own_.reset();
+        Undo(true);
+        state_ = State::Done;
+        return false;
+    }
+    Placed();
+    return true;
+}
+
+void CBitmapCommit::Rollback()
+{
+    if (state_ != State::Staged) return;
+    Undo(true);
+    state_ = State::Done;
+}
+
+void CBitmapCommit::Undo(bool report)
+{
+    FileOps& ops = owner_->Ops();
+    for (Step& step : steps_) {
+        if (!step.stagedCopy || !step.madeStaged) continue;
+        if (std::error_code ec = ops.Remove(step.staged)) {
+            if (report)
+                ReportError(Proc(), err::PathFileAccess,
+                            FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).",
+                                      {step.staged.string(), ec.message()}));
+        } else {
+            step.madeStaged = false;
+        }
+    }
+}
+
+void CBitmapCommit::Finish()
+{
+    if (state_ != State::Committed) return;
+    FileOps& ops = owner_->Ops();
+    state_ = State::Done;
+    if (own_) {
+        // The new files are in place: what is left to delete only costs space.
+        for (const std::string& problem : own_->Finish()) ReportError(Proc(), err::PathFileAccess, problem);
+        own_.reset();
+    }
+    if (mode_ != Mode::Save) return;
+    for (Step& step : steps_) {
+        const fs::path source = step.source;
+        if (step.stagedCopy) {
+            if (std::error_code ec = ops.Remove(source))
+                ReportError(Proc(), err::PathFileAccess,
+                            FormatMsg("Die temporäre Datei %1 kann nicht gelöscht werden (%2).",
+                                      {source.string(), ec.message()}));
+        }
+        owner_->marks_.erase(source);
+        CBitmap::Slot& s = owner_->slot(step.kind);
+        s.current = s.loaded;
+    }
+}
+
+}  // namespace tavrik

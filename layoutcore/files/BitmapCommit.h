@@ -1,0 +1,87 @@
+#pragma once
+// Putting bitmap files in place without risk: what CBitmap::Save and SaveAs
+// do, in steps, so that the window can replace the bitmaps and the layout
+// file as one set (see CFileSetCommit).
+//
+//   CBitmapCommit bitmaps = core.Bitmaps().BeginSave();      // or BeginSaveAs
+//   bitmaps.StageFiles();             // copies made, nothing replaced (throws)
+//   ... write the new layout file under a temporary name ...
+//   CFileSetCommit set(ops, record);
+//   bitmaps.AddTo(set);               // the bitmaps first
+//   set.Add(layout, stagedLayout, false);
+//   set.Commit();                     // on a failure every old file is back
+//   bitmaps.Placed();
+//   set.Finish();
+//   bitmaps.Finish();                 // the kinds are as loaded again
+//
+// Stage makes every new file under a new name beside its target (Save As:
+// copies of the current bitmaps; Save: nothing, the grown copies are already
+// beside the loaded files, unless a loaded file is a link into another
+// folder). Rollback, after Stage, deletes what was staged: the loaded files
+// and the grown copies stay usable for a later save. Commit does the set on
+// its own (no layout file, no commit record), as CBitmap::Save does.
+//
+// Failures are reported as "CBitmap.Save" or "CBitmap.SaveAs" by Stage and
+// Commit; StageFiles throws instead. The object must not outlive its
+// CBitmap; destroying it staged but not placed deletes what it staged.
+
+#include "layoutcore/files/Bitmap.h"
+#include "layoutcore/files/FileSetCommit.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavrik {
+
+class CBitmapCommit {
+public:
+    CBitmapCommit(CBitmapCommit&& other) noexcept;
+    CBitmapCommit& operator=(CBitmapCommit&&) = delete;
+    CBitmapCommit(const CBitmapCommit&) = delete;
+    CBitmapCommit& operator=(const CBitmapCommit&) = delete;
+    ~CBitmapCommit();
+
+    bool Stage();
+    void StageFiles();
+    void AddTo(CFileSetCommit& set);
+    void Placed();
+    bool Commit();
+    void Rollback();
+    void Finish();
+
+    // Nothing to do (no grown bitmap to save, no bitmap to copy).
+    bool Empty() const noexcept { return steps_.empty(); }
+
+private:
+    friend class CBitmap;
+    enum class Mode { Save, SaveAs };
+    enum class State { Open, Staged, Committed, Done };
+
+    struct Step {
+        BitmapKind kind = BitmapKind::F;
+        std::filesystem::path source;  // the grown copy (Save) or the current file (Save As)
+        std::filesystem::path target;  // the file to replace or create
+        std::filesystem::path staged;  // the new file beside the target
+        bool stagedCopy = false;       // `staged` is a copy made here (else it is `source`)
+        bool madeStaged = false;
+    };
+
+    CBitmapCommit(CBitmap& owner, Mode mode);
+    const char* Proc() const noexcept;
+    void Undo(bool report);
+    void StageStep(Step& step);
+
+    CBitmap* owner_;
+    Mode mode_;
+    State state_ = State::Open;
+    std::vector<Step> steps_;
+    // Save As: target names per kind, set by BeginSaveAs.
+    std::filesystem::path folder_;
+    std::array<std::string, 4> names_;
+    // Commit on its own: the set it committed, finished by Finish
+    std::unique_ptr<CFileSetCommit> own_;
+};
+
+}  // namespace tavrik
