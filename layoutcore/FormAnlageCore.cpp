@@ -26,7 +26,7 @@ constexpr std::string_view kPathSeparators = "/";
 FormAnlageCore::FormAnlageCore()
 {
     // the selection knows every change of its own; the window hears of it here
-    selection_.OnEmptinessChanged([this](bool) {
+    Selection().OnEmptinessChanged([this](bool) {
         if (view_) view_->SelectionChanged();
     });
 }
@@ -36,22 +36,6 @@ FormAnlageCore::~FormAnlageCore()
     // the tree is torn down while the window it reports to still exists
     view_ = nullptr;
     ReleaseAll();
-}
-
-std::shared_ptr<CNodeTimeTable> FormAnlageCore::Fahrplan() const
-{
-    return doc_ ? std::dynamic_pointer_cast<CNodeTimeTable>(doc_->Fahrplan()) : nullptr;
-}
-
-std::shared_ptr<CNodeOptions> FormAnlageCore::Routen() const
-{
-    return doc_ ? std::dynamic_pointer_cast<CNodeOptions>(doc_->Routen()) : nullptr;
-}
-
-const CAnlVersion& FormAnlageCore::Version() const noexcept
-{
-    static const CAnlVersion kUnknown;
-    return doc_ ? doc_->Version() : kUnknown;
 }
 
 void FormAnlageCore::SetFilename(const std::string& path)
@@ -115,7 +99,7 @@ bool FormAnlageCore::ToggleGleisId()
 {
     gleisIdTick_ = !gleisIdTick_;
     Options().SetGleisId(gleisIdTick_);
-    if (selection_.CountGleise() > 0) RequestRedraw();
+    if (Selection().CountGleise() > 0) RequestRedraw();
     return gleisIdTick_;
 }
 
@@ -134,12 +118,12 @@ MenuEnabling FormAnlageCore::Enabling() const
     MenuEnabling m;
     // the window's camera array exists exactly when the file has a camera collection
     m.cameras = Kameras() != nullptr;
-    m.timetable = doc_ && doc_->Fahrplan();
-    m.description = doc_ && doc_->Beschreibung();
+    m.timetable = AnlageDoc() && AnlageDoc()->Fahrplan();
+    m.description = AnlageDoc() && AnlageDoc()->Beschreibung();
     m.world = UsableF;
-    m.selection = selection_.Count() >= 1;
-    m.tracks = selection_.CountGleise() >= 1;
-    m.trackObjects = selection_.CountGleisObjekte() >= 1;
+    m.selection = Selection().Count() >= 1;
+    m.tracks = Selection().CountGleise() >= 1;
+    m.trackObjects = Selection().CountGleisObjekte() >= 1;
     return m;
 }
 

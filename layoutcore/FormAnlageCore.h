@@ -31,7 +31,7 @@
 #include "layoutcore/view/PlanMarks.h"
 #include "layoutcore/tools/PlanMouse.h"
 #include "layoutcore/view/PlanView.h"
-#include "layoutcore/document/Selection.h"
+#include "layoutcore/document/LayoutDocument.h"
 #include "layoutcore/ops/SignalKontaktProcs.h"
 #include "model/Anlage.h"
 #include "model/FormAnlage.h"
@@ -214,7 +214,7 @@ public:
     virtual void CloseGrow(FormAnlageCore& /*core*/) {}
 };
 
-class FormAnlageCore final : public FormAnlageData {
+class FormAnlageCore final : public CLayoutDocument {
 public:
     FormAnlageCore();
     ~FormAnlageCore() override;
@@ -224,16 +224,7 @@ public:
     // The window that shows this core (not owned); null for none.
     void SetView(IAnlageView* view) noexcept { view_ = view; }
 
-    // --- document and selection -------------------------------------------------
-    // The layout document; null until a layout is read and after the release.
-    CAnlage* AnlageDoc() const noexcept { return doc_.get(); }
-    CSelection& Selection() noexcept { return selection_; }
-    const CSelection& Selection() const noexcept { return selection_; }
-    // The document's timetable and route list; null when the layout has none.
-    std::shared_ptr<CNodeTimeTable> Fahrplan() const;
-    std::shared_ptr<CNodeOptions> Routen() const;
-    // The detected file-format version ("???" without a document).
-    const CAnlVersion& Version() const noexcept;
+    // The document, its registers and the selection are CLayoutDocument's.
 
     // --- path, caption, changed mark ---------------------------------------------------
     // Splits the full path of the layout file into AnlageDir (without the
@@ -329,14 +320,6 @@ public:
     const std::string& StatusLine() const noexcept { return statusLine_; }
     // Progress: "<status text> (<text>)" in the status line.
     void Notify(const std::string& text) override;
-
-    // --- look-ups over the registered elements ------------------------------------------------
-    // The track of that id in the track system of that id; null when the
-    // system is not registered or has no such track. Callers pass over null.
-    std::shared_ptr<CNodeGleis> FindGleis(std::int16_t systemId, std::int32_t gleisId) const;
-    // The name of the first train with that id, through the vehicle pools in
-    // their order and each pool's trains in child order; "" when none has it.
-    std::string ZugverbandName(std::int32_t zugId) const;
 
     // --- deleting (FormAnlageDelete.cpp) -------------------------------------------------------
     // Deletes the selection with everything that depends on it (CEraser): the
@@ -835,8 +818,6 @@ private:
     void ShowStatus(std::string line);
 
     IAnlageView* view_ = nullptr;
-    std::unique_ptr<CAnlage> doc_;
-    CSelection selection_;
     std::string anlageDir_, anlageFile_;
     bool isChanged_ = false;
     bool layoutOpen_ = false;

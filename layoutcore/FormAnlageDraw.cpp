@@ -112,7 +112,7 @@ void FormAnlageCore::DrawAll(IPlanSurface* surface)
         DrawGoods(pic);
     else
         HideGoods();
-    if (options.GleisId() && selection_.CountGleise() > 0) DrawGleisIds(pic);
+    if (options.GleisId() && Selection().CountGleise() > 0) DrawGleisIds(pic);
     PlaceRotMarker(RotCenterX, RotCenterY);
     if (&pic == plan_) {
         // the background wiped every mark; a drag under way shows its own again
@@ -207,7 +207,7 @@ void FormAnlageCore::HideGleissystem(std::int16_t id)
     if (!system) return;
     for (const std::shared_ptr<CNodeGleis>& track : system->Gleise()) {
         track->SetActive(false);
-        selection_.Remove(track);
+        Selection().Remove(track);
     }
 }
 
@@ -241,7 +241,7 @@ void FormAnlageCore::HideImmoSammlung(std::int16_t id)
         CIterIPaint it((*node)->SubNodes());
         while (it.Next()) {
             it.Current()->SetActive(false);
-            selection_.Remove(it.Current());
+            Selection().Remove(it.Current());
         }
     } catch (const std::exception& e) {
         ReportError("FAnlage.HideImmoSammlung", e);
@@ -270,7 +270,7 @@ void FormAnlageCore::HideGoods()
         CIterIPaint it(LadeGueter());
         while (it.Next()) {
             it.Current()->SetActive(false);
-            selection_.Remove(it.Current());
+            Selection().Remove(it.Current());
         }
     } catch (const std::exception& e) {
         ReportError("FAnlage.HideGoods", e);
@@ -284,7 +284,7 @@ void FormAnlageCore::DrawGleisIds(IPlanSurface& pic)
     pic.SetFillStyle(FillStyle::Solid);
     pic.SetFillColor(kIdBoxColor);
     CProcGleisId proc(pic);
-    ForAll().GleiseSelected(selection_, proc);
+    ForAll().GleiseSelected(Selection(), proc);
     pic.SetFillStyle(fillStyle);
     pic.SetFillColor(fill);
 }

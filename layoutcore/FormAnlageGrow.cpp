@@ -202,7 +202,7 @@ bool FormAnlageCore::ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs
     // --- the strips, confirmed ---
     CArrayOfLong weatherPoints;
     const std::int32_t strips = SelectShrinkStrips(request.edges, weatherPoints);
-    const bool deleteObjects = strips > 0 && selection_.Count() > 0;
+    const bool deleteObjects = strips > 0 && Selection().Count() > 0;
     if (deleteObjects) {
         // the question is asked over the plan that shows what it is about:
         // the strips (still previewed) and their objects drawn as selected

@@ -6,30 +6,10 @@
 
 namespace tavrik {
 
-namespace {
-
-// Tears down the node of each entry, first entry first, and empties the
-// collection. The nodes may already have been cleared with the tree: a node's
-// Clear may run twice.
-void ClearNodeCollection(KeyedCollection<NodePtr>& collection)
-{
-    while (collection.Count() > 0) {
-        auto first = collection.begin();
-        NodePtr node = *first;
-        const std::string key = first.key();
-        KillNode(node);
-        collection.Remove(key);
-    }
-}
-
-}  // namespace
-
 CAnlage& FormAnlageCore::StartDocument()
 {
     ReleaseLayout();
-    doc_ = std::make_unique<CAnlage>();
-    doc_->SetFormAnlage(this);
-    return *doc_;
+    return NewDocument();
 }
 
 ReadResult FormAnlageCore::ReadLayout(std::string bytes, XmlReader::Options options)
@@ -54,25 +34,7 @@ void FormAnlageCore::ReleaseAll()
 
 void FormAnlageCore::ReleaseLayout()
 {
-    if (doc_) {
-        doc_->SetFahrplan(nullptr);
-        doc_->SetWeather(nullptr);
-        doc_->SetRouten(nullptr);
-        doc_->SetBeschreibung(nullptr);
-        // the whole tree, while the nodes can still report to this window
-        doc_->Clear();
-        doc_->XmlProcInstructions().clear();
-    }
-    selection_.Clear();
-    LadeGueter().reset();
-    Kameras().reset();
-    ClearNodeCollection(Fuhrparks());
-    ClearNodeCollection(ImmoSammlungen());
-    ClearNodeCollection(Gleissysteme());
-    ClearNodeCollection(Kollektors());
-    doc_.reset();
-    // the section bookkeeping, the contact targets and the landscape values
-    ResetLayoutData();
+    DropDocument();
     layoutOpen_ = false;
     // last, so that the temporary copies of an unsaved grow are deleted
     Bitmaps.Terminate();

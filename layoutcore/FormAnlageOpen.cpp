@@ -174,7 +174,7 @@ void FormAnlageCore::RepairImmoSammlungId()
 
 void FormAnlageCore::MoveRepairedImmoSammlung()
 {
-    const NodePtr element = doc_ ? doc_->DocumentElement() : nullptr;
+    const NodePtr element = AnlageDoc() ? AnlageDoc()->DocumentElement() : nullptr;
     if (!element || !element->SubNodes()) return;
     CArrayOfNodes& children = *element->SubNodes();
     auto isCollection = [&](std::int32_t i) {
@@ -332,7 +332,7 @@ void FormAnlageCore::SetUpOpenedView()
     // the window gave, the zoom list
     SetUpView();
     Tool = MouseTool::Select;
-    if (doc_ && doc_->ChangedWhileLoading()) Changed(true);
+    if (AnlageDoc() && AnlageDoc()->ChangedWhileLoading()) Changed(true);
     if (view_) view_->LayoutOpened();
     // made when the busy state ends
     RequestRedraw();

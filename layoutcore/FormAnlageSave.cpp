@@ -205,9 +205,9 @@ std::string FormAnlageCore::BitmapNameFor(const std::string& fileName, char kind
 
 bool FormAnlageCore::CommitFiles(const fs::path& file, CBitmapCommit& bitmaps)
 {
-    if (!doc_) return false;
+    if (!AnlageDoc()) return false;
     std::string bytes;
-    if (!WriteAnlage(*doc_, bytes)) {
+    if (!WriteAnlage(*AnlageDoc(), bytes)) {
         MsgError(kNotSaved);
         return false;
     }
@@ -290,7 +290,7 @@ bool FormAnlageCore::CreateFiles(const std::string& dir, const std::string& name
 
 bool FormAnlageCore::SaveAnlage()
 {
-    if (!doc_) return false;
+    if (!AnlageDoc()) return false;
     const SaveCursor cursor(view_);
     if (!SaveFiles()) return false;
     Changed(false);
@@ -299,7 +299,7 @@ bool FormAnlageCore::SaveAnlage()
 
 bool FormAnlageCore::SaveAnlageAs(const std::string& path)
 {
-    if (!doc_) return false;
+    if (!AnlageDoc()) return false;
     const fs::path p = fs::path(path).lexically_normal();
     const std::string full = p.string();
     const std::string file = p.filename().string();

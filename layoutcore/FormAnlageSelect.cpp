@@ -84,10 +84,10 @@ void FormAnlageCore::SelectGleiseInRect(std::int16_t shift, std::int16_t mode, T
         for (const std::shared_ptr<CNodeGleis>& track : system->Gleise()) {
             if (Hit(*track, mode, band, trackHit)) {
                 const bool selected = toggle ? !track->Selected() : true;
-                selection_.SetSelection(track, selected);
+                Selection().SetSelection(track, selected);
                 if (track->Kollektor() != 0) MarkKollektor(track->Kollektor(), selected);
             } else if (shift == 0) {
-                selection_.Remove(track);
+                Selection().Remove(track);
             }
         }
     }
@@ -109,12 +109,12 @@ void FormAnlageCore::SelectImmosInRect(std::int16_t shift, std::int16_t mode)
             const std::int32_t kollektor = immo ? immo->FirstKollektor() : 0;
             if (Hit(*obj, mode, band)) {
                 const bool selected = toggle ? !obj->Selected() : true;
-                selection_.SetSelection(obj, selected);
+                Selection().SetSelection(obj, selected);
                 if (kollektor != 0) MarkKollektor(kollektor, selected);
             } else if (shift == 0) {
-                selection_.Remove(obj);
+                Selection().Remove(obj);
                 // a track of its group was hit: the building goes with it
-                if (kollektor != 0 && IsKollektorMarked(kollektor)) selection_.SetSelection(obj, true);
+                if (kollektor != 0 && IsKollektorMarked(kollektor)) Selection().SetSelection(obj, true);
             }
         }
     }
@@ -130,9 +130,9 @@ void FormAnlageCore::SelectGoodsInRect(std::int16_t shift, std::int16_t mode)
     while (it.Next()) {
         const std::shared_ptr<IPaint>& obj = it.Current();
         if (Hit(*obj, mode, band))
-            selection_.SetSelection(obj, toggle ? !obj->Selected() : true);
+            Selection().SetSelection(obj, toggle ? !obj->Selected() : true);
         else if (shift == 0)
-            selection_.Remove(obj);
+            Selection().Remove(obj);
     }
 }
 
@@ -207,14 +207,14 @@ void FormAnlageCore::ApplyKollektorMarks()
 void FormAnlageCore::SetGleisSelection(std::int16_t systemId, std::int32_t gleisId, bool selected)
 {
     // a pair naming a system or a track that does not exist is passed over
-    if (std::shared_ptr<CNodeGleis> track = FindGleis(systemId, gleisId)) selection_.SetSelection(track, selected);
+    if (std::shared_ptr<CNodeGleis> track = FindGleis(systemId, gleisId)) Selection().SetSelection(track, selected);
 }
 
 void FormAnlageCore::SetKollektorImmoSelection(std::int32_t kollektorId, bool selected)
 {
     if (kollektorImmos_) {
         const auto it = kollektorImmos_->find(kollektorId);
-        if (it != kollektorImmos_->end()) selection_.SetSelection(it->second, selected);
+        if (it != kollektorImmos_->end()) Selection().SetSelection(it->second, selected);
         return;
     }
     for (const NodePtr& node : ImmoSammlungen()) {
@@ -223,7 +223,7 @@ void FormAnlageCore::SetKollektorImmoSelection(std::int32_t kollektorId, bool se
         NodeIter<CNodeImmobilie> it(node->SubNodes());
         while (it.Next()) {
             if (it.Current()->GetAllKollektors().Find(kollektorId) == CArrayOfLong::NoIndex) continue;
-            selection_.SetSelection(it.Current(), selected);
+            Selection().SetSelection(it.Current(), selected);
             return;
         }
     }
@@ -272,8 +272,8 @@ void FormAnlageCore::NotifyToolChanged()
 void FormAnlageCore::MoveSelection(double dx, double dy, double dz)
 {
     Changed(true);
-    selection_.Move(dx, dy, dz);
-    selection_.CutSelection();
+    Selection().Move(dx, dy, dz);
+    Selection().CutSelection();
 }
 
 void FormAnlageCore::DrawRubberBand()

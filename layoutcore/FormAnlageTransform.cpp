@@ -101,7 +101,7 @@ std::int64_t CountUnplacedDrawables(FormAnlageCore& core)
 bool FormAnlageCore::MayTransformSelection(SelectionTransform kind)
 {
     const CAnlage* doc = AnlageDoc();
-    if (!doc || !doc->RootNode() || selection_.Count() == 0) return true;
+    if (!doc || !doc->RootNode() || Selection().Count() == 0) return true;
     const TornGroups torn = FindTornGroups(*this);
     if (!torn.moving.empty()) {
         MsgError(FormatMsg(kind == SelectionTransform::Move ? kTornMove : kTornRotate,
@@ -119,8 +119,8 @@ bool FormAnlageCore::MayTransformSelection(SelectionTransform kind)
 void FormAnlageCore::RotateSelection(double angle)
 {
     Changed(true);
-    selection_.Rotate(angle, RotCenterX, RotCenterY);
-    selection_.CutSelection();
+    Selection().Rotate(angle, RotCenterX, RotCenterY);
+    Selection().CutSelection();
 }
 
 void FormAnlageCore::MoveSelectionAndRedraw(double dx, double dy, double dz)
