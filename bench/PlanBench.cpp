@@ -61,7 +61,7 @@ public:
     BenchView(const BenchView&) = delete;
     BenchView& operator=(const BenchView&) = delete;
 
-    void ScrollBarMoved(PlanScrollBar bar, std::int16_t value) override { core_.ScrollBarChanged(bar, value); }
+    void ScrollBarMoved(PlanScrollBar bar, std::int16_t value) override { core_.Viewport().ScrollBarChanged(bar, value); }
 
 private:
     FormAnlageCore& core_;
@@ -196,12 +196,12 @@ int main(int argc, char** argv)
                 for (const std::string& line : quiet.lines) std::fprintf(stderr, "%s\n", line.c_str());
                 result = 1;
             } else {
-                std::printf("file %s, loaded in %.3f s, %d x %d cm, picture %d x %d\n", file, loadS, core.WidthCm,
-                            core.HeightCm, width, height);
+                std::printf("file %s, loaded in %.3f s, %d x %d cm, picture %d x %d\n", file, loadS, core.Viewport().WidthCm(),
+                            core.Viewport().HeightCm(), width, height);
                 std::string summary;
                 for (float zoom : {1.0f, 8.0f}) {
-                    core.SetZoom(zoom);
-                    if (!core.ScalePlan()) {
+                    core.Viewport().SetZoom(zoom);
+                    if (!core.Viewport().Scale()) {
                         std::fprintf(stderr, "zoom %g: no scale\n", zoom);
                         result = 1;
                         break;
@@ -220,15 +220,15 @@ int main(int argc, char** argv)
                     summary += item;
                 }
                 if (result == 0 && exportWidth > 0 && exportHeight > 0) {
-                    core.SetZoom(1.0f);
-                    core.ScalePlan();
+                    core.Viewport().SetZoom(1.0f);
+                    core.Viewport().Scale();
                     TimeExport(core, exportWidth, exportHeight);
                 }
                 if (result == 0) {
                     // one step of a drag in the move tool at zoom 1: the selection
                     // drawn twice, inverting (erased where it was, drawn anew)
-                    core.SetZoom(1.0f);
-                    core.ScalePlan();
+                    core.Viewport().SetZoom(1.0f);
+                    core.Viewport().Scale();
                     core.DrawAll();
                     std::int32_t limit = 1000;
                     for (const NodePtr& node : core.Gleissysteme())

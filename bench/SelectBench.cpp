@@ -55,8 +55,8 @@ std::optional<SelectMeasurement> MeasureSelectEverything(const std::filesystem::
     NullSurface picture;
     core.SetPlanSurface(&picture);
     if (!scope.Load(core, file)) return std::nullopt;
-    core.SetPlanFrame({1920 + 16, 1080 + 16, 16, 16});
-    if (!core.SetUpView() || !core.ScalePlan()) return std::nullopt;
+    core.Viewport().SetFrame({1920 + 16, 1080 + 16, 16, 16});
+    if (!core.SetUpView() || !core.Viewport().Scale()) return std::nullopt;
     core.DrawAll();
     SelectMeasurement m;
     m.selectAllSeconds = Best(runs, [&] {

@@ -127,4 +127,44 @@ MenuEnabling FormAnlageCore::Enabling() const
     return m;
 }
 
+// --- the plan view -------------------------------------------------------------------
+
+bool FormAnlageCore::SetUpView()
+{
+    // no density, a negative one, or an extent that rounds to nothing: no view
+    const auto size = LayoutSizeCm(extX(), extY(), Dichte());
+    if (!size) return false;
+    viewport_.SetUp(*size);
+    return true;
+}
+
+void FormAnlageCore::PlanArranged()
+{
+    if (view_) view_->PlanArranged();
+}
+
+void FormAnlageCore::PictureResized() { marks_.Forget(); }
+
+void FormAnlageCore::RestartPaintTimer()
+{
+    if (view_) view_->RestartPaintTimer();
+}
+
+void FormAnlageCore::ScrollBarMoved(PlanScrollBar bar, std::int16_t value)
+{
+    if (view_) view_->ScrollBarMoved(bar, value);
+}
+
+void FormAnlageCore::ScrollBarsChanged()
+{
+    if (view_) view_->ScrollBarsChanged();
+}
+
+void FormAnlageCore::ZoomListChanged()
+{
+    if (view_) view_->ZoomListChanged();
+}
+
+void FormAnlageCore::DrawPlan() { DrawAll(); }
+
 }  // namespace tavrik

@@ -31,6 +31,7 @@
 #include "layoutcore/view/PlanMarks.h"
 #include "layoutcore/tools/PlanMouse.h"
 #include "layoutcore/view/PlanView.h"
+#include "layoutcore/view/PlanViewport.h"
 #include "layoutcore/document/LayoutDocument.h"
 #include "layoutcore/ops/SignalKontaktProcs.h"
 #include "model/Anlage.h"
@@ -172,14 +173,6 @@ struct MenuEnabling {
     bool operator==(const MenuEnabling&) const = default;
 };
 
-// The layout's size in whole cm (extent / density, halves to the even
-// neighbour); none when either side comes out below 1 cm or beyond 32 bits
-// (no density, a negative one, an extent of nothing): no view can be made.
-struct LayoutSize {
-    std::int32_t widthCm = 0, heightCm = 0;
-};
-std::optional<LayoutSize> LayoutSizeCm(std::int32_t extX, std::int32_t extY, double dichte) noexcept;
-
 // --- growing and shrinking the layout (FormAnlageGrow.cpp) ----------------------------------
 // Changes of the four edges in whole cm, in the order west, north, east,
 // south: positive grows the layout on that side, negative cuts that much off.
@@ -214,7 +207,7 @@ public:
     virtual void CloseGrow(FormAnlageCore& /*core*/) {}
 };
 
-class FormAnlageCore final : public CLayoutDocument {
+class FormAnlageCore final : public CLayoutDocument, private IViewportListener {
 public:
     FormAnlageCore();
     ~FormAnlageCore() override;
@@ -498,17 +491,6 @@ public:
 
     // The colour bitmap passed the checks after loading ("Bodenbild").
     bool UsableF = false;
-    // Layout size in cm (extX / Dichte, extY / Dichte, rounded) and its ratio.
-    std::int32_t WidthCm = 0, HeightCm = 0;
-    double AspectRatio = 0.0;
-    // How much of the layout's width and height lies outside the view (cm).
-    double ExcessX = 0.0, ExcessY = 0.0;
-    // Zoom factor: 1 shows the whole layout; 0 until the view is set up.
-    float Zoom = 0.0f;
-    // The plan point in the middle of the view (cm).
-    double CenterX = 0.0, CenterY = 0.0;
-    // The next change notification of a scroll bar is the window's own.
-    bool ScrollByCode = false;
     // The rotation centre (cm).
     double RotCenterX = 0.0, RotCenterY = 0.0;
     MouseTool Tool = MouseTool::Select;
@@ -559,83 +541,19 @@ public:
     // or "B.bmp".
     static std::string BitmapNameFor(const std::string& fileName, char kind);
 
-    // --- the plan view (FormAnlageView.cpp) --------------------------------------------------------
+    // --- the plan view ----------------------------------------------------------------------------
+    // Zoom, view centre, scroll bars, zoom list and the picture's place (CPlanViewport).
+    CPlanViewport& Viewport() noexcept { return viewport_; }
+    const CPlanViewport& Viewport() const noexcept { return viewport_; }
     // The window's plan picture, owned by the window (null for none). The
     // view draws on it; DrawAll without a surface means this one.
-    void SetPlanSurface(IPlanSurface* surface) noexcept { plan_ = surface; }
-    IPlanSurface* PlanSurface() const noexcept { return plan_; }
-
-    // The view set-up after a layout has been opened: the layout's size in
-    // cm from the landscape data, zoom 1, the layout's middle in view, the
-    // arrangement in the frame (with the repaint timer started) and the zoom
-    // list. False, setting nothing up, when the layout's width or height
-    // comes out below 1 cm (no view can be scaled). The plan is drawn by the
-    // caller's Repaint or by the timer.
+    void SetPlanSurface(IPlanSurface* surface) noexcept { viewport_.SetSurface(surface); }
+    IPlanSurface* PlanSurface() const noexcept { return viewport_.Surface(); }
+    // The view set-up after a layout has been opened (CPlanViewport::SetUp
+    // with the size from the landscape data). False, setting nothing up,
+    // when the layout's width or height comes out below 1 cm (no view can
+    // be scaled). The plan is drawn by the caller's Repaint or by the timer.
     bool SetUpView();
-    // The window's resize handling, after it has placed the frame: the frame's
-    // size is kept; once the view is set up the plan is arranged and the
-    // repaint timer restarted, so a burst of resizes draws once.
-    void ResizePlan(const PlanFrameSize& frame);
-    // Only keeps the frame's size for the next arrangement.
-    void SetPlanFrame(const PlanFrameSize& frame) noexcept { frame_ = frame; }
-    // The repaint timer fired.
-    void PaintTimerTick() { Repaint(); }
-
-    // Places the picture and the bars inside the frame: below zoom 1 the
-    // picture has the layout's proportions; above, its free side grows with
-    // the zoom until it fills the room. Nothing when the room leaves the
-    // picture less than a pixel on a side.
-    void ArrangePlan();
-    // The picture's user scale from the zoom, the proportions and the view
-    // centre (which it keeps in bounds); ExcessX/Y. False, drawing nothing
-    // afterwards, when there is no picture, no view or the scale is refused.
-    bool ScalePlan();
-    // Keeps the view centre in bounds for a view of 2 × halfWidth by
-    // 2 × halfHeight cm (halfHeight negative, as the scale's) and moves the
-    // scroll bars to match.
-    void ClampCenter(double halfWidth, double halfHeight);
-    // Shows or hides the bars (hidden when the view covers the layout on
-    // that axis, within 0.5 %) and sizes their steps.
-    void UpdateScrollBars();
-    // Moves a bar to a position (clamped to 0…1000) when it is elsewhere,
-    // with ScrollByCode set.
-    void SetVertValue(std::int32_t value);
-    void SetHorValue(std::int32_t value);
-    // The change notification of a bar (the user released the thumb, clicked
-    // an arrow or the track): moves the view there. A notification caused by
-    // the core itself (ScrollByCode) only clears the flag.
-    void ScrollBarChanged(PlanScrollBar bar, std::int32_t position);
-    // New zoom and centre; scaled and drawn (the bars' steps follow with the
-    // next Redraw).
-    void SetView(float zoom, double x, double y);
-    // A new zoom factor: at 1 and below the layout's middle is centred; the
-    // plan is arranged and drawn. The same factor again does nothing.
-    void SetZoom(float zoom);
-    // The next or previous entry of the zoom list, when there is one.
-    void ZoomIn();
-    void ZoomOut();
-    // Chooses an entry of the zoom list, as a click in it does (by the user
-    // or by the code): then ZoomFromList.
-    void SelectZoomEntry(std::int32_t index);
-    // The chosen entry's factor becomes the zoom; the zoom buttons follow.
-    void ZoomFromList();
-    // The zoom list after opening: 0.2, 0.5, 1 and doublings until the
-    // layout's longer side / 50 m is passed; "1" chosen.
-    void FillZoomList();
-    // The zoom list after the layout's size changed: doublings added or
-    // removed; when the chosen entry went, the last one is chosen.
-    void UpdateZoomList();
-    void UpdateZoomButtons();
-    // Scale, scroll bars, then the whole plan on the picture.
-    void Redraw();
-    // Redraw once the view is set up (Zoom > 0).
-    void Repaint();
-
-    const PlanPlacement& Placement() const noexcept { return placement_; }
-    const PlanFrameSize& FrameSize() const noexcept { return frame_; }
-    const ScrollBarState& VertBar() const noexcept { return vertBar_; }
-    const ScrollBarState& HorBar() const noexcept { return horBar_; }
-    const ZoomListState& Zooms() const noexcept { return zooms_; }
 
     // --- drawing the plan (FormAnlageDraw.cpp) --------------------------------------------------------
     // Draws the whole plan in the fixed order of its layers: background and
@@ -831,7 +749,14 @@ private:
     bool CommitFiles(const std::filesystem::path& file, CBitmapCommit& bitmaps);
 
     // --- the plan view ---
-    void MoveBar(PlanScrollBar bar, std::int32_t value);
+    // what the viewport tells the window
+    void PlanArranged() override;
+    void PictureResized() override;
+    void RestartPaintTimer() override;
+    void ScrollBarMoved(PlanScrollBar bar, std::int16_t value) override;
+    void ScrollBarsChanged() override;
+    void ZoomListChanged() override;
+    void DrawPlan() override;
     void PictureDrawn();
     // --- drawing layers ---
     void UpdateNamesSwitch();
@@ -847,11 +772,7 @@ private:
     void PlaceRotMarker(double x, double y);
     void ShowRotCross();
 
-    IPlanSurface* plan_ = nullptr;
-    PlanFrameSize frame_;
-    PlanPlacement placement_;
-    ScrollBarState vertBar_, horBar_;
-    ZoomListState zooms_;
+    CPlanViewport viewport_{*this, *this};
     bool namesOffered_ = true;
     RotMarkerState rotMarker_;
     std::string coordText_;

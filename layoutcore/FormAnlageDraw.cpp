@@ -88,13 +88,13 @@ void EndLayer(IPlanSurface& pic, PackedColor fore)
 
 void FormAnlageCore::DrawAll(IPlanSurface* surface)
 {
-    IPlanSurface* target = surface ? surface : plan_;
+    IPlanSurface* target = surface ? surface : PlanSurface();
     if (!target) return;
     IPlanSurface& pic = *target;
     const WaitCursor wait(view_);
     UpdateNamesSwitch();
     DrawBG(pic);
-    if (Zoom < 1) DrawOutside(pic);
+    if (viewport_.Zoom() < 1) DrawOutside(pic);
     const COptions& options = Options();
     for (std::int16_t id = 1; id <= COptions::TrackStyleCount(); ++id) {
         if (options.TrackVisible(id))
@@ -114,7 +114,7 @@ void FormAnlageCore::DrawAll(IPlanSurface* surface)
         HideGoods();
     if (options.GleisId() && Selection().CountGleise() > 0) DrawGleisIds(pic);
     PlaceRotMarker(RotCenterX, RotCenterY);
-    if (&pic == plan_) {
+    if (&pic == PlanSurface()) {
         // the background wiped every mark; a drag under way shows its own again
         marks_.Forget();
         mouse_.ReshowMarks();
@@ -130,8 +130,8 @@ void FormAnlageCore::PictureDrawn()
 
 void FormAnlageCore::UpdateNamesSwitch()
 {
-    if (!plan_) return;
-    const double twips = std::abs(plan_->UnitsToPixelsX(kNamesSpanCm)) * IPlanSurface::kTwipsPerPixel;
+    if (!PlanSurface()) return;
+    const double twips = std::abs(PlanSurface()->UnitsToPixelsX(kNamesSpanCm)) * IPlanSurface::kTwipsPerPixel;
     const bool offered = twips >= kNamesMinTwips;
     const ViewSwitchState before = Switches();
     if (offered) {
@@ -154,11 +154,11 @@ void FormAnlageCore::DrawBG(IPlanSurface& pic)
         const double bw = picture->Width(), bh = picture->Height();
         const PlanScale s = pic.Scale();
         // the picture's top row lies at the layout's north edge, its left column at the west edge
-        const double north = static_cast<double>(PosY()) + HeightCm;
+        const double north = static_cast<double>(PosY()) + viewport_.HeightCm();
         try {
             // a part the surface cannot stretch leaves the ground image out, without a message
-            pic.StretchPicture(*picture, (s.left - PosX()) / WidthCm * bw, (north - s.top) / HeightCm * bh,
-                               s.width / WidthCm * bw, -s.height / HeightCm * bh);
+            pic.StretchPicture(*picture, (s.left - PosX()) / viewport_.WidthCm() * bw, (north - s.top) / viewport_.HeightCm() * bh,
+                               s.width / viewport_.WidthCm() * bw, -s.height / viewport_.HeightCm() * bh);
         } catch (const std::exception& e) {
             ReportError("FAnlage.DrawBG", e);
         }
@@ -172,7 +172,7 @@ void FormAnlageCore::DrawOutside(IPlanSurface& pic)
     const PlanScale s = pic.Scale();
     const double left = s.left, top = s.top, right = s.left + s.width, bottom = s.top + s.height;
     const double west = PosX(), south = PosY();
-    const double east = west + WidthCm, north = south + HeightCm;
+    const double east = west + viewport_.WidthCm(), north = south + viewport_.HeightCm();
     const PackedColor fore = pic.ForeColor(), fill = pic.FillColor();
     const FillStyle fillStyle = pic.GetFillStyle();
     pic.SetForeColor(kOutsideColor);
@@ -350,11 +350,11 @@ void FormAnlageCore::DrawRotCenter()
 
 void FormAnlageCore::ShowRotCross()
 {
-    if (!plan_) return;
+    if (!PlanSurface()) return;
     // a cross that is on the picture (perhaps at another centre) is erased where it is
     const double x = RotCenterX, y = RotCenterY;
-    const double west = PosX(), south = PosY(), width = WidthCm, height = HeightCm;
-    marks_.Show(CPlanMarks::Kind::RotCross, *plan_, [=](IPlanSurface& pic) {
+    const double west = PosX(), south = PosY(), width = viewport_.WidthCm(), height = viewport_.HeightCm();
+    marks_.Show(CPlanMarks::Kind::RotCross, *PlanSurface(), [=](IPlanSurface& pic) {
         pic.SetDrawStyle(LineStyle::Dotted);
         pic.SetDrawMode(DrawMode::XorPen);
         pic.SetDrawWidth(1);
@@ -375,8 +375,8 @@ void FormAnlageCore::DrawRotCross()
 
 void FormAnlageCore::HideRotCross()
 {
-    if (!plan_ || !marks_.IsOn(CPlanMarks::Kind::RotCross)) return;
-    marks_.Hide(CPlanMarks::Kind::RotCross, *plan_);
+    if (!PlanSurface() || !marks_.IsOn(CPlanMarks::Kind::RotCross)) return;
+    marks_.Hide(CPlanMarks::Kind::RotCross, *PlanSurface());
     PictureDrawn();
 }
 

@@ -206,12 +206,12 @@ bool FormAnlageCore::ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs
     if (deleteObjects) {
         // the question is asked over the plan that shows what it is about:
         // the strips (still previewed) and their objects drawn as selected
-        Repaint();
+        viewport_.Repaint();
         const bool confirmed = dialogs.ConfirmShrink(*this);
         dialog.Close();
         if (!confirmed) {
             // the strips' objects stay selected, as the dialog warned
-            Repaint();
+            viewport_.Repaint();
             return false;
         }
     }
@@ -221,12 +221,12 @@ bool FormAnlageCore::ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs
     if (!Bitmaps.Grow(static_cast<std::int32_t>(rasterW), static_cast<std::int32_t>(rasterN),
                       static_cast<std::int32_t>(rasterE), static_cast<std::int32_t>(rasterS), request.heightCm,
                       request.colour)) {
-        if (strips > 0) Repaint();
+        if (strips > 0) viewport_.Repaint();
         return false;
     }
     if (deleteObjects && !DeleteSelection()) {
         Bitmaps.UndoGrow();
-        Repaint();
+        viewport_.Repaint();
         return false;
     }
     EraseWeatherPoints(weatherPoints);
@@ -238,14 +238,12 @@ bool FormAnlageCore::ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs
     SetPosY(static_cast<std::int32_t>(newPosY));
     SetextX(static_cast<std::int32_t>(newExtX));
     SetextY(static_cast<std::int32_t>(newExtY));
-    WidthCm = newSize->widthCm;
-    HeightCm = newSize->heightCm;
-    AspectRatio = static_cast<double>(WidthCm) / HeightCm;
-    UpdateZoomList();
+    viewport_.SetLayoutSize(*newSize);
+    viewport_.UpdateZoomList();
     MovePosAll(*doc->RootNode(), dx, dy);
-    if (Zoom > 0) {
-        ArrangePlan();
-        Repaint();
+    if (viewport_.Zoom() > 0) {
+        viewport_.Arrange();
+        viewport_.Repaint();
     }
     return true;
 }
@@ -335,7 +333,7 @@ void FormAnlageCore::EraseWeatherPoints(const CArrayOfLong& indices)
 
 void FormAnlageCore::ShowShrinkingArea(EdgeChanges& shown, const EdgeChanges& changes, bool clearOnly)
 {
-    if (plan_) marks_.Hide(CPlanMarks::Kind::ShrinkPreview, *plan_);
+    if (PlanSurface()) marks_.Hide(CPlanMarks::Kind::ShrinkPreview, *PlanSurface());
     shrinkPreview_ = EdgeChanges{};
     if (!clearOnly) {
         shrinkPreview_ = changes;
@@ -347,11 +345,11 @@ void FormAnlageCore::ShowShrinkingArea(EdgeChanges& shown, const EdgeChanges& ch
 
 void FormAnlageCore::ReshowShrinkPreview()
 {
-    if (!plan_ || !AnyCut(shrinkPreview_)) return;
+    if (!PlanSurface() || !AnyCut(shrinkPreview_)) return;
     const std::optional<LayoutEdges> edges = EdgesOf(*this);
     if (!edges) return;
     const EdgeChanges changes = shrinkPreview_;
-    marks_.Show(CPlanMarks::Kind::ShrinkPreview, *plan_, [edges = *edges, changes](IPlanSurface& pic) {
+    marks_.Show(CPlanMarks::Kind::ShrinkPreview, *PlanSurface(), [edges = *edges, changes](IPlanSurface& pic) {
         pic.SetDrawStyle(LineStyle::Invisible);  // the boxes get no outline
         pic.SetDrawMode(DrawMode::XorPen);
         pic.SetForeColor(kShrinkColor);

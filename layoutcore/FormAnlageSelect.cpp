@@ -278,12 +278,12 @@ void FormAnlageCore::MoveSelection(double dx, double dy, double dz)
 
 void FormAnlageCore::DrawRubberBand()
 {
-    if (!plan_) return;
+    if (!PlanSurface()) return;
     if (!RubberBand) {
-        marks_.Hide(CPlanMarks::Kind::RubberBand, *plan_);
+        marks_.Hide(CPlanMarks::Kind::RubberBand, *PlanSurface());
     } else {
         const CRect b = *RubberBand;
-        marks_.Show(CPlanMarks::Kind::RubberBand, *plan_, [b](IPlanSurface& pic) {
+        marks_.Show(CPlanMarks::Kind::RubberBand, *PlanSurface(), [b](IPlanSurface& pic) {
             pic.SetDrawMode(DrawMode::XorPen);
             pic.SetDrawWidth(1);
             pic.SetDrawStyle(LineStyle::Solid);
@@ -300,27 +300,27 @@ void FormAnlageCore::DrawRubberBand()
 PopupEnabling FormAnlageCore::PopupEntries() const
 {
     PopupEnabling e;
-    e.center = Zoom > 1;
-    e.zoomIn = zooms_.canZoomIn;
-    e.zoomOut = zooms_.canZoomOut;
+    e.center = viewport_.Zoom() > 1;
+    e.zoomIn = viewport_.Zooms().canZoomIn;
+    e.zoomOut = viewport_.Zooms().canZoomOut;
     e.rotHide = rotMarker_.visible;
     return e;
 }
 
 void FormAnlageCore::PopupCenter()
 {
-    if (Zoom > 0) SetView(Zoom, PopupX, PopupY);
+    if (viewport_.Zoom() > 0) viewport_.SetView(viewport_.Zoom(), PopupX, PopupY);
 }
 
 void FormAnlageCore::PopupZoomIn()
 {
-    ZoomIn();
+    viewport_.ZoomIn();
     PopupCenter();
 }
 
 void FormAnlageCore::PopupZoomOut()
 {
-    ZoomOut();
+    viewport_.ZoomOut();
     PopupCenter();
 }
 
@@ -329,20 +329,12 @@ void FormAnlageCore::PopupRotSet() { mouse_.Marker().BeginPlacement(); }
 void FormAnlageCore::PopupRotShow()
 {
     ShowRotMarkerAt(RotCenterX, RotCenterY, true);
-    if (Zoom > 0 && !InView(RotCenterX, RotCenterY)) SetView(Zoom, RotCenterX, RotCenterY);
+    if (viewport_.Zoom() > 0 && !viewport_.InView(RotCenterX, RotCenterY)) viewport_.SetView(viewport_.Zoom(), RotCenterX, RotCenterY);
 }
 
 void FormAnlageCore::PopupRotHide() { HideRotMarker(); }
 
-bool FormAnlageCore::InView(double x, double y) const
-{
-    if (!plan_) return true;  // no picture: nothing to bring into view
-    const PlanScale& s = plan_->Scale();
-    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-    const float left = static_cast<float>(s.left), right = static_cast<float>(s.left + s.width);
-    const float top = static_cast<float>(s.top), bottom = static_cast<float>(s.top + s.height);
-    return left <= fx && fx <= right && bottom <= fy && fy <= top;
-}
+bool FormAnlageCore::InView(double x, double y) const { return viewport_.InView(x, y); }
 
 void FormAnlageCore::ShowRotMarkerAt(double x, double y, bool visible)
 {

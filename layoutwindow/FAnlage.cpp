@@ -164,12 +164,12 @@ void FAnlage::resizeEvent(QResizeEvent* event)
     // a minimised window keeps its arrangement until it is restored
     if (QMdiSubWindow* sub = SubWindow(); sub ? sub->isMinimized() : isMinimized()) return;
     ArrangeFrame();
-    if (core_.Zoom > 0) {
+    if (core_.Viewport().Zoom() > 0) {
         ArrangePlan();
         RestartPaintTimer();
     } else {
         // a layout being read is arranged in the frame as it is at the end
-        core_.SetPlanFrame(PlanFrameNow());
+        core_.Viewport().SetFrame(PlanFrameNow());
     }
 }
 

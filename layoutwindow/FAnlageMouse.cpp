@@ -53,7 +53,7 @@ PlanMouseEvent FAnlage::PlanPoint(const QPointF& pos) const
 
 bool FAnlage::HandlePlanMouse(QEvent* event)
 {
-    if (core_.Busy() || released_ || core_.Zoom <= 0) return false;
+    if (core_.Busy() || released_ || core_.Viewport().Zoom() <= 0) return false;
     switch (event->type()) {
     // Qt turns the second press of a quick double click into a double-click
     // event: for the tools it is a press like any other
@@ -117,7 +117,7 @@ void FAnlage::FlushPendingMove()
 
 bool FAnlage::HandleMarkerMouse(QEvent* event)
 {
-    if (core_.Busy() || released_ || core_.Zoom <= 0) return false;
+    if (core_.Busy() || released_ || core_.Viewport().Zoom() <= 0) return false;
     const auto type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove)
         return false;

@@ -75,7 +75,7 @@ bool FAnlage::Init(const std::string& path)
         reading.yield = [] { QCoreApplication::processEvents(); };
     }
     // the plan is arranged in the frame as it is when the layout has been read
-    core_.SetPlanFrame(PlanFrameNow());
+    core_.Viewport().SetFrame(PlanFrameNow());
     return core_.Init(path, log, std::move(reading));
 }
 

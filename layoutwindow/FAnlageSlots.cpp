@@ -275,37 +275,37 @@ void FAnlage::mnuGrpClear_Click()
 // --- the plan view -------------------------------------------------------------------------------------
 
 // Toolbar "ZoomIn": the next entry of the zoom list, when there is one.
-void FAnlage::ZoomIn() { core_.ZoomIn(); }
+void FAnlage::ZoomIn() { core_.Viewport().ZoomIn(); }
 
 // Toolbar "ZoomOut": the previous entry of the zoom list, when there is one.
-void FAnlage::ZoomOut() { core_.ZoomOut(); }
+void FAnlage::ZoomOut() { core_.Viewport().ZoomOut(); }
 
 // A click in cbZoom: the chosen factor becomes the zoom.
-void FAnlage::ZoomFromList() { core_.SelectZoomEntry(cbZoom_->currentIndex()); }
+void FAnlage::ZoomFromList() { core_.Viewport().SelectZoomEntry(cbZoom_->currentIndex()); }
 
 // Places picPlan and the scroll bars inside fraPlan (on every resize once
 // the view is set up, before the repaint timer restarts).
 void FAnlage::ArrangePlan()
 {
-    core_.SetPlanFrame(PlanFrameNow());
-    core_.ArrangePlan();
+    core_.Viewport().SetFrame(PlanFrameNow());
+    core_.Viewport().Arrange();
 }
 
 // PaintTimer fired (100 ms after the last resize): the plan is drawn anew.
 void FAnlage::PaintTimer_Timer()
 {
     paintTimer_->stop();
-    core_.PaintTimerTick();
+    core_.Viewport().Repaint();
 }
 
 // scrHor / scrVert were moved (thumb released, arrow or track clicked): the
 // view follows, unless the window moved the bar itself.
-void FAnlage::scrHor_Change(int value) { core_.ScrollBarChanged(PlanScrollBar::Horizontal, value); }
-void FAnlage::scrVert_Change(int value) { core_.ScrollBarChanged(PlanScrollBar::Vertical, value); }
+void FAnlage::scrHor_Change(int value) { core_.Viewport().ScrollBarChanged(PlanScrollBar::Horizontal, value); }
+void FAnlage::scrVert_Change(int value) { core_.Viewport().ScrollBarChanged(PlanScrollBar::Vertical, value); }
 
 // The core asks for the plan to be drawn anew (not while busy): scale,
 // scroll bars, then the whole plan on picPlan.
-void FAnlage::RedrawPlan() { core_.Repaint(); }
+void FAnlage::RedrawPlan() { core_.Viewport().Repaint(); }
 
 // --- the mouse tools and the popup menu ------------------------------------------------------------------
 

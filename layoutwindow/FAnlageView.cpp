@@ -38,7 +38,7 @@ PlanFrameSize FAnlage::PlanFrameNow() const
 
 void FAnlage::PlanArranged()
 {
-    const PlanPlacement& p = core_.Placement();
+    const PlanPlacement& p = core_.Viewport().Placement();
     // the picture first: the core scales and draws on it right afterwards
     picture_->Place(ToQRect(p.picture));
     scrVert_->setGeometry(ToQRect(p.vertBar));
@@ -52,7 +52,7 @@ void FAnlage::ScrollBarMoved(PlanScrollBar bar, std::int16_t value)
     QScrollBar* b = bar == PlanScrollBar::Vertical ? scrVert_ : scrHor_;
     // no notification would come to clear the core's mark
     if (b->value() == value) {
-        core_.ScrollByCode = false;
+        core_.Viewport().BarAlreadyThere();
         return;
     }
     // valueChanged comes back at once (scrVert_Change / scrHor_Change), and
@@ -67,13 +67,13 @@ void FAnlage::ScrollBarsChanged()
         b->setSingleStep(s.smallStep);
         b->setVisible(s.visible);
     };
-    mirror(scrVert_, core_.VertBar());
-    mirror(scrHor_, core_.HorBar());
+    mirror(scrVert_, core_.Viewport().VertBar());
+    mirror(scrHor_, core_.Viewport().HorBar());
 }
 
 void FAnlage::ZoomListChanged()
 {
-    const ZoomListState& z = core_.Zooms();
+    const ZoomListState& z = core_.Viewport().Zooms();
     {
         // the list's own signals are for the user's clicks only
         const QSignalBlocker block(cbZoom_);

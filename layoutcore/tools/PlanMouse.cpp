@@ -150,8 +150,8 @@ void CMoveTool::Release(double x, double y)
             const DragOffsetScope offset(core_, dx, dy);
             const CBox box = core_.Selection().BoundingBox(dx, dy);
             const double west = core_.PosX(), south = core_.PosY();
-            inside = box.West() >= west && box.East() <= west + core_.WidthCm && box.South() >= south &&
-                     box.North() <= south + core_.HeightCm;
+            inside = box.West() >= west && box.East() <= west + core_.Viewport().WidthCm() && box.South() >= south &&
+                     box.North() <= south + core_.Viewport().HeightCm();
         }
         if (inside || AskYesNo(FormatMsg("Achtung:%mTeile der Auswahl befinden sich nach dem Verschieben außerhalb der "
                                          "Anlage!%mMöchten Sie die ausgewählten Objekte trotzdem verschieben?%n(Die "

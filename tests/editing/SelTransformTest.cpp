@@ -65,7 +65,7 @@ public:
     void RedrawRequested() override
     {
         ++redraws;
-        core_.Repaint();
+        core_.Viewport().Repaint();
     }
 
     int redraws = 0;

@@ -194,9 +194,9 @@ TEST_F(GrowLayoutTest, GrowingWestMovesEveryPositionedNodeButMovingPartsAndSyste
     EXPECT_EQ(f.core.PosY(), -250);
     EXPECT_EQ(f.core.extX(), 9);
     EXPECT_EQ(f.core.extY(), 5);
-    EXPECT_EQ(f.core.WidthCm, 900);
-    EXPECT_EQ(f.core.HeightCm, 500);
-    EXPECT_DOUBLE_EQ(f.core.AspectRatio, 900.0 / 500.0);
+    EXPECT_EQ(f.core.Viewport().WidthCm(), 900);
+    EXPECT_EQ(f.core.Viewport().HeightCm(), 500);
+    EXPECT_DOUBLE_EQ(f.core.Viewport().AspectRatio(), 900.0 / 500.0);
     EXPECT_NE(Written().find(R"(<Schandlaft extX="9" extY="5" posX="-450" posY="-250" )"),
               std::string::npos)
         << Written();

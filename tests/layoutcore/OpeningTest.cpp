@@ -105,12 +105,12 @@ TEST_F(OpeningTest, TheSampleOpensCleanlyWithItsViewAndGoesBackUnchanged)
     EXPECT_EQ(f.core.VersionText(), "vantrel 5");
     EXPECT_TRUE(f.core.UsableF);
     EXPECT_TRUE(f.core.Enabling().world);
-    EXPECT_EQ(f.core.WidthCm, 4000);
-    EXPECT_EQ(f.core.HeightCm, 3000);
-    EXPECT_DOUBLE_EQ(f.core.AspectRatio, 4000.0 / 3000.0);
-    EXPECT_EQ(f.core.Zoom, 1.0f);
-    EXPECT_DOUBLE_EQ(f.core.CenterX, 0.0);
-    EXPECT_DOUBLE_EQ(f.core.CenterY, 0.0);
+    EXPECT_EQ(f.core.Viewport().WidthCm(), 4000);
+    EXPECT_EQ(f.core.Viewport().HeightCm(), 3000);
+    EXPECT_DOUBLE_EQ(f.core.Viewport().AspectRatio(), 4000.0 / 3000.0);
+    EXPECT_EQ(f.core.Viewport().Zoom(), 1.0f);
+    EXPECT_DOUBLE_EQ(f.core.Viewport().CenterX(), 0.0);
+    EXPECT_DOUBLE_EQ(f.core.Viewport().CenterY(), 0.0);
     EXPECT_EQ(f.core.Tool, MouseTool::Select);
     EXPECT_EQ(f.core.StatusLine(), "");
     EXPECT_FALSE(f.core.Busy());
@@ -245,11 +245,11 @@ TEST_F(OpeningTest, TheSizeOfTheLayoutRoundsHalvesToEven)
 {
     ASSERT_TRUE(Open(Layout("", R"(<Schandlaft extX="5" extY="7" posX="-10" posY="20" dichte="2"/>)")))
         << log.Text();
-    EXPECT_EQ(f.core.WidthCm, 2);
-    EXPECT_EQ(f.core.HeightCm, 4);
-    EXPECT_DOUBLE_EQ(f.core.AspectRatio, 0.5);
-    EXPECT_DOUBLE_EQ(f.core.CenterX, -9.0);
-    EXPECT_DOUBLE_EQ(f.core.CenterY, 22.0);
+    EXPECT_EQ(f.core.Viewport().WidthCm(), 2);
+    EXPECT_EQ(f.core.Viewport().HeightCm(), 4);
+    EXPECT_DOUBLE_EQ(f.core.Viewport().AspectRatio(), 0.5);
+    EXPECT_DOUBLE_EQ(f.core.Viewport().CenterX(), -9.0);
+    EXPECT_DOUBLE_EQ(f.core.Viewport().CenterY(), 22.0);
 }
 
 // --- contacts aimed at no target --------------------------------------------------------------------

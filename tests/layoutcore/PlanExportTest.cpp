@@ -183,8 +183,8 @@ protected:
         f.core.DrawAll();
         check("export-selection");
         f.core.ToggleWorld();
-        f.core.SelectZoomEntry(1);
-        ASSERT_EQ(f.core.Zoom, 0.5f);
+        f.core.Viewport().SelectZoomEntry(1);
+        ASSERT_EQ(f.core.Viewport().Zoom(), 0.5f);
         check("export-zoom05-ground");
     }
 

@@ -104,8 +104,8 @@ int LayerOf(const Prim& p)
 
 TEST_F(PlanLayers, LayersFollowEachOtherInTheirOrderAndColours)
 {
-    f.core.SelectZoomEntry(1);  // 0.5: the area outside the layout is drawn too
-    ASSERT_EQ(f.core.Zoom, 0.5f);
+    f.core.Viewport().SelectZoomEntry(1);  // 0.5: the area outside the layout is drawn too
+    ASSERT_EQ(f.core.Viewport().Zoom(), 0.5f);
     const auto& prims = plan.picture.primitives;
     ASSERT_FALSE(prims.empty());
     EXPECT_EQ(prims.front().kind, Kind::Clear);
@@ -141,7 +141,7 @@ TEST_F(PlanLayers, AtZoomOneAndAboveNothingIsDrawnOutsideTheLayout)
 {
     for (int entry : {2, 3}) {
         plan.picture.Reset();
-        f.core.SelectZoomEntry(entry);
+        f.core.Viewport().SelectZoomEntry(entry);
         f.core.DrawAll();
         EXPECT_TRUE(InColour(kOutside).empty()) << entry;
         EXPECT_TRUE(InColour(kPen).empty()) << entry;
@@ -294,9 +294,9 @@ TEST_F(PlanLayers, TheGroundImageCoversTheLayoutFromItsNorthWestCorner)
         SCOPED_TRACE(c.what);
         f.core.SetPosX(c.posX);
         f.core.SetPosY(c.posY);
-        f.core.SelectZoomEntry(c.zoomEntry);
+        f.core.Viewport().SelectZoomEntry(c.zoomEntry);
         plan.picture.Reset();
-        f.core.SetView(f.core.Zoom, c.x, c.y);
+        f.core.Viewport().SetView(f.core.Viewport().Zoom(), c.x, c.y);
         const auto pictures = plan.picture.OfKind(Kind::Picture);
         ASSERT_EQ(pictures.size(), 1u);
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(pictures[0].src[i], c.src[i], 1e-9) << i;
@@ -373,7 +373,7 @@ TEST_F(PlanLayers, NamesAreSwitchedOffWhenSixMetresOfPlanSpanLessThanEightyTwips
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.zoom);
-        f.core.SetZoom(s.zoom);
+        f.core.Viewport().SetZoom(s.zoom);
         if (s.toggleNames) f.core.ToggleNames();
         EXPECT_EQ(f.core.Switches().namesOffered, s.offered);
         EXPECT_EQ(f.core.WithNames(), s.names);
@@ -463,7 +463,7 @@ TEST_F(PlanLayers, ARedrawWipesTheCrossSoNothingIsLeftToErase)
     f.core.SetRotCenter(100, 200);
     f.core.DrawRotCenter();
     EXPECT_TRUE(f.core.RotMarker().visible);
-    f.core.PaintTimerTick();  // the resize timer, the view options ...
+    f.core.Viewport().Repaint();  // the resize timer, the view options ...
     plan.picture.Reset();
     f.core.HideRotCross();
     EXPECT_TRUE(plan.picture.primitives.empty());
@@ -475,7 +475,7 @@ TEST_F(PlanLayers, ARedrawWipesTheCrossSoNothingIsLeftToErase)
     ASSERT_EQ(lines.size(), 6u);  // drawn, erased, drawn
     EXPECT_EQ(lines[4].points.front(), (RecordingSurface::Pt{300, -1500}));
     // a resize of the picture leaves no mark on it either
-    f.core.ResizePlan({1000, 700, 16, 16});
+    f.core.Viewport().Resize({1000, 700, 16, 16});
     plan.picture.Reset();
     f.core.HideRotCross();
     EXPECT_TRUE(plan.picture.primitives.empty());

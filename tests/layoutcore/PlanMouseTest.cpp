@@ -332,9 +332,9 @@ TEST_F(PlanMouse, HiddenCategoriesTakePartOnlyInModeOne)
 TEST_F(PlanMouse, SelectingEverythingAndInvertingReachObjectsOutsideTheView)
 {
     // zoomed in on the north-west corner: most objects lie outside the view
-    f.core.SelectZoomEntry(3);
-    ASSERT_EQ(f.core.Zoom, 2.0f);
-    f.core.SetView(f.core.Zoom, -2000, 1500);
+    f.core.Viewport().SelectZoomEntry(3);
+    ASSERT_EQ(f.core.Viewport().Zoom(), 2.0f);
+    f.core.Viewport().SetView(f.core.Viewport().Zoom(), -2000, 1500);
     ASSERT_FALSE(Obj("G")->OnPlan());
     Preselect({"1/3", "H"});
     f.core.SelectEverything(2);  // "Umkehren"
@@ -492,7 +492,7 @@ TEST_F(PlanMouse, TheRightButtonSetsThePopupPointAndThePopupEnablesItsEntries)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zoomEntry);
-        f.core.SelectZoomEntry(c.zoomEntry >= 0 ? c.zoomEntry : f.core.Zooms().LastIndex());
+        f.core.Viewport().SelectZoomEntry(c.zoomEntry >= 0 ? c.zoomEntry : f.core.Viewport().Zooms().LastIndex());
         if (c.markerShown)
             f.core.PopupRotShow();
         else
@@ -501,24 +501,24 @@ TEST_F(PlanMouse, TheRightButtonSetsThePopupPointAndThePopupEnablesItsEntries)
     }
 
     // "Zoom In" at the popup point, "Zentrieren" there, "Zoom Out"
-    f.core.SelectZoomEntry(2);
+    f.core.Viewport().SelectZoomEntry(2);
     f.core.PopupX = -2000;
     f.core.PopupY = 1500;
     f.core.PopupZoomIn();
-    EXPECT_EQ(f.core.Zoom, 2.0f);
-    EXPECT_EQ(f.core.CenterX, -2000);
-    EXPECT_EQ(f.core.CenterY, 1500);
+    EXPECT_EQ(f.core.Viewport().Zoom(), 2.0f);
+    EXPECT_EQ(f.core.Viewport().CenterX(), -2000);
+    EXPECT_EQ(f.core.Viewport().CenterY(), 1500);
     f.core.PopupX = 0;
     f.core.PopupCenter();
-    EXPECT_EQ(f.core.CenterX, 0);
+    EXPECT_EQ(f.core.Viewport().CenterX(), 0);
     f.core.PopupZoomOut();
-    EXPECT_EQ(f.core.Zoom, 1.0f);
+    EXPECT_EQ(f.core.Viewport().Zoom(), 1.0f);
 }
 
 TEST_F(PlanMouse, ShowingTheRotationCentreCentresTheViewOnlyWhenItIsOutside)
 {
-    f.core.SelectZoomEntry(3);
-    f.core.SetView(f.core.Zoom, -2000, 1500);  // view: x -4000…0, y 0…3000
+    f.core.Viewport().SelectZoomEntry(3);
+    f.core.Viewport().SetView(f.core.Viewport().Zoom(), -2000, 1500);  // view: x -4000…0, y 0…3000
     struct Case {
         double x, y;
         bool centred;
@@ -527,14 +527,14 @@ TEST_F(PlanMouse, ShowingTheRotationCentreCentresTheViewOnlyWhenItIsOutside)
                           {-1000, -1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-        f.core.SetView(f.core.Zoom, -2000, 1500);
+        f.core.Viewport().SetView(f.core.Viewport().Zoom(), -2000, 1500);
         f.core.SetRotCenter(c.x, c.y);
         f.core.PopupRotHide();
         f.core.PopupRotShow();
         EXPECT_TRUE(f.core.RotMarker().visible);
-        EXPECT_EQ(f.core.CenterX != -2000 || f.core.CenterY != 1500, c.centred);
+        EXPECT_EQ(f.core.Viewport().CenterX() != -2000 || f.core.Viewport().CenterY() != 1500, c.centred);
         if (c.centred) {
-            EXPECT_TRUE(f.core.InView(c.x, c.y));
+            EXPECT_TRUE(f.core.Viewport().InView(c.x, c.y));
         }
     }
 }

@@ -98,8 +98,8 @@ TEST_F(PlanPicture, WholeLayoutAtZoomOne) { ExpectGolden(plan.picture.Image(), "
 TEST_F(PlanPicture, ZoomHalfWithTheGroundImage)
 {
     f.core.ToggleWorld();
-    f.core.SelectZoomEntry(1);
-    ASSERT_EQ(f.core.Zoom, 0.5f);
+    f.core.Viewport().SelectZoomEntry(1);
+    ASSERT_EQ(f.core.Viewport().Zoom(), 0.5f);
     ExpectGolden(plan.picture.Image(), "plan-zoom05-ground");
 }
 

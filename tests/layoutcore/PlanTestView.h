@@ -35,9 +35,9 @@ inline std::string PlanLayoutXml(int widthCm, int heightCm, int posX, int posY)
 // draws the plan. False when the view could not be set up.
 inline bool OpenView(FormAnlageCore& core, const PlanFrameSize& frame = kPlanFrame)
 {
-    core.ResizePlan(frame);
+    core.Viewport().Resize(frame);
     if (!core.SetUpView()) return false;
-    core.Repaint();
+    core.Viewport().Repaint();
     return true;
 }
 
@@ -61,13 +61,13 @@ public:
     void PlanArranged() override
     {
         ++arranged;
-        const PixelRect& r = core_.Placement().picture;
+        const PixelRect& r = core_.Viewport().Placement().picture;
         picture.Resize(r.width, r.height);
     }
     void ScrollBarMoved(PlanScrollBar bar, std::int16_t value) override
     {
         moved.push_back({bar, value});
-        core_.ScrollBarChanged(bar, value);
+        core_.Viewport().ScrollBarChanged(bar, value);
     }
     void ScrollBarsChanged() override { ++barUpdates; }
     void ZoomListChanged() override { ++zoomLists; }

@@ -41,10 +41,10 @@ public:
 
     void PlanArranged() override
     {
-        const PixelRect& r = core_.Placement().picture;
+        const PixelRect& r = core_.Viewport().Placement().picture;
         picture.Resize(r.width, r.height);
     }
-    void ScrollBarMoved(PlanScrollBar bar, std::int16_t value) override { core_.ScrollBarChanged(bar, value); }
+    void ScrollBarMoved(PlanScrollBar bar, std::int16_t value) override { core_.Viewport().ScrollBarChanged(bar, value); }
 
     QtPlanSurface picture{1, 1};
 

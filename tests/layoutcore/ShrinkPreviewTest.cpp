@@ -98,18 +98,18 @@ TEST(ShrinkPreview, ARedrawShowsThePreviewAgainUntilTheDialogClears)
     EdgeChanges shown{};
     f.core.ShowShrinkingArea(shown, {0, -500, -700, 0}, false);
     const QImage hatched = plan.picture.Image().copy();
-    f.core.Redraw();  // the repaint timer, the view options: the background wipes every mark
+    f.core.Viewport().Redraw();  // the repaint timer, the view options: the background wipes every mark
     EXPECT_EQ(Changed(hatched, plan.picture.Image()), QRect());
 
     // another change erases the strips shown and draws the new ones
     f.core.ShowShrinkingArea(shown, {-300, 0, 0, 0}, false);
     EXPECT_EQ(shown, (EdgeChanges{-300, 0, 0, 0}));
-    f.core.Redraw();
+    f.core.Viewport().Redraw();
     // closing the dialog: only cleared, the record of what is shown stays
     f.core.ShowShrinkingArea(shown, EdgeChanges{}, true);
     EXPECT_EQ(shown, (EdgeChanges{-300, 0, 0, 0}));
     EXPECT_EQ(f.core.ShrinkPreview(), EdgeChanges{});
     EXPECT_EQ(Changed(before, plan.picture.Image()), QRect());
-    f.core.Redraw();
+    f.core.Viewport().Redraw();
     EXPECT_EQ(Changed(before, plan.picture.Image()), QRect()) << "nothing is drawn again once cleared";
 }

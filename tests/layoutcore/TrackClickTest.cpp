@@ -125,8 +125,8 @@ TEST_F(TrackClick, AClickTouchingTheDrawnLineSelectsTheTrackAtAnyZoom)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        f.core.SetView(c.zoom, c.at.x, c.at.y);
-        ASSERT_EQ(f.core.Zoom, c.zoom);
+        f.core.Viewport().SetView(c.zoom, c.at.x, c.at.y);
+        ASSERT_EQ(f.core.Viewport().Zoom(), c.zoom);
         Click(c.at.x, c.at.y);
         EXPECT_EQ(Selected(), c.after);
         // Ctrl toggles by the same rule

@@ -107,7 +107,7 @@ TEST_F(BusyTest, ARedrawAskedForWhileBusyIsHeldAndTheResizeTimerWaits)
     FAnlage* a = Open(SamplePath());
     ASSERT_NE(a, nullptr);
     ShowMain();
-    a->Core().Zoom = 1;
+    ASSERT_TRUE(a->Core().Viewport().IsSetUp());
     a->Core().SetBusy(true, "wird abgebaut ...");
     SubOf(a)->resize(SubOf(a)->size() + QSize(30, 20));
     EXPECT_FALSE(a->PaintTimer()->isActive());

@@ -77,7 +77,8 @@ TEST_F(FrameTest, AResizeRestartsTheRepaintTimerOnlyOnceThereIsAView)
     w.show();
     w.resize(500, 400);
     EXPECT_FALSE(w.PaintTimer()->isActive());
-    w.Core().Zoom = 1;
+    w.Core().Viewport().SetUp({2500, 2000});
+    w.PaintTimer()->stop();
     w.resize(520, 400);
     EXPECT_TRUE(w.PaintTimer()->isActive());
     EXPECT_EQ(w.PaintTimer()->interval(), 100);

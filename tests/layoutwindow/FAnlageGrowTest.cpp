@@ -79,7 +79,7 @@ TEST_F(GrowTest, TheDialogPreviewsTheStripsOnThePlanAndCancelLeavesNothing)
     ASSERT_TRUE(w);
     ShowMain();
     ProcessDeferred();
-    w->Core().Repaint();  // the plan as the repaint timer draws it
+    w->Core().Viewport().Repaint();  // the plan as the repaint timer draws it
     const QImage before = Plan(*w);
     bool shown = false;
     QImage during;
@@ -120,7 +120,7 @@ TEST_F(GrowTest, AShrinkConfirmedCutsTheLayoutAndItsBitmaps)
     ProcessDeferred();
     EXPECT_TRUE(confirmed);
     EXPECT_EQ(w->Core().extX(), 35);
-    EXPECT_EQ(w->Core().WidthCm, 3500);
+    EXPECT_EQ(w->Core().Viewport().WidthCm(), 3500);
     EXPECT_TRUE(w->Core().IsChanged());
     EXPECT_EQ(w->windowTitle().toStdString(), sample.Layout() + "*");
     EXPECT_TRUE(fs::exists(sample.Dir() / "sampleF.bmp.001"));
@@ -139,7 +139,7 @@ TEST_F(GrowTest, TheConfirmationIsAskedOverTheStripsAndTheirSelectedObjects)
     ASSERT_TRUE(w);
     ShowMain();
     ProcessDeferred();
-    w->Core().Repaint();
+    w->Core().Viewport().Repaint();
     const QImage before = Plan(*w);
     QImage asked, redrawnWhileAsked;
     EdgeChanges previewWhileAsked{};
@@ -150,7 +150,7 @@ TEST_F(GrowTest, TheConfirmationIsAskedOverTheStripsAndTheirSelectedObjects)
             asked = Plan(*w);
             previewWhileAsked = w->Core().ShrinkPreview();
             selectedWhileAsked = w->Core().Selection().Count();
-            w->Core().Repaint();
+            w->Core().Viewport().Repaint();
             redrawnWhileAsked = Plan(*w);
             confirmation.findChild<QPushButton*>("cmdCancel")->click();
         });
@@ -170,7 +170,7 @@ TEST_F(GrowTest, TheConfirmationIsAskedOverTheStripsAndTheirSelectedObjects)
     EXPECT_EQ(w->Core().Selection().Count(), 5) << "the strips' objects stay selected";
     const QImage after = Plan(*w);
     EXPECT_NE(after, before) << "drawn as selected";
-    w->Core().Repaint();
+    w->Core().Viewport().Repaint();
     EXPECT_TRUE(Plan(*w) == after) << "no hatching left behind";
 }
 

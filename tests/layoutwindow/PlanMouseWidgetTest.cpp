@@ -73,7 +73,7 @@ TEST_F(PlanMouseWidget, MouseEventsOnThePictureReachTheTools)
     EXPECT_EQ(picture->cursor().shape(), Qt::SizeAllCursor);
     const double x0 = track->DreiBein().Pos().X;
     // beyond the drag distance, towards the layout's middle
-    const int dx = x0 > core.PosX() + core.WidthCm / 2.0 ? -30 : 30;
+    const int dx = x0 > core.PosX() + core.Viewport().WidthCm() / 2.0 ? -30 : 30;
     QTest::mousePress(picture, Qt::LeftButton, {}, onTrack);
     QTest::mouseMove(picture, onTrack + QPoint(dx, 0));
     QCoreApplication::processEvents();

@@ -45,7 +45,7 @@ TEST_F(PlanWidget, TheOpenedSampleShowsItsPlanAndAPaintOnlyCopiesThePicture)
     FAnlage* w = OpenSample();
     ASSERT_TRUE(w);
     FormAnlageCore& core = w->Core();
-    ASSERT_EQ(core.Zoom, 1.0f);
+    ASSERT_EQ(core.Viewport().Zoom(), 1.0f);
     QWidget* picture = w->PlanPicture();
     ASSERT_FALSE(picture->isHidden());
     // the picture has the layout's proportions (4000 × 3000 cm)
@@ -94,7 +94,7 @@ TEST_F(PlanWidget, ABurstOfResizesRestartsTheTimerAndDrawsOnce)
     EXPECT_EQ(fired.count(), 1);
     EXPECT_FALSE(timer->isActive());
     // the picture got the new room and was drawn
-    EXPECT_EQ(w->Core().Placement().picture.width, w->PlanPicture()->width());
+    EXPECT_EQ(w->Core().Viewport().Placement().picture.width, w->PlanPicture()->width());
     EXPECT_GT(Coloured(Screen(w->PlanPicture())), 100);
 }
 
@@ -112,17 +112,17 @@ TEST_F(PlanWidget, ScrollBarsMoveTheViewWhenTheThumbIsLetGo)
     EXPECT_EQ(list->currentText().toStdString(), "1");
     list->setCurrentIndex(3);
     emit list->activated(3);
-    ASSERT_EQ(core.Zoom, 2.0f);
+    ASSERT_EQ(core.Viewport().Zoom(), 2.0f);
     // the bar mirrors the core's: shown, with its steps
     EXPECT_FALSE(hor->isHidden());
-    EXPECT_EQ(hor->pageStep(), core.HorBar().largeStep);
-    EXPECT_EQ(hor->singleStep(), core.HorBar().smallStep);
+    EXPECT_EQ(hor->pageStep(), core.Viewport().HorBar().largeStep);
+    EXPECT_EQ(hor->singleStep(), core.Viewport().HorBar().smallStep);
     EXPECT_GT(hor->pageStep(), 4);
-    const double centre = core.CenterX;
+    const double centre = core.Viewport().CenterX();
     // dragging the thumb changes nothing until it is let go
     hor->setSliderDown(true);
     hor->setSliderPosition(0);
-    EXPECT_EQ(core.CenterX, centre);
+    EXPECT_EQ(core.Viewport().CenterX(), centre);
     hor->setSliderDown(false);
     EXPECT_EQ(hor->value(), 0);
     EXPECT_DOUBLE_EQ(w->Core().PlanSurface()->ScaleLeft(), -2000);  // the west edge
@@ -130,9 +130,9 @@ TEST_F(PlanWidget, ScrollBarsMoveTheViewWhenTheThumbIsLetGo)
     hor->triggerAction(QAbstractSlider::SliderPageStepAdd);
     const int page = hor->pageStep();
     EXPECT_EQ(hor->value(), page);
-    EXPECT_EQ(core.HorBar().value, page);
-    EXPECT_NEAR(w->Core().PlanSurface()->ScaleLeft(), -2000 + page * core.ExcessX / 1000, 1e-6);
-    EXPECT_FALSE(core.ScrollByCode);
+    EXPECT_EQ(core.Viewport().HorBar().value, page);
+    EXPECT_NEAR(w->Core().PlanSurface()->ScaleLeft(), -2000 + page * core.Viewport().ExcessX() / 1000, 1e-6);
+    EXPECT_FALSE(core.Viewport().ScrollByCode());
 }
 
 TEST_F(PlanWidget, ZoomButtonsAndTheListFollowTheCore)
@@ -150,7 +150,7 @@ TEST_F(PlanWidget, ZoomButtonsAndTheListFollowTheCore)
     EXPECT_FALSE(w->MenuEntry("popAnlZoomIn")->isEnabled());
     for (int i = 0; i < 3; ++i) out->trigger();
     EXPECT_EQ(w->ZoomList()->currentIndex(), 0);
-    EXPECT_EQ(w->Core().Zoom, 0.2f);
+    EXPECT_EQ(w->Core().Viewport().Zoom(), 0.2f);
     EXPECT_FALSE(out->isEnabled());
     EXPECT_FALSE(w->MenuEntry("popAnlZoomOut")->isEnabled());
     EXPECT_TRUE(Screen(SubOf(w)).save(QDir::current().filePath("plan-window-zoom02.png")));

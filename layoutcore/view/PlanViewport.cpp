@@ -6,7 +6,9 @@
 // Window geometry is in pixels: the picture sits 8 pixels from the frame's
 // left edge and 16 below its top edge, and 8 remain free to the right of the
 // vertical bar and below the horizontal bar. Plan geometry is in cm.
-#include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/view/PlanViewport.h"
+
+#include "model/FormAnlage.h"
 
 #include "core/Messages.h"
 #include "core/NumberText.h"
@@ -60,45 +62,60 @@ std::string ZoomText(float zoom)
 
 }  // namespace
 
-bool FormAnlageCore::SetUpView()
+std::optional<LayoutSize> LayoutSizeCm(std::int32_t extX, std::int32_t extY, double dichte) noexcept
 {
-    // no density, a negative one, or an extent that rounds to nothing: no view
-    const auto size = LayoutSizeCm(extX(), extY(), Dichte());
-    if (!size) return false;
-    WidthCm = size->widthCm;
-    HeightCm = size->heightCm;
-    Zoom = 1;
-    AspectRatio = static_cast<double>(WidthCm) / HeightCm;
-    CenterX = WidthCm / 2.0 + PosX();
-    CenterY = HeightCm / 2.0 + PosY();
-    ResizePlan(frame_);
-    FillZoomList();
-    return true;
+    const double w = RoundHalfEven(extX / dichte), h = RoundHalfEven(extY / dichte);
+    constexpr double kMax = std::numeric_limits<std::int32_t>::max();
+    // written so that a NaN (no density at all) fails as well
+    if (!(w >= 1 && w <= kMax && h >= 1 && h <= kMax)) return std::nullopt;
+    return LayoutSize{static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
 }
 
-void FormAnlageCore::ResizePlan(const PlanFrameSize& frame)
+void CPlanViewport::SetUp(const LayoutSize& size)
 {
-    SetPlanFrame(frame);
-    if (Zoom > 0) {
-        ArrangePlan();
-        if (view_) view_->RestartPaintTimer();
+    SetLayoutSize(size);
+    zoom_ = 1;
+    CentreLayout();
+    Resize(frame_);
+    FillZoomList();
+}
+
+void CPlanViewport::SetLayoutSize(const LayoutSize& size) noexcept
+{
+    widthCm_ = size.widthCm;
+    heightCm_ = size.heightCm;
+    aspectRatio_ = static_cast<double>(widthCm_) / heightCm_;
+}
+
+void CPlanViewport::CentreLayout() noexcept
+{
+    centerX_ = widthCm_ / 2.0 + layout_.PosX();
+    centerY_ = heightCm_ / 2.0 + layout_.PosY();
+}
+
+void CPlanViewport::Resize(const PlanFrameSize& frame)
+{
+    SetFrame(frame);
+    if (zoom_ > 0) {
+        Arrange();
+        listener_.RestartPaintTimer();
     }
 }
 
-void FormAnlageCore::ArrangePlan()
+void CPlanViewport::Arrange()
 {
     const float h = static_cast<float>(frame_.height) - kFrameTop - kFrameBottom - static_cast<float>(frame_.horBarHeight);
     const float w = static_cast<float>(frame_.width) - kFrameLeft - kFrameRight - static_cast<float>(frame_.vertBarWidth);
     const double room = static_cast<double>(w) / h;
-    const float f = Zoom < 1 ? 1.0f : Zoom;
+    const float f = zoom_ < 1 ? 1.0f : zoom_;
     float pw = 0, ph = 0;
-    if (AspectRatio > room) {
+    if (aspectRatio_ > room) {
         pw = w;
-        const float full = static_cast<float>(w * f / AspectRatio);
+        const float full = static_cast<float>(w * f / aspectRatio_);
         ph = full <= h ? full : h;
     } else {
         ph = h;
-        const float full = static_cast<float>(h * f * AspectRatio);
+        const float full = static_cast<float>(h * f * aspectRatio_);
         pw = full <= w ? full : w;
     }
     // a minimised or tiny window: the plan keeps its arrangement
@@ -115,60 +132,60 @@ void FormAnlageCore::ArrangePlan()
     const bool resized = p.picture.width != placement_.picture.width || p.picture.height != placement_.picture.height;
     placement_ = p;
     // a picture of a new size starts blank: no mark is on it any more
-    if (resized) marks_.Forget();
-    if (view_) view_->PlanArranged();
+    if (resized) listener_.PictureResized();
+    listener_.PlanArranged();
 }
 
-bool FormAnlageCore::ScalePlan()
+bool CPlanViewport::Scale()
 {
     try {
-        if (!plan_ || !(Zoom > 0) || WidthCm < 1 || HeightCm < 1) return false;
+        if (!plan_ || !(zoom_ > 0) || widthCm_ < 1 || heightCm_ < 1) return false;
         const std::int32_t pw = plan_->PixelWidth(), ph = plan_->PixelHeight();
         if (pw < 1 || ph < 1) return false;
         const double r = static_cast<double>(pw) / ph;
         double fx = 1, fy = 1;
-        if (AspectRatio > r)
-            fy = AspectRatio / r;
+        if (aspectRatio_ > r)
+            fy = aspectRatio_ / r;
         else
-            fx = r / AspectRatio;
-        const float vw = static_cast<float>(WidthCm * fx / Zoom);
-        const float vh = static_cast<float>(HeightCm * fy / Zoom);
+            fx = r / aspectRatio_;
+        const float vw = static_cast<float>(widthCm_ * fx / zoom_);
+        const float vh = static_cast<float>(heightCm_ * fy / zoom_);
         // a scale the surface would refuse: nothing is drawn, no message
         if (!std::isfinite(vw) || !std::isfinite(vh) || vw == 0 || vh == 0) return false;
-        ExcessX = WidthCm - static_cast<double>(vw);
-        ExcessY = HeightCm - static_cast<double>(vh);
+        excessX_ = widthCm_ - static_cast<double>(vw);
+        excessY_ = heightCm_ - static_cast<double>(vh);
         ClampCenter(vw / 2.0, -vh / 2.0);
-        return plan_->SetScale(CenterX - vw / 2.0, CenterY + vh / 2.0, vw, -static_cast<double>(vh));
+        return plan_->SetScale(centerX_ - vw / 2.0, centerY_ + vh / 2.0, vw, -static_cast<double>(vh));
     } catch (const std::exception& e) {
         ReportError("FAnlage.ScalePlan", e);
         return false;
     }
 }
 
-void FormAnlageCore::ClampCenter(double hw, double hh)
+void CPlanViewport::ClampCenter(double hw, double hh)
 {
-    const double west = PosX(), south = PosY();
-    const double east = west + WidthCm, north = south + HeightCm;
-    if (Zoom <= 1) {
+    const double west = layout_.PosX(), south = layout_.PosY();
+    const double east = west + widthCm_, north = south + heightCm_;
+    if (zoom_ <= 1) {
         // the whole layout is in view: its middle, wherever the layout lies
-        CenterX = WidthCm / 2.0 + west;
-        CenterY = HeightCm / 2.0 + south;
+        centerX_ = widthCm_ / 2.0 + west;
+        centerY_ = heightCm_ / 2.0 + south;
     } else {
         // a view wider or taller than the layout keeps its west and north edges
-        CenterX = MinDbl(CenterX, east - hw);
-        CenterX = MaxDbl(CenterX, west + hw);
-        CenterY = MaxDbl(CenterY, south - hh);
-        CenterY = MinDbl(CenterY, north + hh);
+        centerX_ = MinDbl(centerX_, east - hw);
+        centerX_ = MaxDbl(centerX_, west + hw);
+        centerY_ = MaxDbl(centerY_, south - hh);
+        centerY_ = MinDbl(centerY_, north + hh);
     }
-    if (static_cast<float>(ExcessY) > 0) {
-        const double top = CenterY - hh;  // the view's north edge
-        SetVertValue(BarValue(kBarMin + kBarRange * (north - top) / ExcessY));
+    if (static_cast<float>(excessY_) > 0) {
+        const double top = centerY_ - hh;  // the view's north edge
+        SetVertValue(BarValue(kBarMin + kBarRange * (north - top) / excessY_));
     }
-    if (static_cast<float>(ExcessX) > 0)
-        SetHorValue(BarValue(kBarMin + kBarRange * ((CenterX + hw - east) / ExcessX + 1)));
+    if (static_cast<float>(excessX_) > 0)
+        SetHorValue(BarValue(kBarMin + kBarRange * ((centerX_ + hw - east) / excessX_ + 1)));
 }
 
-void FormAnlageCore::UpdateScrollBars()
+void CPlanViewport::UpdateScrollBars()
 {
     if (!plan_) return;
     auto update = [this](PlanScrollBar bar, ScrollBarState& s, double v, double full) {
@@ -181,97 +198,94 @@ void FormAnlageCore::UpdateScrollBars()
             MoveBar(bar, BarValue(kBarRange / 2));
         }
     };
-    update(PlanScrollBar::Vertical, vertBar_, -plan_->ScaleHeight(), HeightCm);
-    update(PlanScrollBar::Horizontal, horBar_, plan_->ScaleWidth(), WidthCm);
-    if (view_) view_->ScrollBarsChanged();
+    update(PlanScrollBar::Vertical, vertBar_, -plan_->ScaleHeight(), heightCm_);
+    update(PlanScrollBar::Horizontal, horBar_, plan_->ScaleWidth(), widthCm_);
+    listener_.ScrollBarsChanged();
 }
 
-void FormAnlageCore::SetVertValue(std::int32_t value) { MoveBar(PlanScrollBar::Vertical, value); }
-void FormAnlageCore::SetHorValue(std::int32_t value) { MoveBar(PlanScrollBar::Horizontal, value); }
+void CPlanViewport::SetVertValue(std::int32_t value) { MoveBar(PlanScrollBar::Vertical, value); }
+void CPlanViewport::SetHorValue(std::int32_t value) { MoveBar(PlanScrollBar::Horizontal, value); }
 
-void FormAnlageCore::MoveBar(PlanScrollBar bar, std::int32_t value)
+void CPlanViewport::MoveBar(PlanScrollBar bar, std::int32_t value)
 {
     const std::int16_t v = BarValue(value);
     ScrollBarState& s = bar == PlanScrollBar::Vertical ? vertBar_ : horBar_;
     if (s.value == v) return;
-    ScrollByCode = true;
+    scrollByCode_ = true;
     s.value = v;
-    if (view_) view_->ScrollBarMoved(bar, v);
+    listener_.ScrollBarMoved(bar, v);
 }
 
-void FormAnlageCore::ScrollBarChanged(PlanScrollBar bar, std::int32_t position)
+void CPlanViewport::ScrollBarChanged(PlanScrollBar bar, std::int32_t position)
 {
     const std::int16_t pos = BarValue(position);
     (bar == PlanScrollBar::Vertical ? vertBar_ : horBar_).value = pos;
-    if (ScrollByCode) {
-        ScrollByCode = false;
+    if (scrollByCode_) {
+        scrollByCode_ = false;
         return;
     }
     if (!plan_) return;
     if (bar == PlanScrollBar::Horizontal) {
-        const double x = plan_->ScaleWidth() / 2 + PosX() + pos * ExcessX / kBarMax;
-        SetView(Zoom, x, CenterY);
+        const double x = plan_->ScaleWidth() / 2 + layout_.PosX() + pos * excessX_ / kBarMax;
+        SetView(zoom_, x, centerY_);
     } else {
         // position 0 puts the view's north edge on the layout's north edge
-        const double y = (1 - pos / kBarRange) * ExcessY + PosY() - plan_->ScaleHeight() / 2;
-        SetView(Zoom, CenterX, y);
+        const double y = (1 - pos / kBarRange) * excessY_ + layout_.PosY() - plan_->ScaleHeight() / 2;
+        SetView(zoom_, centerX_, y);
     }
 }
 
-void FormAnlageCore::SetView(float zoom, double x, double y)
+void CPlanViewport::SetView(float zoom, double x, double y)
 {
-    Zoom = zoom;
-    CenterX = x;
-    CenterY = y;
-    if (ScalePlan()) DrawAll();
+    zoom_ = zoom;
+    centerX_ = x;
+    centerY_ = y;
+    if (Scale()) listener_.DrawPlan();
 }
 
-void FormAnlageCore::SetZoom(float zoom)
+void CPlanViewport::SetZoom(float zoom)
 {
-    if (zoom == Zoom) return;
+    if (zoom == zoom_) return;
     // 0 would mean "no view": only factors of the zoom list come here
     if (!(zoom > 0) || !std::isfinite(zoom)) return;
-    if (zoom <= 1) {
-        CenterX = WidthCm / 2.0 + PosX();
-        CenterY = HeightCm / 2.0 + PosY();
-    }
-    Zoom = zoom;
-    ArrangePlan();
+    if (zoom <= 1) CentreLayout();
+    zoom_ = zoom;
+    Arrange();
     Repaint();
 }
 
-void FormAnlageCore::ZoomIn()
+void CPlanViewport::ZoomIn()
 {
     if (zooms_.selected < zooms_.LastIndex()) SelectZoomEntry(zooms_.selected + 1);
 }
 
-void FormAnlageCore::ZoomOut()
+void CPlanViewport::ZoomOut()
 {
     if (zooms_.selected > 0) SelectZoomEntry(zooms_.selected - 1);
 }
 
-void FormAnlageCore::SelectZoomEntry(std::int32_t index)
+void CPlanViewport::SelectZoomEntry(std::int32_t index)
 {
     if (index < 0 || index > zooms_.LastIndex()) return;
     zooms_.selected = index;
     ZoomFromList();
 }
 
-void FormAnlageCore::ZoomFromList()
+void CPlanViewport::ZoomFromList()
 {
     // the entry's own factor: its text is only that factor written out
     if (zooms_.selected >= 0 && zooms_.selected <= zooms_.LastIndex()) SetZoom(zooms_.values[zooms_.selected]);
     UpdateZoomButtons();
 }
 
-void FormAnlageCore::FillZoomList()
+void CPlanViewport::FillZoomList()
 {
     zooms_ = {};
     auto add = [this](float z) {
         zooms_.values.push_back(z);
         zooms_.texts.push_back(ZoomText(z));
     };
-    const double lim = RoundHalfEven(std::max(WidthCm, HeightCm) / kCmPerZoomStep);
+    const double lim = RoundHalfEven(std::max(widthCm_, heightCm_) / kCmPerZoomStep);
     add(0.2f);
     add(0.5f);
     float z = 0.5f;
@@ -282,10 +296,10 @@ void FormAnlageCore::FillZoomList()
     SelectZoomEntry(2);
 }
 
-void FormAnlageCore::UpdateZoomList()
+void CPlanViewport::UpdateZoomList()
 {
     if (zooms_.values.empty()) return;
-    const double lim = RoundHalfEven(MaxDbl(1, std::max(WidthCm, HeightCm) / kCmPerZoomStep));
+    const double lim = RoundHalfEven(MaxDbl(1, std::max(widthCm_, heightCm_) / kCmPerZoomStep));
     float last = zooms_.values.back();
     while (lim > last) {
         last *= 2;
@@ -303,23 +317,33 @@ void FormAnlageCore::UpdateZoomList()
     UpdateZoomButtons();
 }
 
-void FormAnlageCore::UpdateZoomButtons()
+void CPlanViewport::UpdateZoomButtons()
 {
     zooms_.canZoomIn = zooms_.selected < zooms_.LastIndex();
     zooms_.canZoomOut = zooms_.selected >= 1;
-    if (view_) view_->ZoomListChanged();
+    listener_.ZoomListChanged();
 }
 
-void FormAnlageCore::Redraw()
+void CPlanViewport::Redraw()
 {
-    if (!ScalePlan()) return;
+    if (!Scale()) return;
     UpdateScrollBars();
-    DrawAll();
+    listener_.DrawPlan();
 }
 
-void FormAnlageCore::Repaint()
+void CPlanViewport::Repaint()
 {
-    if (Zoom > 0) Redraw();
+    if (zoom_ > 0) Redraw();
+}
+
+bool CPlanViewport::InView(double x, double y) const
+{
+    if (!plan_) return true;  // no picture: nothing to bring into view
+    const PlanScale& s = plan_->Scale();
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const float left = static_cast<float>(s.left), right = static_cast<float>(s.left + s.width);
+    const float top = static_cast<float>(s.top), bottom = static_cast<float>(s.top + s.height);
+    return left <= fx && fx <= right && bottom <= fy && fy <= top;
 }
 
 }  // namespace tavrik
