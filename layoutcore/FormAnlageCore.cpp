@@ -143,7 +143,7 @@ void FormAnlageCore::PlanArranged()
     if (view_) view_->PlanArranged();
 }
 
-void FormAnlageCore::PictureResized() { marks_.Forget(); }
+void FormAnlageCore::PictureResized() { Marks().Forget(); }
 
 void FormAnlageCore::RestartPaintTimer()
 {
@@ -166,5 +166,49 @@ void FormAnlageCore::ZoomListChanged()
 }
 
 void FormAnlageCore::DrawPlan() { DrawAll(); }
+
+// --- drawing ----------------------------------------------------------------------------
+
+void FormAnlageCore::SetRotCenter(double x, double y)
+{
+    RotCenterX = x;
+    RotCenterY = y;
+    painter_.PlaceRotMarker(x, y);
+}
+
+const RgbImage* FormAnlageCore::GroundImage() { return Bitmaps.PictureF(); }
+
+void FormAnlageCore::DropGroundImage() { Bitmaps.KillPictureF(); }
+
+void FormAnlageCore::ReshowMarks()
+{
+    mouse_.ReshowMarks();
+    ReshowShrinkPreview();
+}
+
+void FormAnlageCore::PictureDrawn()
+{
+    if (view_) view_->PictureChanged();
+}
+
+void FormAnlageCore::PainterWaitCursor(bool on)
+{
+    if (view_) view_->WaitCursor(on);
+}
+
+void FormAnlageCore::SwitchesChanged()
+{
+    if (view_) view_->SwitchesChanged();
+}
+
+void FormAnlageCore::RotMarkerChanged()
+{
+    if (view_) view_->RotMarkerChanged();
+}
+
+void FormAnlageCore::CoordChanged()
+{
+    if (view_) view_->CoordChanged();
+}
 
 }  // namespace tavrik

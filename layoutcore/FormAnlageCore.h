@@ -28,8 +28,8 @@
 #include "layoutcore/ops/GleisStilProcs.h"
 #include "layoutcore/OpeningLog.h"
 #include "layoutcore/ops/KeyIdProcs.h"
-#include "layoutcore/view/PlanMarks.h"
 #include "layoutcore/tools/PlanMouse.h"
+#include "layoutcore/view/PlanPainter.h"
 #include "layoutcore/view/PlanView.h"
 #include "layoutcore/view/PlanViewport.h"
 #include "layoutcore/document/LayoutDocument.h"
@@ -207,7 +207,7 @@ public:
     virtual void CloseGrow(FormAnlageCore& /*core*/) {}
 };
 
-class FormAnlageCore final : public CLayoutDocument, private IViewportListener {
+class FormAnlageCore final : public CLayoutDocument, private IViewportListener, private IPlanPainterHost {
 public:
     FormAnlageCore();
     ~FormAnlageCore() override;
@@ -352,11 +352,8 @@ public:
     // The drag offset for a selected object, 0 for any other.
     double PaintXOffset(const IPaint& obj) const override { return obj.Selected() ? DragOffsetX : 0.0; }
     double PaintYOffset(const IPaint& obj) const override { return obj.Selected() ? DragOffsetY : 0.0; }
-    bool WithNames() const override { return withNames_; }
-    bool WithSignals() const override { return withSignals_; }
-    bool WithWorld() const noexcept { return withWorld_; }
-    void SetWithSignals(bool on) noexcept { withSignals_ = on; }
-    void SetWithWorld(bool on) noexcept { withWorld_ = on; }
+    bool WithNames() const override { return painter_.WithNames(); }
+    bool WithSignals() const override { return painter_.WithSignals(); }
 
     // "Gleis-ID zeigen": inverts this window's tick and sets the program-wide
     // switch to it (every window's next drawing shows the ids); redraws when a
@@ -555,47 +552,21 @@ public:
     // be scaled). The plan is drawn by the caller's Repaint or by the timer.
     bool SetUpView();
 
-    // --- drawing the plan (FormAnlageDraw.cpp) --------------------------------------------------------
-    // Draws the whole plan in the fixed order of its layers: background and
-    // ground image, the area outside the layout below zoom 1, track systems
-    // 1 to 4, building collections 1 to 6, goods (each shown category in its
-    // colour, the selection with width 3; hidden categories made inactive
-    // and deselected), the ids of selected tracks, then the rotation marker
-    // is placed. Without a surface: the window's picture (when it has none,
-    // nothing happens).
-    void DrawAll(IPlanSurface* surface = nullptr);
-
-    // The view switches: the state flips, the ticks and buttons follow and
-    // the plan is drawn anew. Turning the ground image off drops its picture.
-    void ToggleWorld();
-    void ToggleNames();
-    void ToggleSignals();
-    ViewSwitchState Switches() const;
-
-    // The rotation centre and its marker (the marker is an image above the
-    // picture, never drawn into it).
+    // --- drawing the plan ------------------------------------------------------------------------
+    // Layers, view switches, rotation marker and cross, coordinates, marks (CPlanPainter).
+    CPlanPainter& Painter() noexcept { return painter_; }
+    const CPlanPainter& Painter() const noexcept { return painter_; }
+    // The whole plan (CPlanPainter::DrawAll); without a surface on the window's picture.
+    void DrawAll(IPlanSurface* surface = nullptr) { painter_.DrawAll(surface); }
+    // The rotation centre moves; the marker follows (hidden or shown as it was).
     void SetRotCenter(double x, double y);
-    // Shows the marker at the rotation centre and draws the cross through it.
-    void DrawRotCenter();
-    // The dotted inverting cross through the rotation centre across the
-    // whole layout: drawn when it is not on the picture, erased (where it was
-    // drawn) when it is; so two calls leave the picture as it was.
-    void DrawRotCross();
-    // Erases the cross when it is on the picture; else nothing. For callers
-    // that mean "remove", whatever was drawn in between.
-    void HideRotCross();
-    // Hides the marker image.
-    void HideRotMarker();
-    const RotMarkerState& RotMarker() const noexcept { return rotMarker_; }
-
-    // The coordinate display: "X: 1.234,50 m, Y: -12,00 m" for a plan point
-    // in cm, in the user's number format; empty after ClearCoord.
-    void ShowCoord(float x, float y);
-    void ClearCoord();
-    const std::string& CoordText() const noexcept { return coordText_; }
-
-    // The temporary marks on the window's picture (the mouse tools add theirs).
-    CPlanMarks& Marks() noexcept { return marks_; }
+    // The painter's marker, cross, coordinates and marks, for the tools and dialogs.
+    void DrawRotCenter() { painter_.DrawRotCenter(); }
+    void HideRotCross() { painter_.HideRotCross(); }
+    void HideRotMarker() { painter_.HideRotMarker(); }
+    void ShowCoord(float x, float y) { painter_.ShowCoord(x, y); }
+    void ClearCoord() { painter_.ClearCoord(); }
+    CPlanMarks& Marks() noexcept { return painter_.Marks(); }
 
     // --- the mouse tools and selection passes (PlanMouse.h, FormAnlageSelect.cpp) ----------------
     // The plan widget hands its mouse events to these tools.
@@ -742,7 +713,6 @@ private:
     bool busy_ = false;
     bool redrawPending_ = false;
     std::string statusText_, statusLine_;
-    bool withWorld_ = false, withNames_ = false, withSignals_ = false;
     bool gleisIdTick_ = false;
 
     // --- saving: the commit of the layout file and the bitmaps ---
@@ -758,29 +728,26 @@ private:
     void ZoomListChanged() override;
     void DrawPlan() override;
     void PictureDrawn();
-    // --- drawing layers ---
-    void UpdateNamesSwitch();
-    void DrawBG(IPlanSurface& pic);
-    void DrawOutside(IPlanSurface& pic);
-    void DrawGleissystem(IPlanSurface& pic, std::int16_t id);
-    void HideGleissystem(std::int16_t id);
-    void DrawImmoSammlung(IPlanSurface& pic, std::int16_t id);
-    void HideImmoSammlung(std::int16_t id);
-    void DrawGoods(IPlanSurface& pic);
-    void HideGoods();
-    void DrawGleisIds(IPlanSurface& pic);
-    void PlaceRotMarker(double x, double y);
-    void ShowRotCross();
+    // --- drawing ---
+    // what the painter needs of the window
+    const RgbImage* GroundImage() override;
+    void DropGroundImage() override;
+    bool GroundImageUsable() const override { return UsableF; }
+    double RotationCenterX() const override { return RotCenterX; }
+    double RotationCenterY() const override { return RotCenterY; }
+    void ReshowMarks() override;
+    void PainterWaitCursor(bool on) override;
+    void SwitchesChanged() override;
+    void RotMarkerChanged() override;
+    void CoordChanged() override;
+    void PictureChanged() override { PictureDrawn(); }
 
     CPlanViewport viewport_{*this, *this};
-    bool namesOffered_ = true;
-    RotMarkerState rotMarker_;
-    std::string coordText_;
-    CPlanMarks marks_;
+    CPlanPainter painter_{*this, viewport_, *this};
 
     // --- the mouse tools ---
     friend class CRotMarkerTool;
-    void ShowRotMarkerAt(double x, double y, bool visible);
+    void ShowRotMarkerAt(double x, double y, bool visible) { painter_.ShowRotMarkerAt(x, y, visible); }
     // collector id -> the immovable that carries it, built once per pass
     std::optional<std::unordered_map<std::int32_t, std::shared_ptr<IPaint>>> kollektorImmos_;
     CPlanMouse mouse_{*this};

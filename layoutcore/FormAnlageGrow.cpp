@@ -333,7 +333,7 @@ void FormAnlageCore::EraseWeatherPoints(const CArrayOfLong& indices)
 
 void FormAnlageCore::ShowShrinkingArea(EdgeChanges& shown, const EdgeChanges& changes, bool clearOnly)
 {
-    if (PlanSurface()) marks_.Hide(CPlanMarks::Kind::ShrinkPreview, *PlanSurface());
+    if (PlanSurface()) Marks().Hide(CPlanMarks::Kind::ShrinkPreview, *PlanSurface());
     shrinkPreview_ = EdgeChanges{};
     if (!clearOnly) {
         shrinkPreview_ = changes;
@@ -349,7 +349,7 @@ void FormAnlageCore::ReshowShrinkPreview()
     const std::optional<LayoutEdges> edges = EdgesOf(*this);
     if (!edges) return;
     const EdgeChanges changes = shrinkPreview_;
-    marks_.Show(CPlanMarks::Kind::ShrinkPreview, *PlanSurface(), [edges = *edges, changes](IPlanSurface& pic) {
+    Marks().Show(CPlanMarks::Kind::ShrinkPreview, *PlanSurface(), [edges = *edges, changes](IPlanSurface& pic) {
         pic.SetDrawStyle(LineStyle::Invisible);  // the boxes get no outline
         pic.SetDrawMode(DrawMode::XorPen);
         pic.SetForeColor(kShrinkColor);

@@ -280,10 +280,10 @@ void FormAnlageCore::DrawRubberBand()
 {
     if (!PlanSurface()) return;
     if (!RubberBand) {
-        marks_.Hide(CPlanMarks::Kind::RubberBand, *PlanSurface());
+        Marks().Hide(CPlanMarks::Kind::RubberBand, *PlanSurface());
     } else {
         const CRect b = *RubberBand;
-        marks_.Show(CPlanMarks::Kind::RubberBand, *PlanSurface(), [b](IPlanSurface& pic) {
+        Marks().Show(CPlanMarks::Kind::RubberBand, *PlanSurface(), [b](IPlanSurface& pic) {
             pic.SetDrawMode(DrawMode::XorPen);
             pic.SetDrawWidth(1);
             pic.SetDrawStyle(LineStyle::Solid);
@@ -303,7 +303,7 @@ PopupEnabling FormAnlageCore::PopupEntries() const
     e.center = viewport_.Zoom() > 1;
     e.zoomIn = viewport_.Zooms().canZoomIn;
     e.zoomOut = viewport_.Zooms().canZoomOut;
-    e.rotHide = rotMarker_.visible;
+    e.rotHide = painter_.RotMarker().visible;
     return e;
 }
 
@@ -336,12 +336,5 @@ void FormAnlageCore::PopupRotHide() { HideRotMarker(); }
 
 bool FormAnlageCore::InView(double x, double y) const { return viewport_.InView(x, y); }
 
-void FormAnlageCore::ShowRotMarkerAt(double x, double y, bool visible)
-{
-    rotMarker_.x = x;
-    rotMarker_.y = y;
-    rotMarker_.visible = visible;
-    if (view_) view_->RotMarkerChanged();
-}
 
 }  // namespace tavrik

@@ -300,11 +300,11 @@ void FAnlage::SyncSwitches()
     auto check = [](QAction* a, bool on) {
         if (a) a->setChecked(on);
     };
-    check(MenuEntry("mnuAnlWorld"), core_.WithWorld());
+    check(MenuEntry("mnuAnlWorld"), core_.Painter().WithWorld());
     check(MenuEntry("mnuAnlNames"), core_.WithNames());
     check(MenuEntry("mnuAnlSignals"), core_.WithSignals());
     check(MenuEntry("mnuSelGleisId"), core_.GleisIdTicked());
-    check(buttons_.value("World"), core_.WithWorld());
+    check(buttons_.value("World"), core_.Painter().WithWorld());
     check(buttons_.value("Names"), core_.WithNames());
     check(buttons_.value("Signals"), core_.WithSignals());
     check(buttons_.value("MousePointer"), core_.Tool == MouseTool::Select);
@@ -372,7 +372,7 @@ void FAnlage::mnuFileClose_Click()
 void FAnlage::mnuAnlWorld_Click()
 {
     // the toolbar button takes the state that follows, then the switch flips
-    buttons_.value("World")->setChecked(!core_.WithWorld());
+    buttons_.value("World")->setChecked(!core_.Painter().WithWorld());
     ToggleWorld();
     SyncSwitches();
 }

@@ -53,15 +53,15 @@ void FAnlage::SaveFileAs() { tavrik::SaveLayoutAs(core_); }
 // "Bodenbild" (Ctrl+B), toolbar "World": the colour bitmap as ground image
 // on or off, then the plan is drawn anew. The window shows the core's
 // switches again afterwards (SyncSwitches).
-void FAnlage::ToggleWorld() { core_.ToggleWorld(); }
+void FAnlage::ToggleWorld() { core_.Painter().ToggleWorld(); }
 
 // "Namen zeigen" (Ctrl+N), toolbar "Names": name labels on or off, then the
 // plan is drawn anew.
-void FAnlage::ToggleNames() { core_.ToggleNames(); }
+void FAnlage::ToggleNames() { core_.Painter().ToggleNames(); }
 
 // "Vorsignale zeigen" (Ctrl+G), toolbar "Signals": signal markers on or off,
 // then the plan is drawn anew.
-void FAnlage::ToggleSignals() { core_.ToggleSignals(); }
+void FAnlage::ToggleSignals() { core_.Painter().ToggleSignals(); }
 
 // "Grösse ändern...": growing and shrinking the layout with its bitmaps. The
 // dialog previews the strips a shrink cuts off; their objects are confirmed

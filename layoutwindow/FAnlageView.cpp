@@ -100,7 +100,7 @@ void FAnlage::SwitchesChanged()
 {
     SyncSwitches();
     // too small a plan for names: entry and button disabled (and released)
-    const ViewSwitchState s = core_.Switches();
+    const ViewSwitchState s = core_.Painter().Switches();
     if (QAction* names = MenuEntry("mnuAnlNames")) names->setEnabled(s.namesOffered);
     if (QAction* names = ToolbarButton("Names")) names->setEnabled(s.namesOffered);
 }
@@ -109,7 +109,7 @@ void FAnlage::PictureChanged() { picture_->update(); }
 
 void FAnlage::RotMarkerChanged()
 {
-    const RotMarkerState& m = core_.RotMarker();
+    const RotMarkerState& m = core_.Painter().RotMarker();
     const QtPlanSurface& pic = picture_->Surface();
     // its middle on the point, in the picture's current scale
     const double x = picture_->x() + pic.ToPixelX(m.x) - imgRotCenter_->width() / 2.0;
@@ -120,7 +120,7 @@ void FAnlage::RotMarkerChanged()
     imgRotCenter_->setVisible(m.visible);
 }
 
-void FAnlage::CoordChanged() { lblCoord_->setText(QString::fromStdString(core_.CoordText())); }
+void FAnlage::CoordChanged() { lblCoord_->setText(QString::fromStdString(core_.Painter().CoordText())); }
 
 void FAnlage::WaitCursor(bool on)
 {

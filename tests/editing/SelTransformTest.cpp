@@ -421,12 +421,12 @@ TEST_F(SelTransformTest, TheCentreIsShownRoundedAndTheHintOnlyWithoutOne)
             EXPECT_EQ(!Child(d, "lblReminder")->isHidden(), c.hint);
             (c.hint ? hintHeight : noHintHeight) = d.sizeHint().height();
             // the marker and the cross show the centre while the dialog is open
-            EXPECT_TRUE(f.core.RotMarker().visible);
+            EXPECT_TRUE(f.core.Painter().RotMarker().visible);
             EXPECT_TRUE(f.core.Marks().IsOn(CPlanMarks::Kind::RotCross));
         });
         EXPECT_DOUBLE_EQ(f.core.RotCenterX, c.cx);
         EXPECT_DOUBLE_EQ(f.core.RotCenterY, c.cy);
-        EXPECT_FALSE(f.core.RotMarker().visible);
+        EXPECT_FALSE(f.core.Painter().RotMarker().visible);
     }
     // without the hint the dialog closes up
     EXPECT_LT(noHintHeight, hintHeight);
@@ -446,7 +446,7 @@ TEST_F(SelTransformTest, TypingACentreMovesItAtOnceAndBadCoordinatesLeaveIt)
         EXPECT_DOUBLE_EQ(f.core.RotCenterX, 150);
         EXPECT_DOUBLE_EQ(f.core.RotCenterY, 200);
         EXPECT_TRUE(f.core.Marks().IsOn(CPlanMarks::Kind::RotCross));
-        EXPECT_DOUBLE_EQ(f.core.RotMarker().x, 150);
+        EXPECT_DOUBLE_EQ(f.core.Painter().RotMarker().x, 150);
         Type(x, ",");
         EXPECT_DOUBLE_EQ(f.core.RotCenterX, 150);
         x->setText(QString(400, QLatin1Char('9')));  // pasted
@@ -589,7 +589,7 @@ TEST_F(SelTransformTest, AfterTheRotateDialogThePlanIsAFreshDrawingWithoutTheCro
         Click(d, "cmdDone");
     });
     EXPECT_EQ(formRotate_.data(), nullptr);
-    EXPECT_FALSE(f.core.RotMarker().visible);
+    EXPECT_FALSE(f.core.Painter().RotMarker().visible);
     EXPECT_FALSE(f.core.Marks().IsOn(CPlanMarks::Kind::RotCross));
     const QImage shown = view.picture.Image().copy();
     f.core.DrawAll();
@@ -643,6 +643,6 @@ TEST(SelTransformLook, BothDialogsOnTheSampleLayout)
     });
     QPointer<FSelRotate> rotate;
     ShowRotateDialog(nullptr, f.core, rotate);
-    EXPECT_FALSE(f.core.RotMarker().visible);
+    EXPECT_FALSE(f.core.Painter().RotMarker().visible);
     EXPECT_DOUBLE_EQ(f.core.RotCenterX, 1234);
 }

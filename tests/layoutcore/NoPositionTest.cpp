@@ -135,7 +135,7 @@ TEST_F(NoPosition, TheLayoutOpensWithOneNotePerKindAndNoError)
 TEST_F(NoPosition, NothingOfThemIsDrawnNeitherByThemselvesNorOnThePlan)
 {
     // each object on its own surface, with signal markers and names on
-    f.core.SetWithSignals(true);
+    f.core.Painter().SetWithSignals(true);
     for (const auto& obj : Unplaced()) {
         RecordingSurface pic;
         pic.SetScale(-2000, 1500, 4000, -3000);
@@ -166,7 +166,7 @@ TEST_F(NoPosition, NothingOfThemIsDrawnNeitherByThemselvesNorOnThePlan)
     PlanTestView plan(f.core);
     ASSERT_TRUE(plan.Open());
     for (int id = 1; id <= 3; ++id) f.core.Selection().Add(f.Track(3, id));
-    f.core.ToggleNames();
+    f.core.Painter().ToggleNames();
     plan.picture.Reset();
     f.core.DrawAll();
     o.SetTrackMarks(false);

@@ -182,7 +182,7 @@ protected:
         f.core.Selection().Add(f.Good(1));
         f.core.DrawAll();
         check("export-selection");
-        f.core.ToggleWorld();
+        f.core.Painter().ToggleWorld();
         f.core.Viewport().SelectZoomEntry(1);
         ASSERT_EQ(f.core.Viewport().Zoom(), 0.5f);
         check("export-zoom05-ground");

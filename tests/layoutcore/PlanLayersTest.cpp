@@ -272,8 +272,8 @@ TEST_F(PlanLayers, TheGroundImageCoversTheLayoutFromItsNorthWestCorner)
 {
     f.core.Bitmaps.Init(kData, f.core.FileF(), f.core.FileH(), f.core.FileT(), f.core.FileB());
     f.core.UsableF = true;
-    f.core.ToggleWorld();
-    ASSERT_TRUE(f.core.WithWorld());
+    f.core.Painter().ToggleWorld();
+    ASSERT_TRUE(f.core.Painter().WithWorld());
     struct Case {
         const char* what;
         int posX, posY;
@@ -323,7 +323,7 @@ TEST_F(PlanLayers, WithoutAUsableColourBitmapThereIsNoGroundImageAndNoMessage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         f.core.Bitmaps.Init(kData, c.fileF, "", "", "");
-        f.core.SetWithWorld(c.world);
+        f.core.Painter().SetWithWorld(c.world);
         plan.picture.Reset();
         f.core.DrawAll();
         EXPECT_EQ(plan.picture.Count(Kind::Picture), 0u);
@@ -338,16 +338,16 @@ TEST_F(PlanLayers, TurningTheGroundImageOffDropsThePictureItRead)
     fs::copy_file(kData / "sampleF.bmp", dir / "F.bmp");
     f.core.Bitmaps.Init(dir.Path(), "\\F.bmp", "", "", "");
     f.core.UsableF = true;
-    f.core.ToggleWorld();
+    f.core.Painter().ToggleWorld();
     ASSERT_EQ(plan.picture.OfKind(Kind::Picture).at(0).src[2], 40);
     // the file changes on disk; the picture read stays until the switch goes off
     WriteBmp24(dir / "F.bmp", RgbImage(80, 60));
     f.core.DrawAll();
     EXPECT_EQ(plan.picture.OfKind(Kind::Picture).back().src[2], 40);
-    f.core.ToggleWorld();
-    EXPECT_FALSE(f.core.WithWorld());
+    f.core.Painter().ToggleWorld();
+    EXPECT_FALSE(f.core.Painter().WithWorld());
     plan.picture.Reset();
-    f.core.ToggleWorld();
+    f.core.Painter().ToggleWorld();
     EXPECT_EQ(plan.picture.OfKind(Kind::Picture).at(0).src[2], 80);
 }
 
@@ -358,7 +358,7 @@ TEST_F(PlanLayers, NamesAreSwitchedOffWhenSixMetresOfPlanSpanLessThanEightyTwips
     // 2000 m wide in 800 pixels: 600 cm span 2.4 pixels × the zoom, 80 twips are 5.33 pixels
     ASSERT_TRUE(f.Load(PlanLayoutXml(200000, 150000, -100000, -75000)));
     ASSERT_TRUE(plan.Open());
-    EXPECT_FALSE(f.core.Switches().namesOffered);
+    EXPECT_FALSE(f.core.Painter().Switches().namesOffered);
     struct Step {
         float zoom;
         bool toggleNames;
@@ -374,8 +374,8 @@ TEST_F(PlanLayers, NamesAreSwitchedOffWhenSixMetresOfPlanSpanLessThanEightyTwips
     for (const Step& s : steps) {
         SCOPED_TRACE(s.zoom);
         f.core.Viewport().SetZoom(s.zoom);
-        if (s.toggleNames) f.core.ToggleNames();
-        EXPECT_EQ(f.core.Switches().namesOffered, s.offered);
+        if (s.toggleNames) f.core.Painter().ToggleNames();
+        EXPECT_EQ(f.core.Painter().Switches().namesOffered, s.offered);
         EXPECT_EQ(f.core.WithNames(), s.names);
     }
 }
@@ -436,7 +436,7 @@ TEST_F(PlanLayers, TheRotationCrossIsErasedWhereItWasDrawn)
 {
     const PlanPen pen = plan.picture.Pen();
     f.core.SetRotCenter(100, 200);
-    f.core.DrawRotCross();
+    f.core.Painter().DrawRotCross();
     auto lines = plan.picture.OfKind(Kind::Line);
     ASSERT_EQ(lines.size(), 2u);
     // dotted, inverting, grey, across the whole layout
@@ -450,7 +450,7 @@ TEST_F(PlanLayers, TheRotationCrossIsErasedWhereItWasDrawn)
     EXPECT_EQ(plan.picture.Pen(), pen);
     // the centre moves: the second call erases the cross where it is
     f.core.SetRotCenter(500, 600);
-    f.core.DrawRotCross();
+    f.core.Painter().DrawRotCross();
     lines = plan.picture.OfKind(Kind::Line);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2].points, lines[0].points);
@@ -462,7 +462,7 @@ TEST_F(PlanLayers, ARedrawWipesTheCrossSoNothingIsLeftToErase)
 {
     f.core.SetRotCenter(100, 200);
     f.core.DrawRotCenter();
-    EXPECT_TRUE(f.core.RotMarker().visible);
+    EXPECT_TRUE(f.core.Painter().RotMarker().visible);
     f.core.Viewport().Repaint();  // the resize timer, the view options ...
     plan.picture.Reset();
     f.core.HideRotCross();
@@ -483,16 +483,16 @@ TEST_F(PlanLayers, ARedrawWipesTheCrossSoNothingIsLeftToErase)
 
 TEST_F(PlanLayers, TheMarkerFollowsTheRotationCentreAndStartsHidden)
 {
-    EXPECT_FALSE(f.core.RotMarker().visible);
+    EXPECT_FALSE(f.core.Painter().RotMarker().visible);
     f.core.SetRotCenter(-700, 250);
-    EXPECT_EQ(f.core.RotMarker(), (RotMarkerState{-700, 250, false}));
+    EXPECT_EQ(f.core.Painter().RotMarker(), (RotMarkerState{-700, 250, false}));
     const int markers = plan.markers;
     f.core.DrawAll();
     EXPECT_GT(plan.markers, markers);  // placed again on the new scale
     f.core.DrawRotCenter();
-    EXPECT_TRUE(f.core.RotMarker().visible);
+    EXPECT_TRUE(f.core.Painter().RotMarker().visible);
     f.core.HideRotMarker();
-    EXPECT_FALSE(f.core.RotMarker().visible);
+    EXPECT_FALSE(f.core.Painter().RotMarker().visible);
     EXPECT_EQ(plan.picture.Count(Kind::Picture), 0u);
 }
 
@@ -518,29 +518,29 @@ TEST_F(PlanLayers, TheCoordinateDisplayShowsMetresInTheUsersFormat)
     for (const Case& c : cases) {
         f.platform.locale.Set(c.decimal, c.group);
         f.core.ShowCoord(c.x, c.y);
-        EXPECT_EQ(f.core.CoordText(), c.text);
+        EXPECT_EQ(f.core.Painter().CoordText(), c.text);
     }
     f.core.ClearCoord();
-    EXPECT_EQ(f.core.CoordText(), "");
+    EXPECT_EQ(f.core.Painter().CoordText(), "");
     EXPECT_EQ(plan.coords.back(), "");
 }
 
 TEST_F(PlanLayers, TheSwitchesFlipTheirStateAndDrawThePlan)
 {
     struct Case {
-        void (FormAnlageCore::*toggle)();
-        bool (FormAnlageCore::*state)() const;
+        void (CPlanPainter::*toggle)();
+        bool (CPlanPainter::*state)() const;
     };
     const Case cases[] = {
-        {&FormAnlageCore::ToggleNames, &FormAnlageCore::WithNames},
-        {&FormAnlageCore::ToggleSignals, &FormAnlageCore::WithSignals},
-        {&FormAnlageCore::ToggleWorld, &FormAnlageCore::WithWorld},
+        {&CPlanPainter::ToggleNames, &CPlanPainter::WithNames},
+        {&CPlanPainter::ToggleSignals, &CPlanPainter::WithSignals},
+        {&CPlanPainter::ToggleWorld, &CPlanPainter::WithWorld},
     };
     for (const Case& c : cases) {
         for (bool expected : {true, false}) {
             const int drawings = plan.Drawings(), switches = plan.switches;
-            (f.core.*c.toggle)();
-            EXPECT_EQ((f.core.*c.state)(), expected);
+            (f.core.Painter().*c.toggle)();
+            EXPECT_EQ((f.core.Painter().*c.state)(), expected);
             EXPECT_EQ(plan.Drawings(), drawings + 1);
             EXPECT_GT(plan.switches, switches);
         }

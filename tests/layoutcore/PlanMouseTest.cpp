@@ -531,7 +531,7 @@ TEST_F(PlanMouse, ShowingTheRotationCentreCentresTheViewOnlyWhenItIsOutside)
         f.core.SetRotCenter(c.x, c.y);
         f.core.PopupRotHide();
         f.core.PopupRotShow();
-        EXPECT_TRUE(f.core.RotMarker().visible);
+        EXPECT_TRUE(f.core.Painter().RotMarker().visible);
         EXPECT_EQ(f.core.Viewport().CenterX() != -2000 || f.core.Viewport().CenterY() != 1500, c.centred);
         if (c.centred) {
             EXPECT_TRUE(f.core.Viewport().InView(c.x, c.y));
@@ -561,8 +561,8 @@ TEST_F(PlanMouse, PlacingTheRotationCentreTakesTheNextClickAndEscOrElsewhereCanc
         f.core.PopupX = 1500;
         f.core.PopupY = -1500;
         f.core.PopupRotSet();
-        EXPECT_FALSE(f.core.RotMarker().visible);
-        EXPECT_EQ(f.core.RotMarker().x, 1500);
+        EXPECT_FALSE(f.core.Painter().RotMarker().visible);
+        EXPECT_EQ(f.core.Painter().RotMarker().x, 1500);
         EXPECT_EQ(f.core.Mouse().Pointer(), PlanPointer::RotMarker);
         // no tool acts while the marker is placed
         Preselect({});
@@ -575,8 +575,8 @@ TEST_F(PlanMouse, PlacingTheRotationCentreTakesTheNextClickAndEscOrElsewhereCanc
         EXPECT_FALSE(f.core.Mouse().Marker().Active());
         EXPECT_EQ(f.core.RotCenterX, c.set ? c.x : oldX);
         EXPECT_EQ(f.core.RotCenterY, c.set ? c.y : oldY);
-        EXPECT_EQ(f.core.RotMarker().x, f.core.RotCenterX);
-        EXPECT_TRUE(f.core.RotMarker().visible);
+        EXPECT_EQ(f.core.Painter().RotMarker().x, f.core.RotCenterX);
+        EXPECT_TRUE(f.core.Painter().RotMarker().visible);
         EXPECT_EQ(Selected(), Names{});
         EXPECT_EQ(f.core.Mouse().Pointer(), PlanPointer::Arrow);
     }
@@ -589,27 +589,27 @@ TEST_F(PlanMouse, TheMarkerIsDraggedOntoThePlan)
     f.core.PopupRotShow();
     const auto drag = [this](bool dropOnPlan) {
         EXPECT_FALSE(f.core.Mouse().MarkerPress({100, 200, kLeftButton, 0, true}).showPopup);
-        EXPECT_FALSE(f.core.RotMarker().visible);
+        EXPECT_FALSE(f.core.Painter().RotMarker().visible);
         f.core.Mouse().Move({-500, 500, kLeftButton, 0, true});
-        EXPECT_FALSE(f.core.RotMarker().visible);
+        EXPECT_FALSE(f.core.Painter().RotMarker().visible);
         EXPECT_EQ(f.core.Mouse().Pointer(), PlanPointer::RotMarker);
-        EXPECT_FALSE(f.core.CoordText().empty());
+        EXPECT_FALSE(f.core.Painter().CoordText().empty());
         f.core.Mouse().Move({-5000, 500, kLeftButton, 0, false});  // off the plan
-        EXPECT_TRUE(f.core.RotMarker().visible);
-        EXPECT_EQ(f.core.RotMarker().x, f.core.RotCenterX);
+        EXPECT_TRUE(f.core.Painter().RotMarker().visible);
+        EXPECT_EQ(f.core.Painter().RotMarker().x, f.core.RotCenterX);
         EXPECT_EQ(f.core.Mouse().Pointer(), PlanPointer::NoDrop);
-        EXPECT_TRUE(f.core.CoordText().empty());
+        EXPECT_TRUE(f.core.Painter().CoordText().empty());
         f.core.Mouse().Move({-600, 700, kLeftButton, 0, true});
         f.core.Mouse().Release({-600, 700, kLeftButton, 0, dropOnPlan});
     };
     drag(false);
     EXPECT_EQ(f.core.RotCenterX, 100);
     EXPECT_EQ(f.core.RotCenterY, 200);
-    EXPECT_TRUE(f.core.RotMarker().visible);
+    EXPECT_TRUE(f.core.Painter().RotMarker().visible);
     drag(true);
     EXPECT_EQ(f.core.RotCenterX, -600);
     EXPECT_EQ(f.core.RotCenterY, 700);
-    EXPECT_TRUE(f.core.RotMarker().visible);
+    EXPECT_TRUE(f.core.Painter().RotMarker().visible);
     EXPECT_FALSE(f.core.Mouse().Marker().Active());
     EXPECT_EQ(Selected(), Names{});  // the select tool never saw the drag
 
@@ -618,9 +618,9 @@ TEST_F(PlanMouse, TheMarkerIsDraggedOntoThePlan)
     EXPECT_EQ(f.core.PopupX, -610);
     EXPECT_EQ(f.core.PopupY, 690);
     f.core.Mouse().MarkerMove({-1000, 1000, 0, 0, true});
-    EXPECT_EQ(plan.coords.back(), f.core.CoordText());
+    EXPECT_EQ(plan.coords.back(), f.core.Painter().CoordText());
     f.core.Mouse().Leave();
-    EXPECT_TRUE(f.core.CoordText().empty());
+    EXPECT_TRUE(f.core.Painter().CoordText().empty());
 }
 
 }  // namespace

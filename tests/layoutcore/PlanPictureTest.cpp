@@ -97,7 +97,7 @@ TEST_F(PlanPicture, WholeLayoutAtZoomOne) { ExpectGolden(plan.picture.Image(), "
 
 TEST_F(PlanPicture, ZoomHalfWithTheGroundImage)
 {
-    f.core.ToggleWorld();
+    f.core.Painter().ToggleWorld();
     f.core.Viewport().SelectZoomEntry(1);
     ASSERT_EQ(f.core.Viewport().Zoom(), 0.5f);
     ExpectGolden(plan.picture.Image(), "plan-zoom05-ground");
@@ -125,14 +125,14 @@ TEST_F(PlanPicture, TheRotationCrossDrawnTwiceLeavesThePictureExactlyAsItWas)
 {
     for (bool world : {false, true}) {
         SCOPED_TRACE(world);
-        if (world != f.core.WithWorld()) f.core.ToggleWorld();
+        if (world != f.core.Painter().WithWorld()) f.core.Painter().ToggleWorld();
         const QImage before = plan.picture.Image().copy();
         f.core.SetRotCenter(-300, 250);
-        f.core.DrawRotCross();
+        f.core.Painter().DrawRotCross();
         const QImage crossed = plan.picture.Image().copy();
         EXPECT_NE(crossed, before);
         if (!world) crossed.save("plan-rotcross.png");
-        f.core.DrawRotCross();
+        f.core.Painter().DrawRotCross();
         EXPECT_EQ(plan.picture.Image(), before);
         // shown, then erased after the centre moved
         f.core.DrawRotCenter();

@@ -74,7 +74,7 @@ public:
     void SwitchesChanged() override { ++switches; }
     void PictureChanged() override { ++pictures; }
     void RotMarkerChanged() override { ++markers; }
-    void CoordChanged() override { coords.push_back(core_.CoordText()); }
+    void CoordChanged() override { coords.push_back(core_.Painter().CoordText()); }
     void WaitCursor(bool on) override { cursor.push_back(on); }
     void RestartPaintTimer() override { ++timerStarts; }
 

@@ -76,10 +76,10 @@ TEST_F(SignalDeletion, CountingRedrawsThePlanOnlyWhileSignalMarkersAreShown)
     const int before = f.view.Count("redraw");
     CStringPack pool;
     CEntryCounter counter;
-    f.core.SetWithSignals(false);
+    f.core.Painter().SetWithSignals(false);
     f.core.CountSignals(pool, counter);
     EXPECT_EQ(f.view.Count("redraw"), before);
-    f.core.SetWithSignals(true);
+    f.core.Painter().SetWithSignals(true);
     CStringPack again;
     counter.Clear();
     f.core.CountSignals(again, counter);
@@ -163,7 +163,7 @@ TEST_F(KontaktDeletion, CountsTheContactsOfTheSelectedTracksByGroup)
 {
     CEntryCounter counter;
     const int before = f.view.Count("redraw");
-    f.core.SetWithSignals(true);
+    f.core.Painter().SetWithSignals(true);
     f.core.CountContacts(counter);
     // vehicle contact types 1..7 are one group; contacts are not drawn
     EXPECT_EQ(Contents(counter), (Pairs{{1, 3}, {300, 1}, {0, 1}, {256, 1}}));

@@ -58,7 +58,7 @@ TEST_F(TransformTest, TheMenuEntriesMoveAndTurnTheWindowsSelection)
     core.SetRotCenter(x0 + 200, y0);
     shown = false;
     WhenShown<FSelRotate>(shown, [&core](FSelRotate& d) {
-        EXPECT_TRUE(core.RotMarker().visible);
+        EXPECT_TRUE(core.Painter().RotMarker().visible);
         d.findChild<QToolButton*>("rbLeft")->click();
         d.findChild<QLineEdit*>("txtDegrees")->setText("180");
         d.findChild<QPushButton*>("cmdRotate")->click();
@@ -71,7 +71,7 @@ TEST_F(TransformTest, TheMenuEntriesMoveAndTurnTheWindowsSelection)
     EXPECT_NEAR(track->DreiBein().Pos().Y, y0, 1e-9);
     EXPECT_NEAR(track->DreiBein().Dir().X, -dirX, 1e-12);
     EXPECT_NEAR(track->DreiBein().Dir().Y, -dirY, 1e-12);
-    EXPECT_FALSE(core.RotMarker().visible);
+    EXPECT_FALSE(core.Painter().RotMarker().visible);
 }
 
 }  // namespace

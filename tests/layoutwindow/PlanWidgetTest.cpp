@@ -172,7 +172,7 @@ TEST_F(PlanWidget, TheMarkerSitsOverTheRotationCentreAndIsNotDrawnIntoThePicture
     EXPECT_NEAR(middle.x(), w->PlanPicture()->x() + s.ToPixelX(1000), 1.0);
     EXPECT_NEAR(middle.y(), w->PlanPicture()->y() + s.ToPixelY(-500), 1.0);
     EXPECT_EQ(marker->parentWidget(), w->PlanFrame());
-    core.DrawRotCross();  // the cross goes; the marker was never in the picture
+    core.Painter().DrawRotCross();  // the cross goes; the marker was never in the picture
     QCoreApplication::processEvents();
     EXPECT_EQ(Screen(w->PlanPicture()), before);
 }

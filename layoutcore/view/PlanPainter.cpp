@@ -1,7 +1,10 @@
 // Drawing the plan: the layers of DrawAll, the view switches, the rotation
 // centre with its marker and cross, and the coordinate display. Everything
 // draws on an IPlanSurface that already carries the plan's user scale.
-#include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/view/PlanPainter.h"
+
+#include "layoutcore/document/LayoutDocument.h"
+#include "layoutcore/view/PlanViewport.h"
 
 #include "core/Messages.h"
 #include "core/Numbers.h"
@@ -32,19 +35,13 @@ constexpr double kNamesMinTwips = 80;
 // The hourglass for as long as the plan is drawn, also when a layer throws.
 class WaitCursor {
 public:
-    explicit WaitCursor(IAnlageView* view) : view_(view)
-    {
-        if (view_) view_->WaitCursor(true);
-    }
-    ~WaitCursor()
-    {
-        if (view_) view_->WaitCursor(false);
-    }
+    explicit WaitCursor(IPlanPainterHost& host) : host_(host) { host_.PainterWaitCursor(true); }
+    ~WaitCursor() { host_.PainterWaitCursor(false); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 
 private:
-    IAnlageView* view_;
+    IPlanPainterHost& host_;
 };
 
 // Prints the id of each selected track it is given.
@@ -86,12 +83,12 @@ void EndLayer(IPlanSurface& pic, PackedColor fore)
 
 }  // namespace
 
-void FormAnlageCore::DrawAll(IPlanSurface* surface)
+void CPlanPainter::DrawAll(IPlanSurface* surface)
 {
-    IPlanSurface* target = surface ? surface : PlanSurface();
+    IPlanSurface* target = surface ? surface : viewport_.Surface();
     if (!target) return;
     IPlanSurface& pic = *target;
-    const WaitCursor wait(view_);
+    const WaitCursor wait(host_);
     UpdateNamesSwitch();
     DrawBG(pic);
     if (viewport_.Zoom() < 1) DrawOutside(pic);
@@ -112,26 +109,20 @@ void FormAnlageCore::DrawAll(IPlanSurface* surface)
         DrawGoods(pic);
     else
         HideGoods();
-    if (options.GleisId() && Selection().CountGleise() > 0) DrawGleisIds(pic);
-    PlaceRotMarker(RotCenterX, RotCenterY);
-    if (&pic == PlanSurface()) {
+    if (options.GleisId() && doc_.Selection().CountGleise() > 0) DrawGleisIds(pic);
+    PlaceRotMarker(host_.RotationCenterX(), host_.RotationCenterY());
+    if (&pic == viewport_.Surface()) {
         // the background wiped every mark; a drag under way shows its own again
         marks_.Forget();
-        mouse_.ReshowMarks();
-        ReshowShrinkPreview();
-        PictureDrawn();
+        host_.ReshowMarks();
+        host_.PictureChanged();
     }
 }
 
-void FormAnlageCore::PictureDrawn()
+void CPlanPainter::UpdateNamesSwitch()
 {
-    if (view_) view_->PictureChanged();
-}
-
-void FormAnlageCore::UpdateNamesSwitch()
-{
-    if (!PlanSurface()) return;
-    const double twips = std::abs(PlanSurface()->UnitsToPixelsX(kNamesSpanCm)) * IPlanSurface::kTwipsPerPixel;
+    if (!viewport_.Surface()) return;
+    const double twips = std::abs(viewport_.Surface()->UnitsToPixelsX(kNamesSpanCm)) * IPlanSurface::kTwipsPerPixel;
     const bool offered = twips >= kNamesMinTwips;
     const ViewSwitchState before = Switches();
     if (offered) {
@@ -141,23 +132,23 @@ void FormAnlageCore::UpdateNamesSwitch()
         namesOffered_ = false;
         withNames_ = false;
     }
-    if (view_ && Switches() != before) view_->SwitchesChanged();
+    if (Switches() != before) host_.SwitchesChanged();
 }
 
-void FormAnlageCore::DrawBG(IPlanSurface& pic)
+void CPlanPainter::DrawBG(IPlanSurface& pic)
 {
     try {
         pic.SetBackColor(Options().BgColor());
         if (!withWorld_) return;
-        const RgbImage* picture = Bitmaps.PictureF();
+        const RgbImage* picture = host_.GroundImage();
         if (!picture) return;
         const double bw = picture->Width(), bh = picture->Height();
         const PlanScale s = pic.Scale();
         // the picture's top row lies at the layout's north edge, its left column at the west edge
-        const double north = static_cast<double>(PosY()) + viewport_.HeightCm();
+        const double north = static_cast<double>(doc_.PosY()) + viewport_.HeightCm();
         try {
             // a part the surface cannot stretch leaves the ground image out, without a message
-            pic.StretchPicture(*picture, (s.left - PosX()) / viewport_.WidthCm() * bw, (north - s.top) / viewport_.HeightCm() * bh,
+            pic.StretchPicture(*picture, (s.left - doc_.PosX()) / viewport_.WidthCm() * bw, (north - s.top) / viewport_.HeightCm() * bh,
                                s.width / viewport_.WidthCm() * bw, -s.height / viewport_.HeightCm() * bh);
         } catch (const std::exception& e) {
             ReportError("FAnlage.DrawBG", e);
@@ -167,11 +158,11 @@ void FormAnlageCore::DrawBG(IPlanSurface& pic)
     }
 }
 
-void FormAnlageCore::DrawOutside(IPlanSurface& pic)
+void CPlanPainter::DrawOutside(IPlanSurface& pic)
 {
     const PlanScale s = pic.Scale();
     const double left = s.left, top = s.top, right = s.left + s.width, bottom = s.top + s.height;
-    const double west = PosX(), south = PosY();
+    const double west = doc_.PosX(), south = doc_.PosY();
     const double east = west + viewport_.WidthCm(), north = south + viewport_.HeightCm();
     const PackedColor fore = pic.ForeColor(), fill = pic.FillColor();
     const FillStyle fillStyle = pic.GetFillStyle();
@@ -190,33 +181,33 @@ void FormAnlageCore::DrawOutside(IPlanSurface& pic)
     pic.SetFillColor(fill);
 }
 
-void FormAnlageCore::DrawGleissystem(IPlanSurface& pic, std::int16_t id)
+void CPlanPainter::DrawGleissystem(IPlanSurface& pic, std::int16_t id)
 {
     const PackedColor fore = pic.ForeColor();
     pic.SetForeColor(Options().TrackColor(id));
-    const NodePtr* node = Gleissysteme().Find(std::to_string(id));
+    const NodePtr* node = doc_.Gleissysteme().Find(std::to_string(id));
     if (auto* system = node ? dynamic_cast<CNodeGleisSys*>(node->get()) : nullptr) PaintGleisSystem(*system, pic);
     pic.SetDrawWidth(1);
     pic.SetForeColor(fore);
 }
 
-void FormAnlageCore::HideGleissystem(std::int16_t id)
+void CPlanPainter::HideGleissystem(std::int16_t id)
 {
-    const NodePtr* node = Gleissysteme().Find(std::to_string(id));
+    const NodePtr* node = doc_.Gleissysteme().Find(std::to_string(id));
     auto* system = node ? dynamic_cast<CNodeGleisSys*>(node->get()) : nullptr;
     if (!system) return;
     for (const std::shared_ptr<CNodeGleis>& track : system->Gleise()) {
         track->SetActive(false);
-        Selection().Remove(track);
+        doc_.Selection().Remove(track);
     }
 }
 
-void FormAnlageCore::DrawImmoSammlung(IPlanSurface& pic, std::int16_t id)
+void CPlanPainter::DrawImmoSammlung(IPlanSurface& pic, std::int16_t id)
 {
     const PackedColor fore = pic.ForeColor();
     bool started = false;
     try {
-        const NodePtr* node = ImmoSammlungen().Find(std::to_string(id));
+        const NodePtr* node = doc_.ImmoSammlungen().Find(std::to_string(id));
         if (!node || !*node) return;
         const NodeArrayPtr& children = (*node)->SubNodes();
         if (!children || children->Count() == 0) return;
@@ -233,30 +224,30 @@ void FormAnlageCore::DrawImmoSammlung(IPlanSurface& pic, std::int16_t id)
     }
 }
 
-void FormAnlageCore::HideImmoSammlung(std::int16_t id)
+void CPlanPainter::HideImmoSammlung(std::int16_t id)
 {
     try {
-        const NodePtr* node = ImmoSammlungen().Find(std::to_string(id));
+        const NodePtr* node = doc_.ImmoSammlungen().Find(std::to_string(id));
         if (!node || !*node) return;
         CIterIPaint it((*node)->SubNodes());
         while (it.Next()) {
             it.Current()->SetActive(false);
-            Selection().Remove(it.Current());
+            doc_.Selection().Remove(it.Current());
         }
     } catch (const std::exception& e) {
         ReportError("FAnlage.HideImmoSammlung", e);
     }
 }
 
-void FormAnlageCore::DrawGoods(IPlanSurface& pic)
+void CPlanPainter::DrawGoods(IPlanSurface& pic)
 {
     const PackedColor fore = pic.ForeColor();
     bool started = false;
     try {
-        if (!LadeGueter()) return;
+        if (!doc_.LadeGueter()) return;
         started = true;
         pic.SetForeColor(Options().GoodsColor());
-        PaintEach(LadeGueter(), pic);
+        PaintEach(doc_.LadeGueter(), pic);
         EndLayer(pic, fore);
     } catch (const std::exception& e) {
         if (started) EndLayer(pic, fore);
@@ -264,97 +255,90 @@ void FormAnlageCore::DrawGoods(IPlanSurface& pic)
     }
 }
 
-void FormAnlageCore::HideGoods()
+void CPlanPainter::HideGoods()
 {
     try {
-        CIterIPaint it(LadeGueter());
+        CIterIPaint it(doc_.LadeGueter());
         while (it.Next()) {
             it.Current()->SetActive(false);
-            Selection().Remove(it.Current());
+            doc_.Selection().Remove(it.Current());
         }
     } catch (const std::exception& e) {
         ReportError("FAnlage.HideGoods", e);
     }
 }
 
-void FormAnlageCore::DrawGleisIds(IPlanSurface& pic)
+void CPlanPainter::DrawGleisIds(IPlanSurface& pic)
 {
     const FillStyle fillStyle = pic.GetFillStyle();
     const PackedColor fill = pic.FillColor();
     pic.SetFillStyle(FillStyle::Solid);
     pic.SetFillColor(kIdBoxColor);
     CProcGleisId proc(pic);
-    ForAll().GleiseSelected(Selection(), proc);
+    ForAll().GleiseSelected(doc_.Selection(), proc);
     pic.SetFillStyle(fillStyle);
     pic.SetFillColor(fill);
 }
 
 // --- the view switches -----------------------------------------------------------
 
-ViewSwitchState FormAnlageCore::Switches() const
+ViewSwitchState CPlanPainter::Switches() const
 {
     ViewSwitchState s;
     s.world = withWorld_;
-    s.worldEnabled = UsableF;
+    s.worldEnabled = host_.GroundImageUsable();
     s.names = withNames_;
     s.namesOffered = namesOffered_;
     s.signalMarkers = withSignals_;
     return s;
 }
 
-void FormAnlageCore::ToggleWorld()
+void CPlanPainter::ToggleWorld()
 {
     withWorld_ = !withWorld_;
-    if (!withWorld_) Bitmaps.KillPictureF();
-    if (view_) view_->SwitchesChanged();
+    if (!withWorld_) host_.DropGroundImage();
+    host_.SwitchesChanged();
     DrawAll();
 }
 
-void FormAnlageCore::ToggleNames()
+void CPlanPainter::ToggleNames()
 {
     withNames_ = !withNames_;
-    if (view_) view_->SwitchesChanged();
+    host_.SwitchesChanged();
     DrawAll();
 }
 
-void FormAnlageCore::ToggleSignals()
+void CPlanPainter::ToggleSignals()
 {
     withSignals_ = !withSignals_;
-    if (view_) view_->SwitchesChanged();
+    host_.SwitchesChanged();
     DrawAll();
 }
 
 // --- rotation centre ----------------------------------------------------------------
 
-void FormAnlageCore::PlaceRotMarker(double x, double y)
+void CPlanPainter::PlaceRotMarker(double x, double y)
 {
     rotMarker_.x = x;
     rotMarker_.y = y;
     // told also when the point is the same: the picture's scale may have changed
-    if (view_) view_->RotMarkerChanged();
+    host_.RotMarkerChanged();
 }
 
-void FormAnlageCore::SetRotCenter(double x, double y)
-{
-    RotCenterX = x;
-    RotCenterY = y;
-    PlaceRotMarker(x, y);
-}
-
-void FormAnlageCore::DrawRotCenter()
+void CPlanPainter::DrawRotCenter()
 {
     rotMarker_.visible = true;
-    PlaceRotMarker(RotCenterX, RotCenterY);
+    PlaceRotMarker(host_.RotationCenterX(), host_.RotationCenterY());
     ShowRotCross();
 }
 
-void FormAnlageCore::ShowRotCross()
+void CPlanPainter::ShowRotCross()
 {
-    if (!PlanSurface()) return;
+    if (!viewport_.Surface()) return;
     // a cross that is on the picture (perhaps at another centre) is erased where it is
-    const double x = RotCenterX, y = RotCenterY;
-    const double west = PosX(), south = PosY(), width = viewport_.WidthCm(), height = viewport_.HeightCm();
-    marks_.Show(CPlanMarks::Kind::RotCross, *PlanSurface(), [=](IPlanSurface& pic) {
+    const double x = host_.RotationCenterX(), y = host_.RotationCenterY();
+    const double west = doc_.PosX(), south = doc_.PosY(), width = viewport_.WidthCm(), height = viewport_.HeightCm();
+    marks_.Show(CPlanMarks::Kind::RotCross, *viewport_.Surface(), [=](IPlanSurface& pic) {
         pic.SetDrawStyle(LineStyle::Dotted);
         pic.SetDrawMode(DrawMode::XorPen);
         pic.SetDrawWidth(1);
@@ -362,10 +346,10 @@ void FormAnlageCore::ShowRotCross()
         pic.Line(x, south, x, south + height);  // north across the layout
         pic.Line(west, y, west + width, y);     // east across the layout
     });
-    PictureDrawn();
+    host_.PictureChanged();
 }
 
-void FormAnlageCore::DrawRotCross()
+void CPlanPainter::DrawRotCross()
 {
     if (marks_.IsOn(CPlanMarks::Kind::RotCross))
         HideRotCross();
@@ -373,32 +357,40 @@ void FormAnlageCore::DrawRotCross()
         ShowRotCross();
 }
 
-void FormAnlageCore::HideRotCross()
+void CPlanPainter::HideRotCross()
 {
-    if (!PlanSurface() || !marks_.IsOn(CPlanMarks::Kind::RotCross)) return;
-    marks_.Hide(CPlanMarks::Kind::RotCross, *PlanSurface());
-    PictureDrawn();
+    if (!viewport_.Surface() || !marks_.IsOn(CPlanMarks::Kind::RotCross)) return;
+    marks_.Hide(CPlanMarks::Kind::RotCross, *viewport_.Surface());
+    host_.PictureChanged();
 }
 
-void FormAnlageCore::HideRotMarker()
+void CPlanPainter::ShowRotMarkerAt(double x, double y, bool visible)
+{
+    rotMarker_.x = x;
+    rotMarker_.y = y;
+    rotMarker_.visible = visible;
+    host_.RotMarkerChanged();
+}
+
+void CPlanPainter::HideRotMarker()
 {
     if (!rotMarker_.visible) return;
     rotMarker_.visible = false;
-    if (view_) view_->RotMarkerChanged();
+    host_.RotMarkerChanged();
 }
 
 // --- coordinate display -------------------------------------------------------------
 
-void FormAnlageCore::ShowCoord(float x, float y)
+void CPlanPainter::ShowCoord(float x, float y)
 {
     coordText_ = "X: " + FormatStandard(x / 100.0f, " m") + ", Y: " + FormatStandard(y / 100.0f, " m");
-    if (view_) view_->CoordChanged();
+    host_.CoordChanged();
 }
 
-void FormAnlageCore::ClearCoord()
+void CPlanPainter::ClearCoord()
 {
     coordText_.clear();
-    if (view_) view_->CoordChanged();
+    host_.CoordChanged();
 }
 
 }  // namespace tavrik
