@@ -78,7 +78,7 @@ std::optional<GrowMeasurement> MeasureShrinkByAQuarter(const std::filesystem::pa
             }
             bitmapsWritten = true;
         }
-        core.Bitmaps.Init(folder, "\\gF.bmp", "\\gH.bmp", "\\gT.bmp", "\\gB.bmp");
+        core.Bitmaps.Init(folder, {"\\gF.bmp", "\\gH.bmp", "\\gT.bmp", "\\gB.bmp"});
 
         GrowMeasurement m;
         m.tracksBefore = CountTracks(core);

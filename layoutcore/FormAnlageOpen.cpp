@@ -131,7 +131,7 @@ bool FormAnlageCore::ReadAndCheck(const std::string& path, std::string* bytes, c
     NoteMissingSections();
     if (!CheckLandscape()) return false;
 
-    Bitmaps.Init(AnlageDir(), FileF(), FileH(), FileT(), FileB());
+    Bitmaps.Init(AnlageDir(), BitmapFiles());
     UsableF = Bitmaps.CheckBitmaps(*this);
     return true;
 }

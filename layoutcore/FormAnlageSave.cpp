@@ -163,9 +163,9 @@ private:
 // the new file, so that the new layout and its bitmaps belong together. A
 // name that leads out of the layout's folder is no bitmap the program
 // copies: it is written back as it stands.
-std::string NewBitmapName(const std::string& old, const std::string& name, char kind)
+std::string NewBitmapName(const std::string& old, const std::string& name, BitmapKind kind)
 {
-    return old.empty() || !IsNameInsideLayoutFolder(old) ? old : FormAnlageCore::BitmapNameFor(name, kind);
+    return old.empty() || !IsNameInsideLayoutFolder(old) ? old : FormAnlageCore::BitmapNameFor(name, "FHTB"[Index(kind)]);
 }
 
 // Save As into a folder where files of the new bitmap names are there
@@ -173,12 +173,12 @@ std::string NewBitmapName(const std::string& old, const std::string& name, char 
 // asked once, before anything is written. True to go on.
 bool ConfirmBitmapsReplaced(FormAnlageCore& core, const std::string& dir, const std::string& name)
 {
-    const std::array<std::string, 4> old{core.FileF(), core.FileH(), core.FileT(), core.FileB()};
+    const BitmapNames& old = core.BitmapFiles();
     std::string found;
     for (BitmapKind kind : kBitmapKinds) {
         const auto k = static_cast<std::size_t>(kind);
         if (core.Bitmaps.CurrentName(kind).empty()) continue;  // a kind the window holds no file of
-        const std::string fresh = NewBitmapName(old[k], name, "FHTB"[k]);
+        const std::string fresh = NewBitmapName(old[k], name, kind);
         const fs::path target = CBitmap::PathIn(fs::path(dir), fresh);
         if (!core.Bitmaps.Ops().Exists(target)) continue;
         found += "\r\n" + target.filename().string();
@@ -257,21 +257,13 @@ bool FormAnlageCore::SaveFiles()
 
 bool FormAnlageCore::CreateFiles(const std::string& dir, const std::string& name)
 {
-    const std::array<std::string, 4> noted{FileF(), FileH(), FileT(), FileB()};
-    auto restore = [&] {
-        SetFileF(noted[0]);
-        SetFileH(noted[1]);
-        SetFileT(noted[2]);
-        SetFileB(noted[3]);
-    };
+    const BitmapNames noted = BitmapFiles();
+    auto restore = [&] { SetBitmapFiles(noted); };
     try {
         // The landscape element writes the new names into the new file.
-        SetFileF(NewBitmapName(noted[0], name, 'F'));
-        SetFileH(NewBitmapName(noted[1], name, 'H'));
-        SetFileT(NewBitmapName(noted[2], name, 'T'));
-        SetFileB(NewBitmapName(noted[3], name, 'B'));
+        for (BitmapKind kind : kBitmapKinds) SetBitmapFile(kind, NewBitmapName(noted[Index(kind)], name, kind));
         const fs::path folder(dir);
-        CBitmapCommit bitmaps = Bitmaps.BeginSaveAs(folder, FileF(), FileH(), FileT(), FileB());
+        CBitmapCommit bitmaps = Bitmaps.BeginSaveAs(folder, BitmapFiles());
         if (!CommitFiles(fs::path(dir + name), bitmaps)) {
             restore();
             return false;
@@ -279,7 +271,7 @@ bool FormAnlageCore::CreateFiles(const std::string& dir, const std::string& name
         // The new files are the window's now; copies of unsaved growth of
         // the old layout are of no further use.
         Bitmaps.Terminate();
-        Bitmaps.Init(folder, FileF(), FileH(), FileT(), FileB());
+        Bitmaps.Init(folder, BitmapFiles());
         return true;
     } catch (const std::exception& e) {
         ReportError("FAnlage.CreateFiles", e);

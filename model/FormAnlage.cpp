@@ -18,10 +18,7 @@ void FormAnlageData::ResetLayoutData()
     kameras_.reset();
     extX_ = extY_ = posX_ = posY_ = 0;
     dichte_ = 0.0;
-    fileH_.clear();
-    fileF_.clear();
-    fileT_.clear();
-    fileB_.clear();
+    bitmapFiles_ = {};
     kontaktZiele_ = CSet();
     chapters_ = std::make_unique<CChapters>();
 }

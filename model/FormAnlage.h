@@ -8,6 +8,7 @@
 #include "core/Containers.h"
 #include "model/Node.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,15 @@ namespace tavrik {
 
 class CChapters;
 class IPaint;
+
+// The four landscape bitmaps, in the order of every pass over them: colour,
+// height, texture, texture bin.
+enum class BitmapKind : int { F = 0, H = 1, T = 2, B = 3 };
+inline constexpr std::array<BitmapKind, 4> kBitmapKinds{BitmapKind::F, BitmapKind::H, BitmapKind::T,
+                                                        BitmapKind::B};
+// One name per kind, indexed by the kind.
+using BitmapNames = std::array<std::string, 4>;
+constexpr std::size_t Index(BitmapKind kind) noexcept { return static_cast<std::size_t>(kind); }
 
 class IFormAnlage {
 public:
@@ -41,14 +51,8 @@ public:
     virtual void SetPosY(std::int32_t v) = 0;
     virtual double Dichte() const = 0;
     virtual void SetDichte(double v) = 0;
-    virtual const std::string& FileH() const = 0;
-    virtual void SetFileH(std::string v) = 0;
-    virtual const std::string& FileF() const = 0;
-    virtual void SetFileF(std::string v) = 0;
-    virtual const std::string& FileT() const = 0;
-    virtual void SetFileT(std::string v) = 0;
-    virtual const std::string& FileB() const = 0;
-    virtual void SetFileB(std::string v) = 0;
+    virtual const std::string& BitmapFile(BitmapKind kind) const = 0;
+    virtual void SetBitmapFile(BitmapKind kind, std::string name) = 0;
 
     // Progress while a layout loads or closes.
     virtual void Notify(const std::string& text) = 0;
@@ -94,14 +98,11 @@ public:
     void SetPosY(std::int32_t v) override { posY_ = v; }
     double Dichte() const override { return dichte_; }
     void SetDichte(double v) override { dichte_ = v; }
-    const std::string& FileH() const override { return fileH_; }
-    void SetFileH(std::string v) override { fileH_ = std::move(v); }
-    const std::string& FileF() const override { return fileF_; }
-    void SetFileF(std::string v) override { fileF_ = std::move(v); }
-    const std::string& FileT() const override { return fileT_; }
-    void SetFileT(std::string v) override { fileT_ = std::move(v); }
-    const std::string& FileB() const override { return fileB_; }
-    void SetFileB(std::string v) override { fileB_ = std::move(v); }
+    const std::string& BitmapFile(BitmapKind kind) const override { return bitmapFiles_[Index(kind)]; }
+    void SetBitmapFile(BitmapKind kind, std::string name) override { bitmapFiles_[Index(kind)] = std::move(name); }
+    // All four names at once, as stored.
+    const BitmapNames& BitmapFiles() const noexcept { return bitmapFiles_; }
+    void SetBitmapFiles(BitmapNames names) noexcept { bitmapFiles_ = std::move(names); }
 
     void RegisterKontaktziel(std::int32_t id) override { kontaktZiele_.Use(id, true); }
     CSet& KontaktZiele() { return kontaktZiele_; }
@@ -115,7 +116,7 @@ private:
     NodeArrayPtr ladeGueter_, kameras_;
     std::int32_t extX_ = 0, extY_ = 0, posX_ = 0, posY_ = 0;
     double dichte_ = 0.0;
-    std::string fileH_, fileF_, fileT_, fileB_;
+    BitmapNames bitmapFiles_;
     CSet kontaktZiele_;
     std::unique_ptr<CChapters> chapters_;
 };

@@ -83,10 +83,10 @@ AttrResult CNodeLandschaft::CheckAttribute(std::string_view key, std::string_vie
     case Field::posX: form->SetPosX(ToInt32(value)); break;
     case Field::posY: form->SetPosY(ToInt32(value)); break;
     case Field::dichte: form->SetDichte(Density(value)); break;
-    case Field::fileH: form->SetFileH(std::string(value)); break;
-    case Field::fileF: form->SetFileF(std::string(value)); break;
-    case Field::fileT: form->SetFileT(std::string(value)); break;
-    case Field::fileB: form->SetFileB(std::string(value)); break;
+    case Field::fileH: form->SetBitmapFile(BitmapKind::H, std::string(value)); break;
+    case Field::fileF: form->SetBitmapFile(BitmapKind::F, std::string(value)); break;
+    case Field::fileT: form->SetBitmapFile(BitmapKind::T, std::string(value)); break;
+    case Field::fileB: form->SetBitmapFile(BitmapKind::B, std::string(value)); break;
     }
     return AttrResult::Regenerate();
 }
@@ -108,10 +108,10 @@ XmlValue CNodeLandschaft::XmlAttr(std::string_view key)
     case Field::posX: return std::int64_t{form->PosX()};
     case Field::posY: return std::int64_t{form->PosY()};
     case Field::dichte: return form->Dichte();
-    case Field::fileH: return form->FileH();
-    case Field::fileF: return form->FileF();
-    case Field::fileT: return form->FileT();
-    case Field::fileB: return form->FileB();
+    case Field::fileH: return form->BitmapFile(BitmapKind::H);
+    case Field::fileF: return form->BitmapFile(BitmapKind::F);
+    case Field::fileT: return form->BitmapFile(BitmapKind::T);
+    case Field::fileB: return form->BitmapFile(BitmapKind::B);
     }
     return std::monostate{};
 }

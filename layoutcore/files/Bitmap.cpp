@@ -310,12 +310,11 @@ fs::path CBitmap::PathIn(const fs::path& folder, std::string_view storedName)
     return candidate;
 }
 
-void CBitmap::Init(fs::path folder, std::string fileF, std::string fileH, std::string fileT, std::string fileB)
+void CBitmap::Init(fs::path folder, BitmapNames names)
 {
     folder_ = std::move(folder);
-    std::array<std::string*, 4> names{&fileF, &fileH, &fileT, &fileB};
     for (BitmapKind kind : kBitmapKinds) {
-        std::string& name = *names[static_cast<std::size_t>(kind)];
+        std::string& name = names[Index(kind)];
         Slot& s = slot(kind);
         s.loaded = IsNameInsideLayoutFolder(name) ? std::move(name) : std::string();
         s.current = s.loaded;
@@ -444,10 +443,9 @@ bool CBitmap::Save()
     return true;
 }
 
-bool CBitmap::SaveAs(const fs::path& folder, const std::string& fileF, const std::string& fileH,
-                     const std::string& fileT, const std::string& fileB)
+bool CBitmap::SaveAs(const fs::path& folder, const BitmapNames& names)
 {
-    CBitmapCommit commit = BeginSaveAs(folder, fileF, fileH, fileT, fileB);
+    CBitmapCommit commit = BeginSaveAs(folder, names);
     if (!commit.Stage() || !commit.Commit()) return false;
     commit.Finish();
     return true;
@@ -529,10 +527,9 @@ BitmapCheck CBitmap::CheckBitmap(std::string_view storedName, std::int32_t extX,
 
 bool CBitmap::CheckBitmaps(const IFormAnlage& form)
 {
-    const std::array<const std::string*, 4> names{&form.FileF(), &form.FileH(), &form.FileT(), &form.FileB()};
     bool usableF = false;
     for (BitmapKind kind : kBitmapKinds) {
-        const std::string& name = *names[static_cast<std::size_t>(kind)];
+        const std::string& name = form.BitmapFile(kind);
         const BitmapCheck check = CheckBitmap(name, form.extX(), form.extY());
         const std::string note = BitmapCheckNote(kind, name, check, form.extX(), form.extY());
         if (!note.empty()) LogHint(note);

@@ -17,6 +17,7 @@
 
 #include "layoutcore/files/CopyInUse.h"
 #include "layoutcore/files/FileOps.h"
+#include "model/FormAnlage.h"
 #include "model/RgbImage.h"
 
 #include <array>
@@ -32,11 +33,6 @@ namespace tavrik {
 
 class IFormAnlage;
 class CBitmapCommit;
-
-// The order of every pass over the four bitmaps.
-enum class BitmapKind : int { F = 0, H = 1, T = 2, B = 3 };
-inline constexpr std::array<BitmapKind, 4> kBitmapKinds{BitmapKind::F, BitmapKind::H, BitmapKind::T,
-                                                        BitmapKind::B};
 
 // The attribute of "Schandlaft" that names the kind ("FarbenFile", ...), also
 // the kind's name in the load-log notes.
@@ -81,8 +77,7 @@ public:
     // Every kind becomes as loaded. A name outside the folder is held as ""
     // (the kind is then never read, grown, saved or copied); the caller keeps
     // the text so that the layout file writes it back unchanged.
-    void Init(std::filesystem::path folder, std::string fileF, std::string fileH, std::string fileT,
-              std::string fileB);
+    void Init(std::filesystem::path folder, BitmapNames names);
 
     // Grows (positive) or cuts (negative) every named bitmap by columns on
     // the west and east side and rows on the north and south side into a new
@@ -109,15 +104,13 @@ public:
     // under the given names; existing files of those names are replaced only
     // when every copy is complete. The names held here do not change: after
     // writing the new layout file the window calls Terminate() and Init().
-    bool SaveAs(const std::filesystem::path& folder, const std::string& fileF, const std::string& fileH,
-                const std::string& fileT, const std::string& fileB);
+    bool SaveAs(const std::filesystem::path& folder, const BitmapNames& names);
 
     // The same in steps, so that the window can replace the layout file
     // between the bitmaps' commit and finish and roll everything back when
     // that fails (see CBitmapCommit).
     CBitmapCommit BeginSave();
-    CBitmapCommit BeginSaveAs(const std::filesystem::path& folder, const std::string& fileF,
-                              const std::string& fileH, const std::string& fileT, const std::string& fileB);
+    CBitmapCommit BeginSaveAs(const std::filesystem::path& folder, const BitmapNames& names);
 
     // Deletes every temporary copy (growth not saved). The names stay.
     void Terminate();

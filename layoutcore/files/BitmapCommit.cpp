@@ -41,12 +41,11 @@ CBitmapCommit CBitmap::BeginSave()
     return commit;
 }
 
-CBitmapCommit CBitmap::BeginSaveAs(const fs::path& folder, const std::string& fileF, const std::string& fileH,
-                                   const std::string& fileT, const std::string& fileB)
+CBitmapCommit CBitmap::BeginSaveAs(const fs::path& folder, const BitmapNames& names)
 {
     CBitmapCommit commit(*this, CBitmapCommit::Mode::SaveAs);
     commit.folder_ = folder;
-    commit.names_ = {fileF, fileH, fileT, fileB};
+    commit.names_ = names;
     for (BitmapKind kind : kBitmapKinds) {
         const Slot& s = slot(kind);
         if (s.current.empty()) continue;

@@ -79,7 +79,7 @@ private:
     std::vector<Step> steps_;
     // Save As: target names per kind, set by BeginSaveAs.
     std::filesystem::path folder_;
-    std::array<std::string, 4> names_;
+    BitmapNames names_;
     // Commit on its own: the set it committed, finished by Finish
     std::unique_ptr<CFileSetCommit> own_;
 };

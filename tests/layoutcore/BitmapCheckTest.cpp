@@ -24,7 +24,7 @@ protected:
         WriteFile(layout / "narrow.bmp", MakeBmp(shape));
         WriteFile(layout / "text.bmp", "Dies ist keine Bitmap, sondern ein Text von mehr als 54 Bytes Länge.");
         WriteFile(layout / "short.bmp", "BM" + std::string(20, '\x01'));
-        bitmaps.Init(layout, "", "", "", "");
+        bitmaps.Init(layout, {"", "", "", ""});
     }
 
     fs::path layout = dir / "Anlage";
@@ -75,10 +75,10 @@ TEST_F(BitmapCheckTest, CheckBitmapsWritesOneNotePerBitmapAndAnswersForTheColour
     FakeFormAnlage form;
     form.SetextX(7);
     form.SetextY(5);
-    form.SetFileF("\\ok.bmp");
-    form.SetFileH("\\fehlt.bmp");
-    form.SetFileT("\\narrow.bmp");
-    form.SetFileB("\\..\\x.bmp");
+    form.SetBitmapFile(BitmapKind::F, "\\ok.bmp");
+    form.SetBitmapFile(BitmapKind::H, "\\fehlt.bmp");
+    form.SetBitmapFile(BitmapKind::T, "\\narrow.bmp");
+    form.SetBitmapFile(BitmapKind::B, "\\..\\x.bmp");
     EXPECT_TRUE(bitmaps.CheckBitmaps(form));
     EXPECT_EQ(platform.loadLog.Errors().size(), 0u);
     const std::vector<std::string> expected{
@@ -90,13 +90,13 @@ TEST_F(BitmapCheckTest, CheckBitmapsWritesOneNotePerBitmapAndAnswersForTheColour
     EXPECT_EQ(platform.loadLog.Hints(), expected);
 
     platform.loadLog.entries.clear();
-    form.SetFileF("\\narrow.bmp");
-    form.SetFileH("");
-    form.SetFileT("");
-    form.SetFileB("");
+    form.SetBitmapFile(BitmapKind::F, "\\narrow.bmp");
+    form.SetBitmapFile(BitmapKind::H, "");
+    form.SetBitmapFile(BitmapKind::T, "");
+    form.SetBitmapFile(BitmapKind::B, "");
     EXPECT_FALSE(bitmaps.CheckBitmaps(form));
     EXPECT_EQ(platform.loadLog.Hints().size(), 1u);
-    form.SetFileF("");
+    form.SetBitmapFile(BitmapKind::F, "");
     EXPECT_FALSE(bitmaps.CheckBitmaps(form)) << "no colour bitmap, no ground image";
 }
 
@@ -126,7 +126,7 @@ TEST_F(BitmapCheckTest, AnyFileStartingWithBmIsABitmapWithItsHeadersSize)
 // never read, grown, copied or deleted.
 TEST_F(BitmapCheckTest, NamesOutsideTheFolderAreNeverTouched)
 {
-    bitmaps.Init(layout, "\\..\\x.bmp", "/tmp/x.bmp", "\\ok.bmp", "C:\\x.bmp");
+    bitmaps.Init(layout, {"\\..\\x.bmp", "/tmp/x.bmp", "\\ok.bmp", "C:\\x.bmp"});
     EXPECT_EQ(bitmaps.LoadedName(BitmapKind::F), "");
     EXPECT_EQ(bitmaps.LoadedName(BitmapKind::H), "");
     EXPECT_EQ(bitmaps.LoadedName(BitmapKind::B), "");
@@ -136,7 +136,7 @@ TEST_F(BitmapCheckTest, NamesOutsideTheFolderAreNeverTouched)
     ASSERT_TRUE(bitmaps.Grow(1, 0, 0, 0, 0, kColour)) << Shown();
     EXPECT_TRUE(bitmaps.IsGrown(BitmapKind::T));
     TempFolder other;
-    ASSERT_TRUE(bitmaps.SaveAs(other.Path(), "\\NeuF.bmp", "\\NeuH.bmp", "\\NeuT.bmp", "\\NeuB.bmp"));
+    ASSERT_TRUE(bitmaps.SaveAs(other.Path(), {"\\NeuF.bmp", "\\NeuH.bmp", "\\NeuT.bmp", "\\NeuB.bmp"}));
     EXPECT_EQ(Names(Snap(other.Path())), "NeuT.bmp ");
     ASSERT_TRUE(bitmaps.Save());
     Snapshot after = Snap(dir.Path());

@@ -44,7 +44,7 @@ TEST_F(BitmapTest, GrowAndCutEachSidePixelByPixel)
         shape.height = c.h0;
         const std::string original = MakeBmp(shape);
         WriteFile(dir / "A_F.bmp", original);
-        bitmaps.Init(dir.Path(), "\\A_F.bmp", "", "", "");
+        bitmaps.Init(dir.Path(), {"\\A_F.bmp", "", "", ""});
 
         ASSERT_TRUE(bitmaps.Grow(c.west, c.north, c.east, c.south, 0, kColour)) << Shown();
         EXPECT_EQ(bitmaps.CurrentName(BitmapKind::F), "\\A_F.bmp.001");
@@ -121,7 +121,7 @@ TEST_F(BitmapTest, EachGrowReadsTheLatestCopyAndKeepsOneCopyPerKind)
     BmpShape shape;
     const std::string original = MakeBmp(shape);
     WriteFile(dir / "A_F.bmp", original);
-    bitmaps.Init(dir.Path(), "\\A_F.bmp", "", "", "");
+    bitmaps.Init(dir.Path(), {"\\A_F.bmp", "", "", ""});
 
     const char* expected[] = {"\\A_F.bmp.001", "\\A_F.bmp.002", "\\A_F.bmp.001"};
     for (int i = 0; i < 3; ++i) {

@@ -119,7 +119,7 @@ TEST_F(BitmapSaveTest, SaveKeepsPermissionBitsAndFindsTheFileWhateverItsCase)
 {
     MakeLayout("A", "F", 5, 3);
     fs::permissions(dir / "AF.bmp", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    bitmaps.Init(dir.Path(), "\\af.BMP", "", "", "");
+    bitmaps.Init(dir.Path(), {"\\af.BMP", "", "", ""});
     ASSERT_TRUE(bitmaps.Grow(2, 0, 0, 0, 0, kColour));
     ASSERT_TRUE(bitmaps.Save()) << Shown();
     EXPECT_EQ(Names(Snap(dir.Path())), "AF.bmp ");
@@ -144,7 +144,7 @@ TEST_F(BitmapSaveTest, WriteProtectedFilesAreNotReplaced)
     platform.messages.shown.clear();
     WriteFile(other / "NeuH.bmp", "old");
     fs::permissions(other / "NeuH.bmp", fs::perms::owner_write, fs::perm_options::remove);
-    EXPECT_FALSE(bitmaps.SaveAs(other.Path(), "\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp"));
+    EXPECT_FALSE(bitmaps.SaveAs(other.Path(), {"\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp"}));
     EXPECT_TRUE(Reported("CBitmap.SaveAs"));
     EXPECT_EQ(Names(Snap(other.Path())), "NeuH.bmp ");
 }
@@ -166,7 +166,7 @@ TEST_F(BitmapSaveTest, SaveAsCopiesTheCurrentBitmapsAndChangesNoName)
     // not grown: the loaded files, which stay for the old layout
     MakeLayout("A", "FH", 5, 3);
     const Snapshot old = Snap(dir.Path());
-    ASSERT_TRUE(bitmaps.SaveAs(other.Path(), "\\NeuF.bmp", "\\NeuH.bmp", "", "")) << Shown();
+    ASSERT_TRUE(bitmaps.SaveAs(other.Path(), {"\\NeuF.bmp", "\\NeuH.bmp", "", ""})) << Shown();
     EXPECT_EQ(Snap(dir.Path()), old);
     EXPECT_EQ(ReadFile(other / "NeuF.bmp"), ReadFile(dir / "AF.bmp"));
     EXPECT_EQ(ReadFile(other / "NeuH.bmp"), ReadFile(dir / "AH.bmp"));
@@ -177,7 +177,7 @@ TEST_F(BitmapSaveTest, SaveAsCopiesTheCurrentBitmapsAndChangesNoName)
     fs::remove(other / "NeuH.bmp");
     GrownLayout();
     WriteFile(other / "neuf.BMP", "an older file of that name");
-    ASSERT_TRUE(bitmaps.SaveAs(other.Path(), "\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp")) << Shown();
+    ASSERT_TRUE(bitmaps.SaveAs(other.Path(), {"\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp"})) << Shown();
     EXPECT_EQ(ReadFile(other / "neuf.BMP"), grownF) << "found whatever its case";
     EXPECT_EQ(ReadFile(other / "NeuH.bmp"), grownH);
     EXPECT_EQ(ReadFile(other / "NeuB.bmp"), grownB);
@@ -188,7 +188,7 @@ TEST_F(BitmapSaveTest, SaveAsCopiesTheCurrentBitmapsAndChangesNoName)
     // what the window does once the new layout file is written
     bitmaps.Terminate();
     EXPECT_EQ(Names(Snap(dir.Path())), "AB.bmp AF.bmp AH.bmp ");
-    bitmaps.Init(other.Path(), "\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp");
+    bitmaps.Init(other.Path(), {"\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp"});
     EXPECT_EQ(bitmaps.PathOf(bitmaps.CurrentName(BitmapKind::F)), other / "neuf.BMP");
     EXPECT_TRUE(platform.messages.shown.empty()) << Shown();
 }
@@ -212,7 +212,7 @@ TEST_F(BitmapSaveTest, AFailureAtAnyStepOfSaveAsLeavesBothFoldersAsTheyWere)
             const Snapshot before = Snap(dir.Path()), beforeOther = Snap(other.Path());
 
             ops.Reset(n);
-            const bool saved = bitmaps.SaveAs(other.Path(), "\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp");
+            const bool saved = bitmaps.SaveAs(other.Path(), {"\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp"});
             if (ops.steps < n) {
                 EXPECT_TRUE(saved);
                 break;
@@ -230,7 +230,7 @@ TEST_F(BitmapSaveTest, AFailureAtAnyStepOfSaveAsLeavesBothFoldersAsTheyWere)
             ++failures;
             EXPECT_EQ(Snap(other.Path()), beforeOther) << ops.log[n - 1] << ": " << Names(Snap(other.Path()));
             ops.Reset();
-            ASSERT_TRUE(bitmaps.SaveAs(other.Path(), "\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp")) << Shown();
+            ASSERT_TRUE(bitmaps.SaveAs(other.Path(), {"\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp"})) << Shown();
             EXPECT_EQ(Names(Snap(other.Path())), "NeuB.bmp NeuF.bmp NeuH.bmp ");
             EXPECT_EQ(ReadFile(other / "NeuH.bmp"), ReadFile(dir / (grown ? "AH.bmp.001" : "AH.bmp")));
         }
@@ -245,7 +245,7 @@ TEST_F(BitmapSaveTest, SaveAsRefusesNamesOutsideTheNewFolder)
     for (const char* name : bad) {
         SCOPED_TRACE(name);
         platform.messages.shown.clear();
-        EXPECT_FALSE(bitmaps.SaveAs(other.Path(), "\\NeuF.bmp", name, "", ""));
+        EXPECT_FALSE(bitmaps.SaveAs(other.Path(), {"\\NeuF.bmp", name, "", ""}));
         EXPECT_TRUE(Reported("CBitmap.SaveAs")) << Shown();
         EXPECT_EQ(Names(Snap(other.Path())), "");
     }
@@ -268,7 +268,7 @@ TEST_F(BitmapSaveTest, AStagedCommitThatIsDroppedLeavesEverythingAsItWas)
     WriteFile(other / "NeuF.bmp", "an older file of that name");
     const Snapshot beforeOther = Snap(other.Path());
     {
-        CBitmapCommit commit = bitmaps.BeginSaveAs(other.Path(), "\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp");
+        CBitmapCommit commit = bitmaps.BeginSaveAs(other.Path(), {"\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp"});
         ASSERT_TRUE(commit.Stage());
         EXPECT_NE(Grep(Snap(other.Path()), ".tavrik-neu"), "");
         commit.Rollback();
@@ -297,7 +297,7 @@ TEST_F(BitmapSaveTest, TerminateThrowsUnsavedGrowthAway)
     {  // closing the window without Terminate does the same
         CBitmap own;
         MakeLayout("B", "T", 3, 2);
-        own.Init(dir.Path(), "", "", "\\BT.bmp", "");
+        own.Init(dir.Path(), {"", "", "\\BT.bmp", ""});
         ASSERT_TRUE(own.Grow(1, 1, 1, 1, 0, kColour));
         EXPECT_TRUE(fs::exists(dir / "BT.bmp.001"));
     }

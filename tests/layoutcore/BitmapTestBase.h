@@ -31,7 +31,7 @@ protected:
             names[k] = "\\" + stem + letters[k] + ".bmp";
             WriteFile(dir / (stem + letters[k] + ".bmp"), MakeBmp(shape, static_cast<std::uint8_t>(0xC0 + k)));
         }
-        bitmaps.Init(dir.Path(), names[0], names[1], names[2], names[3]);
+        bitmaps.Init(dir.Path(), {names[0], names[1], names[2], names[3]});
     }
 
     // The critical messages shown, one per line.

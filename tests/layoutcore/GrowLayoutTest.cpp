@@ -124,7 +124,7 @@ protected:
         f.core.SetFilename((dir / "g.anl3").string());
         ASSERT_TRUE(f.core.ReadLayout(layout.Xml()).ok && !f.platform.loadLog.HasError()) << f.platform.loadLog.Text();
         f.core.SetLayoutOpen(true);
-        f.core.Bitmaps.Init(dir.Path(), f.core.FileF(), f.core.FileH(), f.core.FileT(), f.core.FileB());
+        f.core.Bitmaps.Init(dir.Path(), f.core.BitmapFiles());
     }
     std::string Written() const
     {
@@ -399,7 +399,7 @@ TEST_F(GrowLayoutTest, EveryRefusalLeavesLayoutAndBitmapsAsTheyWere)
             if (c.step == Step::MissingBitmap) std::filesystem::remove(here / "gT.bmp");
             g.core.SetFilename((here / "g.anl3").string());
             ASSERT_TRUE(g.core.ReadLayout(c.layout.Xml()).ok) << g.platform.loadLog.Text();
-            g.core.Bitmaps.Init(here.Path(), g.core.FileF(), g.core.FileH(), g.core.FileT(), g.core.FileB());
+            g.core.Bitmaps.Init(here.Path(), g.core.BitmapFiles());
             if (c.step == Step::FailingWrite) caseOps.failAt = 2;
 
             std::string before;

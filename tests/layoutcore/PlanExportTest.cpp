@@ -141,7 +141,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(f.Load(ReadFile(kData / "sample.anl3"))) << f.platform.loadLog.Text();
-        f.core.Bitmaps.Init(kData, f.core.FileF(), f.core.FileH(), f.core.FileT(), f.core.FileB());
+        f.core.Bitmaps.Init(kData, f.core.BitmapFiles());
         f.core.UsableF = true;
         COptions& o = Options();
         o.SetBgColor(PackRgb(255, 255, 255));
@@ -242,7 +242,7 @@ TEST_F(PlanExportPicture, TheFilesOfAnOpenLayoutAreRefusedBeforeAnythingIsWritte
     for (const char* kind : {"F", "H", "T"})
         fs::copy_file(kData / (std::string("sample") + kind + ".bmp"), dir / (std::string("sample") + kind + ".bmp"));
     f.core.SetFilename((dir / "sample.anl3").string());
-    f.core.Bitmaps.Init(dir.Path(), f.core.FileF(), f.core.FileH(), f.core.FileT(), f.core.FileB());
+    f.core.Bitmaps.Init(dir.Path(), f.core.BitmapFiles());
     fs::copy_file(kData / "sampleB.bmp", dir / "sampleB.bmp");
     ASSERT_TRUE(f.core.Bitmaps.Grow(0, 0, 1, 0, 0, 0));  // grown copies, not yet saved
     fs::remove(dir / "sampleB.bmp");

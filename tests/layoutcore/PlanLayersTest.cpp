@@ -270,7 +270,7 @@ TEST_F(PlanLayers, TrackIdsAreShownOnlyForSelectedTracksWhileTheSwitchIsOn)
 
 TEST_F(PlanLayers, TheGroundImageCoversTheLayoutFromItsNorthWestCorner)
 {
-    f.core.Bitmaps.Init(kData, f.core.FileF(), f.core.FileH(), f.core.FileT(), f.core.FileB());
+    f.core.Bitmaps.Init(kData, f.core.BitmapFiles());
     f.core.UsableF = true;
     f.core.Painter().ToggleWorld();
     ASSERT_TRUE(f.core.Painter().WithWorld());
@@ -322,7 +322,7 @@ TEST_F(PlanLayers, WithoutAUsableColourBitmapThereIsNoGroundImageAndNoMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        f.core.Bitmaps.Init(kData, c.fileF, "", "", "");
+        f.core.Bitmaps.Init(kData, {c.fileF, "", "", ""});
         f.core.Painter().SetWithWorld(c.world);
         plan.picture.Reset();
         f.core.DrawAll();
@@ -336,7 +336,7 @@ TEST_F(PlanLayers, TurningTheGroundImageOffDropsThePictureItRead)
 {
     TempFolder dir;
     fs::copy_file(kData / "sampleF.bmp", dir / "F.bmp");
-    f.core.Bitmaps.Init(dir.Path(), "\\F.bmp", "", "", "");
+    f.core.Bitmaps.Init(dir.Path(), {"\\F.bmp", "", "", ""});
     f.core.UsableF = true;
     f.core.Painter().ToggleWorld();
     ASSERT_EQ(plan.picture.OfKind(Kind::Picture).at(0).src[2], 40);

@@ -71,7 +71,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(f.Load(SampleXml())) << f.platform.loadLog.Text();
-        f.core.Bitmaps.Init(kData, f.core.FileF(), f.core.FileH(), f.core.FileT(), f.core.FileB());
+        f.core.Bitmaps.Init(kData, f.core.BitmapFiles());
         f.core.UsableF = true;
         COptions& o = Options();
         o.SetBgColor(PackRgb(255, 255, 255));

@@ -40,7 +40,7 @@ protected:
         const ReadResult r = f.core.ReadLayout(original);
         ASSERT_TRUE(r.ok && !f.platform.loadLog.HasError()) << f.platform.loadLog.Text();
         f.core.SetLayoutOpen(true);
-        f.core.Bitmaps.Init(dir.Path(), f.core.FileF(), f.core.FileH(), f.core.FileT(), f.core.FileB());
+        f.core.Bitmaps.Init(dir.Path(), f.core.BitmapFiles());
     }
 
     std::string Shown() const
@@ -72,7 +72,7 @@ protected:
     }
     std::array<std::string, 4> FileNames() const
     {
-        return {f.core.FileF(), f.core.FileH(), f.core.FileT(), f.core.FileB()};
+        return {f.core.BitmapFiles()};
     }
 
     // The file operations and the folders outlive the core, whose release
@@ -97,7 +97,7 @@ TEST_F(SaveLayoutTest, AnUnchangedLayoutSavedTwiceGivesTheSameBytes)
         for (int round = 0; round < 2; ++round) {
             f.core.SetFilename(path.string());
             ASSERT_TRUE(f.core.ReadLayout(ReadFile(path)).ok);
-            f.core.Bitmaps.Init(here.Path(), f.core.FileF(), f.core.FileH(), f.core.FileT(), f.core.FileB());
+            f.core.Bitmaps.Init(here.Path(), f.core.BitmapFiles());
             const std::string before = ReadFile(path);
             f.view.events.clear();
             ASSERT_TRUE(f.core.SaveAnlage()) << Shown();
@@ -176,8 +176,8 @@ TEST_F(SaveLayoutTest, SaveAsWritesTheLayoutAndCopiesOfItsBitmapsUnderTheNewName
                 fs::copy_file(kData / (std::string("sample") + kind + ".bmp"), from / (std::string("sample") + kind + ".bmp"));
         f.core.SetFilename((from / "Alt.anl3").string());
         ASSERT_TRUE(f.core.ReadLayout(ReadFile(from / "Alt.anl3")).ok);
-        f.core.SetFileB("");  // a kind the layout does not have
-        f.core.Bitmaps.Init(from.Path(), f.core.FileF(), f.core.FileH(), f.core.FileT(), f.core.FileB());
+        f.core.SetBitmapFile(BitmapKind::B, "");  // a kind the layout does not have
+        f.core.Bitmaps.Init(from.Path(), f.core.BitmapFiles());
         if (c.grown) {
             ASSERT_TRUE(f.core.Bitmaps.Grow(0, 0, 1, 0, 0, 0)) << Shown();
             f.core.Bitmaps.AcceptGrow();

@@ -34,10 +34,10 @@ TEST_F(Landschaft, ValuesGoToTheWindowAndComeBackFromItInTheirPlaces)
     EXPECT_EQ(f.form.PosX(), -51200);
     EXPECT_EQ(f.form.PosY(), -38400);
     EXPECT_EQ(f.form.Dichte(), 0.02);
-    EXPECT_EQ(f.form.FileH(), "\\aH.bmp");
-    EXPECT_EQ(f.form.FileF(), "\\aF.bmp");
-    EXPECT_EQ(f.form.FileT(), "\\aT.bmp");
-    EXPECT_EQ(f.form.FileB(), "");
+    EXPECT_EQ(f.form.BitmapFile(BitmapKind::H), "\\aH.bmp");
+    EXPECT_EQ(f.form.BitmapFile(BitmapKind::F), "\\aF.bmp");
+    EXPECT_EQ(f.form.BitmapFile(BitmapKind::T), "\\aT.bmp");
+    EXPECT_EQ(f.form.BitmapFile(BitmapKind::B), "");
     EXPECT_EQ(f.Save(), R"(<A><Schandlaft extX="1024" fremd="a" extY="768" posX="-51200" posY="-38400" )"
                         R"(dichte="2.E-02" HoehenFile="\aH.bmp" FarbenFile="\aF.bmp" TexturenFile="\aT.bmp">)"
                         R"(<Kind k="1"/></Schandlaft></A>)");
@@ -47,8 +47,8 @@ TEST_F(Landschaft, ValuesGoToTheWindowAndComeBackFromItInTheirPlaces)
     f.form.SetextX(2048);
     f.form.SetPosX(-60000);
     f.form.SetDichte(0.5);
-    f.form.SetFileH("\\bH.bmp");
-    f.form.SetFileB("\\bB.bmp");
+    f.form.SetBitmapFile(BitmapKind::H, "\\bH.bmp");
+    f.form.SetBitmapFile(BitmapKind::B, "\\bB.bmp");
     EXPECT_EQ(f.Save(), R"(<A><Schandlaft extX="2048" fremd="a" extY="768" posX="-60000" posY="-38400" )"
                         R"(dichte="0.5" HoehenFile="\bH.bmp" FarbenFile="\aF.bmp" TexturenFile="\aT.bmp">)"
                         R"(<Kind k="1"/></Schandlaft></A>)");

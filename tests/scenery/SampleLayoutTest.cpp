@@ -116,7 +116,7 @@ TEST_F(SampleLayout, LoadsCleanlyAndRegistersEverything)
     EXPECT_EQ(f.form.Dichte(), 0.01);
     EXPECT_EQ(f.form.PosX(), -2000);
     EXPECT_EQ(f.form.PosY(), -1500);
-    for (const std::string& name : {f.form.FileH(), f.form.FileF(), f.form.FileT(), f.form.FileB()}) {
+    for (const std::string& name : {f.form.BitmapFile(BitmapKind::H), f.form.BitmapFile(BitmapKind::F), f.form.BitmapFile(BitmapKind::T), f.form.BitmapFile(BitmapKind::B)}) {
         ASSERT_FALSE(name.empty());
         EXPECT_EQ(name.front(), '\\');
         std::optional<RgbImage> bmp = ReadBmp24(kData / name.substr(1));
