@@ -52,8 +52,6 @@ void FSelMove::BuildAxisFrame(int axis)
     const QString dirTitles[6] = {QStringLiteral("&Osten"),   QStringLiteral("&Westen"),
                                   QStringLiteral("&Norden"),  QStringLiteral("&Süden"),
                                   QStringLiteral("An&heben"), QStringLiteral("&Absenken")};
-    const QString heads[3] = {QStringLiteral("Bereich"), QStringLiteral("Bereich"), QStringLiteral("Höhe")};
-
     const QString index = QString::number(axis);
     auto* frame = new QGroupBox(frameTitles[axis], this);
     frame->setObjectName(QStringLiteral("fraDir") + index);
@@ -70,7 +68,15 @@ void FSelMove::BuildAxisFrame(int axis)
     txtMeter_[axis]->setAlignment(Qt::AlignRight);
     new NumberFieldFilter(txtMeter_[axis], &CInputChecker::FilterRealPositiv);
     auto* unit = new QLabel(QStringLiteral("m"), frame);
+    BuildAxisLabels(axis);
+    ArrangeAxisFrame(axis, unit);
+}
 
+void FSelMove::BuildAxisLabels(int axis)
+{
+    const QString heads[3] = {QStringLiteral("Bereich"), QStringLiteral("Bereich"), QStringLiteral("Höhe")};
+    const QString index = QString::number(axis);
+    QGroupBox* frame = fraDir_[axis];
     lblAreaHead_[axis] = NamedLabel(heads[axis], QStringLiteral("lblAreaHead") + index, frame);
     lblAreaVon_[axis] = NamedLabel({}, QStringLiteral("lblAreaVon") + index, frame);
     lblAreaBis_[axis] = NamedLabel({}, QStringLiteral("lblAreaBis") + index, frame);
@@ -80,8 +86,11 @@ void FSelMove::BuildAxisFrame(int axis)
     QFont bold = lblSumme_[axis]->font();
     bold.setBold(true);
     lblSumme_[axis]->setFont(bold);
+}
 
-    auto* grid = new QGridLayout(frame);
+void FSelMove::ArrangeAxisFrame(int axis, QLabel* unit)
+{
+    auto* grid = new QGridLayout(fraDir_[axis]);
     grid->addWidget(rbDir_[2 * axis], 0, 0);
     grid->addWidget(rbDir_[2 * axis + 1], 0, 1);
     grid->addWidget(txtMeter_[axis], 0, 2);

@@ -44,6 +44,9 @@ private:
     // The parts of the dialog, made in the order of the tab chain.
     // `axis`: 0 east-west, 1 north-south, 2 up-down.
     void BuildAxisFrame(int axis);
+    // The area the selection covers on the axis and the sum moved so far.
+    void BuildAxisLabels(int axis);
+    void ArrangeAxisFrame(int axis, QLabel* unit);
     void BuildButtons();
     void ArrangeParts();
     void ConnectSignals();
