@@ -50,11 +50,29 @@ FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
     setWindowTitle(mainCaption.empty() ? caption : Q(mainCaption) + QStringLiteral(" - ") + caption);
     setModal(true);
 
+    // the parts are made in the order of the tab chain
+    BuildPathField();
+    QLayout* currentSize = BuildCurrentSize();
+    BuildHints();
+    QLayout* rose = BuildCompassRose();
+    QLayout* newSize = BuildNewSizeRow();
+    BuildSelectionWarning();
+    BuildNewTerrain();
+    BuildButtons();
+    ArrangeParts(currentSize, rose, newSize);
+    ConnectSignals();
+    setMinimumWidth(440);
+}
+
+void FGrow::BuildPathField()
+{
     txtAnlage_ = new QLineEdit(this);
     txtAnlage_->setObjectName("txtAnlage");
     txtAnlage_->setReadOnly(true);
+}
 
-    // the current size
+QLayout* FGrow::BuildCurrentSize()
+{
     auto* size = new QGridLayout;
     size->addWidget(NamedLabel(QStringLiteral("Jetzige Größe der Anlage"), QStringLiteral("lblText0"), this), 0, 0,
                     1, 2);
@@ -68,7 +86,11 @@ FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
     size->addWidget(lblExact_ = NamedLabel({}, QStringLiteral("lblExact"), this), 3, 1);
     lblExact_->setToolTip(lblText6->toolTip());
     for (QLabel* value : {lblWidth_, lblHeight_, lblExact_}) SetTextColour(value, kNavy);
+    return size;
+}
 
+void FGrow::BuildHints()
+{
     lblHinweis_[0] = NamedLabel(QStringLiteral("Geben Sie für jede Himmelsrichtung die Anzahl Meter ein, um die die "
                                                "Anlagengrösse jeweils verändert werden soll."),
                                 QStringLiteral("lblHinweis0"), this);
@@ -79,8 +101,11 @@ FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
         hint->setWordWrap(true);
         SetTextColour(hint, kHintBlue);
     }
+}
 
-    // the compass rose: north above, south below, west left, east right
+QLayout* FGrow::BuildCompassRose()
+{
+    // north above, south below, west left, east right
     const char* arrowNames[] = {"imgArrow0", "imgArrow1", "imgArrow2", "imgArrow3"};
     const char* numberNames[] = {"txtNumber0", "txtNumber1", "txtNumber2", "txtNumber3"};
     const QString tips[] = {QStringLiteral("Westen"), QStringLiteral("Norden"), QStringLiteral("Osten"),
@@ -101,18 +126,25 @@ FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
         txtNumber_[i]->setMaximumWidth(70);
         // whole metres
         new NumberFieldFilter(txtNumber_[i], &CInputChecker::FilterInt);
-        connect(txtNumber_[i], &QLineEdit::textChanged, this, &FGrow::UpdateNewSize);
         auto* cell = new QHBoxLayout;
         cell->addWidget(imgArrow_[i]);
         cell->addWidget(txtNumber_[i]);
         rose->addLayout(cell, cells[i][0], cells[i][1]);
     }
+    return rose;
+}
 
+QLayout* FGrow::BuildNewSizeRow()
+{
     auto* newSize = new QHBoxLayout;
     newSize->addWidget(NamedLabel(QStringLiteral("neue Größe:"), QStringLiteral("lblText5"), this));
     newSize->addWidget(lblNewSize_ = NamedLabel({}, QStringLiteral("lblNewSize"), this), 1);
     SetTextColour(lblNewSize_, kNavy);
+    return newSize;
+}
 
+void FGrow::BuildSelectionWarning()
+{
     lblWarnSel_ =
         NamedLabel(QStringLiteral("Achtung: Die derzeitige Objekt-Auswahl wird beim Verkleinern  aufgehoben!"),
                    QStringLiteral("lblWarnSel"), this);
@@ -122,8 +154,10 @@ FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
     SetTextColour(lblWarnSel_, kWarnRed);
     lblWarnSel_->setWordWrap(true);
     lblWarnSel_->hide();
+}
 
-    // new terrain
+void FGrow::BuildNewTerrain()
+{
     fraDetails_ = new QGroupBox(QStringLiteral("neue Anlagenteile"), this);
     fraDetails_->setObjectName("fraDetails");
     auto* details = new QGridLayout(fraDetails_);
@@ -145,17 +179,21 @@ FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
     details->addWidget(lblColor_, 1, 1);
     cmdColor_ = NamedButton(QStringLiteral("..."), QStringLiteral("cmdColor"), fraDetails_);
     cmdColor_->setMaximumWidth(30);
-    connect(cmdColor_, &QPushButton::clicked, this, &FGrow::PickSwatchColor);
     details->addWidget(cmdColor_, 1, 2, Qt::AlignLeft);
     SetSwatch(kStartColour);
+}
 
+void FGrow::BuildButtons()
+{
     cmdOk_ = NamedButton(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this, ButtonRole::Default);
     cmdCancel_ = NamedButton(QStringLiteral("Ab&brechen"), QStringLiteral("cmdCancel"), this);
-    connect(cmdOk_, &QPushButton::clicked, this, &FGrow::Ok);
-    connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FGrow::ArrangeParts(QLayout* currentSize, QLayout* rose, QLayout* newSize)
+{
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(txtAnlage_);
-    layout->addLayout(size);
+    layout->addLayout(currentSize);
     for (QLabel* hint : lblHinweis_) layout->addWidget(hint);
     auto* roseRow = new QHBoxLayout;
     roseRow->addStretch();
@@ -166,7 +204,14 @@ FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
     layout->addWidget(lblWarnSel_);
     layout->addWidget(fraDetails_);
     layout->addLayout(ButtonRow({cmdOk_, cmdCancel_}));
-    setMinimumWidth(440);
+}
+
+void FGrow::ConnectSignals()
+{
+    for (QLineEdit* number : txtNumber_) connect(number, &QLineEdit::textChanged, this, &FGrow::UpdateNewSize);
+    connect(cmdColor_, &QPushButton::clicked, this, &FGrow::PickSwatchColor);
+    connect(cmdOk_, &QPushButton::clicked, this, &FGrow::Ok);
+    connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 FGrow::~FGrow()

@@ -27,6 +27,7 @@
 
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -71,6 +72,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The parts of the dialog, made in the order of the tab chain; the rows
+    // without a frame of their own come back as layouts for ArrangeParts.
+    void BuildPathField();
+    QLayout* BuildCurrentSize();
+    void BuildHints();
+    // A change field per compass direction, each with its arrow.
+    QLayout* BuildCompassRose();
+    QLayout* BuildNewSizeRow();
+    void BuildSelectionWarning();
+    // Height and colour of new terrain.
+    void BuildNewTerrain();
+    void BuildButtons();
+    void ArrangeParts(QLayout* currentSize, QLayout* rose, QLayout* newSize);
+    void ConnectSignals();
+
     void UpdateNewSize();
     void Ok();
     void PickSwatchColor();

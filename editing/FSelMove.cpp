@@ -35,67 +35,85 @@ FSelMove::FSelMove(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Selektierte Objekte verschieben"));
     setModal(true);
 
+    // the parts are made in the order of the tab chain
+    for (int axis = 0; axis < 3; ++axis) BuildAxisFrame(axis);
+    lblHinweis_ = NamedLabel(QStringLiteral("Geben Sie den jeweiligen Betrag in Metern an."),
+                             QStringLiteral("lblHinweis"), this);
+    BuildButtons();
+    ArrangeParts();
+    ConnectSignals();
+    setMinimumWidth(460);
+}
+
+void FSelMove::BuildAxisFrame(int axis)
+{
     const QString frameTitles[3] = {QStringLiteral("Ost - West"), QStringLiteral("Nord - Süd"),
                                     QStringLiteral("Anheben - Absenken")};
     const QString dirTitles[6] = {QStringLiteral("&Osten"),   QStringLiteral("&Westen"),
                                   QStringLiteral("&Norden"),  QStringLiteral("&Süden"),
                                   QStringLiteral("An&heben"), QStringLiteral("&Absenken")};
-    const QString heads[3] = {QStringLiteral("Bereich"), QStringLiteral("Bereich"), QStringLiteral("Höhe")};
-
-    auto* frames = new QVBoxLayout;
-    for (int i = 0; i < 3; ++i) {
-        const QString index = QString::number(i);
-        auto* frame = new QGroupBox(frameTitles[i], this);
-        frame->setObjectName(QStringLiteral("fraDir") + index);
-        fraDir_[i] = frame;
-        for (int k = 0; k < 2; ++k) {
-            const int b = 2 * i + k;
-            rbDir_[b] = new QRadioButton(dirTitles[b], frame);
-            rbDir_[b]->setObjectName(QStringLiteral("rbDir") + QString::number(b));
-            // a click on a direction goes on to the amount of its pair
-            connect(rbDir_[b], &QRadioButton::clicked, this, [this, i] { txtMeter_[i]->setFocus(); });
-        }
-        rbDir_[2 * i]->setChecked(true);
-
-        txtMeter_[i] = new QLineEdit(QStringLiteral("0"), frame);
-        txtMeter_[i]->setObjectName(QStringLiteral("txtMeter") + index);
-        txtMeter_[i]->setAlignment(Qt::AlignRight);
-        new NumberFieldFilter(txtMeter_[i], &CInputChecker::FilterRealPositiv);
-        auto* unit = new QLabel(QStringLiteral("m"), frame);
-
-        lblAreaHead_[i] = NamedLabel(heads[i], QStringLiteral("lblAreaHead") + index, frame);
-        lblAreaVon_[i] = NamedLabel({}, QStringLiteral("lblAreaVon") + index, frame);
-        lblAreaBis_[i] = NamedLabel({}, QStringLiteral("lblAreaBis") + index, frame);
-        lblSumme_[i] = NamedLabel({}, QStringLiteral("lblSumme") + index, frame);
-        lblSumme_[i]->setMinimumWidth(110);
-        lblSumme_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QFont bold = lblSumme_[i]->font();
-        bold.setBold(true);
-        lblSumme_[i]->setFont(bold);
-
-        auto* grid = new QGridLayout(frame);
-        grid->addWidget(rbDir_[2 * i], 0, 0);
-        grid->addWidget(rbDir_[2 * i + 1], 0, 1);
-        grid->addWidget(txtMeter_[i], 0, 2);
-        grid->addWidget(unit, 0, 3);
-        grid->addWidget(lblSumme_[i], 0, 4);
-        grid->addWidget(lblAreaHead_[i], 1, 0);
-        grid->addWidget(lblAreaVon_[i], 1, 1);
-        grid->addWidget(lblAreaBis_[i], 1, 2, 1, 3);
-        grid->setColumnStretch(2, 1);
-        frames->addWidget(frame);
+    const QString index = QString::number(axis);
+    auto* frame = new QGroupBox(frameTitles[axis], this);
+    frame->setObjectName(QStringLiteral("fraDir") + index);
+    fraDir_[axis] = frame;
+    for (int k = 0; k < 2; ++k) {
+        const int b = 2 * axis + k;
+        rbDir_[b] = new QRadioButton(dirTitles[b], frame);
+        rbDir_[b]->setObjectName(QStringLiteral("rbDir") + QString::number(b));
     }
+    rbDir_[2 * axis]->setChecked(true);
 
-    lblHinweis_ = NamedLabel(QStringLiteral("Geben Sie den jeweiligen Betrag in Metern an."),
-                             QStringLiteral("lblHinweis"), this);
+    txtMeter_[axis] = new QLineEdit(QStringLiteral("0"), frame);
+    txtMeter_[axis]->setObjectName(QStringLiteral("txtMeter") + index);
+    txtMeter_[axis]->setAlignment(Qt::AlignRight);
+    new NumberFieldFilter(txtMeter_[axis], &CInputChecker::FilterRealPositiv);
+    auto* unit = new QLabel(QStringLiteral("m"), frame);
+    BuildAxisLabels(axis);
+    ArrangeAxisFrame(axis, unit);
+}
 
+void FSelMove::BuildAxisLabels(int axis)
+{
+    const QString heads[3] = {QStringLiteral("Bereich"), QStringLiteral("Bereich"), QStringLiteral("Höhe")};
+    const QString index = QString::number(axis);
+    QGroupBox* frame = fraDir_[axis];
+    lblAreaHead_[axis] = NamedLabel(heads[axis], QStringLiteral("lblAreaHead") + index, frame);
+    lblAreaVon_[axis] = NamedLabel({}, QStringLiteral("lblAreaVon") + index, frame);
+    lblAreaBis_[axis] = NamedLabel({}, QStringLiteral("lblAreaBis") + index, frame);
+    lblSumme_[axis] = NamedLabel({}, QStringLiteral("lblSumme") + index, frame);
+    lblSumme_[axis]->setMinimumWidth(110);
+    lblSumme_[axis]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont bold = lblSumme_[axis]->font();
+    bold.setBold(true);
+    lblSumme_[axis]->setFont(bold);
+}
+
+void FSelMove::ArrangeAxisFrame(int axis, QLabel* unit)
+{
+    auto* grid = new QGridLayout(fraDir_[axis]);
+    grid->addWidget(rbDir_[2 * axis], 0, 0);
+    grid->addWidget(rbDir_[2 * axis + 1], 0, 1);
+    grid->addWidget(txtMeter_[axis], 0, 2);
+    grid->addWidget(unit, 0, 3);
+    grid->addWidget(lblSumme_[axis], 0, 4);
+    grid->addWidget(lblAreaHead_[axis], 1, 0);
+    grid->addWidget(lblAreaVon_[axis], 1, 1);
+    grid->addWidget(lblAreaBis_[axis], 1, 2, 1, 3);
+    grid->setColumnStretch(2, 1);
+}
+
+void FSelMove::BuildButtons()
+{
     cmdClear_ = NamedButton(QStringLiteral("Eingaben &Löschen"), QStringLiteral("cmdClear"), this);
     // Enter in a field moves: the dialog is there to move
     cmdMove_ = NamedButton(QStringLiteral("&Verschieben"), QStringLiteral("cmdMove"), this, ButtonRole::Default);
     cmdDone_ = NamedButton(QStringLiteral("&Fertig"), QStringLiteral("cmdDone"), this);
-    connect(cmdClear_, &QPushButton::clicked, this, &FSelMove::cmdClear_Click);
-    connect(cmdMove_, &QPushButton::clicked, this, &FSelMove::cmdMove_Click);
-    connect(cmdDone_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void FSelMove::ArrangeParts()
+{
+    auto* frames = new QVBoxLayout;
+    for (QGroupBox* frame : fraDir_) frames->addWidget(frame);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdClear_);
@@ -107,7 +125,16 @@ FSelMove::FSelMove(QWidget* owner) : QDialog(owner)
     layout->addWidget(lblHinweis_);
     layout->addLayout(frames);
     layout->addLayout(buttons);
-    setMinimumWidth(460);
+}
+
+void FSelMove::ConnectSignals()
+{
+    // a click on a direction goes on to the amount of its pair
+    for (int b = 0; b < 6; ++b)
+        connect(rbDir_[b], &QRadioButton::clicked, this, [this, i = b / 2] { txtMeter_[i]->setFocus(); });
+    connect(cmdClear_, &QPushButton::clicked, this, &FSelMove::cmdClear_Click);
+    connect(cmdMove_, &QPushButton::clicked, this, &FSelMove::cmdMove_Click);
+    connect(cmdDone_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 FSelMove::~FSelMove() = default;

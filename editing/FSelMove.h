@@ -41,6 +41,16 @@ signals:
     void Move(double dx, double dy, double dz);
 
 private:
+    // The parts of the dialog, made in the order of the tab chain.
+    // `axis`: 0 east-west, 1 north-south, 2 up-down.
+    void BuildAxisFrame(int axis);
+    // The area the selection covers on the axis and the sum moved so far.
+    void BuildAxisLabels(int axis);
+    void ArrangeAxisFrame(int axis, QLabel* unit);
+    void BuildButtons();
+    void ArrangeParts();
+    void ConnectSignals();
+
     void cmdMove_Click();
     void cmdClear_Click();
     // Every field holds a usable number; else the first that does not gets

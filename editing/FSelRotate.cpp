@@ -88,6 +88,17 @@ FSelRotate::FSelRotate(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Selektierte Objekte rotieren"));
     setModal(true);
 
+    // the parts are made in the order of the tab chain
+    BuildCenterFrame();
+    BuildAngleFrame();
+    BuildButtons();
+    ArrangeParts();
+    ConnectSignals();
+    setMinimumWidth(380);
+}
+
+void FSelRotate::BuildCenterFrame()
+{
     fraCenter_ = new QGroupBox(QStringLiteral("Rotations-Zentrum"), this);
     fraCenter_->setObjectName("fraCenter");
     const QString axes[2] = {QStringLiteral("X-Koordinate:"), QStringLiteral("Y-Koordinate:")};
@@ -99,7 +110,6 @@ FSelRotate::FSelRotate(QWidget* owner) : QDialog(owner)
         new NumberFieldFilter(txtCenter_[i], &CInputChecker::FilterReal);
         centerGrid->addWidget(new QLabel(axes[i], fraCenter_), i, 0);
         centerGrid->addWidget(txtCenter_[i], i, 1);
-        connect(txtCenter_[i], &QLineEdit::textChanged, this, &FSelRotate::CenterChanged);
     }
     centerGrid->addWidget(new QLabel(QStringLiteral("Angaben bitte in Metern"), fraCenter_), 2, 0, 1, 2);
     lblReminder_ = new QLabel(
@@ -107,26 +117,29 @@ FSelRotate::FSelRotate(QWidget* owner) : QDialog(owner)
     lblReminder_->setObjectName("lblReminder");
     lblReminder_->setWordWrap(true);
     centerGrid->addWidget(lblReminder_, 3, 0, 1, 2);
+}
 
+QToolButton* FSelRotate::BuildSenseButton(const char* name, const QString& text, bool clockwise)
+{
+    auto* button = new QToolButton(fraAngel_);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(text);
+    button->setIcon(QIcon(SensePicture(clockwise, kPictureSize)));
+    button->setIconSize(QSize(kPictureSize, kPictureSize));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setCheckable(true);
+    button->setAutoExclusive(true);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return button;
+}
+
+void FSelRotate::BuildAngleFrame()
+{
     fraAngel_ = new QGroupBox(QStringLiteral(" Winkel "), this);
     fraAngel_->setObjectName("fraAngel");
-    auto makeSense = [this](const char* name, const QString& text, bool clockwise) {
-        auto* button = new QToolButton(fraAngel_);
-        button->setObjectName(name);
-        button->setText(text);
-        button->setToolTip(text);
-        button->setIcon(QIcon(SensePicture(clockwise, kPictureSize)));
-        button->setIconSize(QSize(kPictureSize, kPictureSize));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setCheckable(true);
-        button->setAutoExclusive(true);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        // a click on a sense goes on to the angle
-        connect(button, &QToolButton::clicked, this, [this] { txtDegrees_->setFocus(); });
-        return button;
-    };
-    rbLeft_ = makeSense("rbLeft", QStringLiteral("Drehen gegen Uhrzeiger Sinn"), false);
-    rbRight_ = makeSense("rbRight", QStringLiteral("Drehen im Uhrzeiger Sinn"), true);
+    rbLeft_ = BuildSenseButton("rbLeft", QStringLiteral("Drehen gegen Uhrzeiger Sinn"), false);
+    rbRight_ = BuildSenseButton("rbRight", QStringLiteral("Drehen im Uhrzeiger Sinn"), true);
     rbRight_->setChecked(true);
 
     txtDegrees_ = new QLineEdit(fraAngel_);
@@ -142,7 +155,11 @@ FSelRotate::FSelRotate(QWidget* owner) : QDialog(owner)
     picRot_->setObjectName("picRot");
     picRot_->setFixedSize(kPictureSize / 2 + 4, kPictureSize / 2 + 4);
     picRot_->hide();
+    ArrangeAngleFrame();
+}
 
+void FSelRotate::ArrangeAngleFrame()
+{
     auto* angleGrid = new QGridLayout(fraAngel_);
     angleGrid->addWidget(rbLeft_, 0, 0);
     angleGrid->addWidget(rbRight_, 0, 1);
@@ -153,19 +170,32 @@ FSelRotate::FSelRotate(QWidget* owner) : QDialog(owner)
     sumRow->addWidget(lblSumme_);
     sumRow->addWidget(picRot_);
     angleGrid->addLayout(sumRow, 2, 0, 1, 2);
+}
 
+void FSelRotate::BuildButtons()
+{
     cmdRotate_ = NamedButton(QStringLiteral("&Rotieren"), QStringLiteral("cmdRotate"), this, ButtonRole::Default);
     cmdDone_ = NamedButton(QStringLiteral("&Fertig"), QStringLiteral("cmdDone"), this);
-    connect(cmdRotate_, &QPushButton::clicked, this, &FSelRotate::cmdRotate_Click);
-    connect(cmdDone_, &QPushButton::clicked, this, &QDialog::accept);
+}
 
+void FSelRotate::ArrangeParts()
+{
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fraCenter_);
     layout->addWidget(fraAngel_);
     layout->addLayout(ButtonRow({cmdRotate_, cmdDone_}));
     // the dialog closes up when the hint is hidden
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    setMinimumWidth(380);
+}
+
+void FSelRotate::ConnectSignals()
+{
+    for (QLineEdit* center : txtCenter_) connect(center, &QLineEdit::textChanged, this, &FSelRotate::CenterChanged);
+    // a click on a sense goes on to the angle
+    for (QToolButton* sense : {rbLeft_, rbRight_})
+        connect(sense, &QToolButton::clicked, this, [this] { txtDegrees_->setFocus(); });
+    connect(cmdRotate_, &QPushButton::clicked, this, &FSelRotate::cmdRotate_Click);
+    connect(cmdDone_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 FSelRotate::~FSelRotate() = default;

@@ -49,6 +49,16 @@ public slots:
     void done(int result) override;
 
 private:
+    // The parts of the dialog, made in the order of the tab chain.
+    void BuildCenterFrame();
+    // The two senses, the angle and the sum turned so far.
+    void BuildAngleFrame();
+    QToolButton* BuildSenseButton(const char* name, const QString& text, bool clockwise);
+    void ArrangeAngleFrame();
+    void BuildButtons();
+    void ArrangeParts();
+    void ConnectSignals();
+
     void cmdRotate_Click();
     void CenterChanged();
     // Trims the three fields (writing the trimmed text back) and checks them

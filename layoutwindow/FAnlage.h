@@ -200,7 +200,20 @@ private:
     // --- construction (FAnlage.cpp, FAnlageMenus.cpp) ---
     void CreateControls();
     void CreateMenus();
+    // The menus of the menu bar, each with its entries, in the bar's order.
+    QMenu* CreateFileMenu();
+    QMenu* CreateAnlageMenu();
+    QMenu* CreateAuswahlMenu();
+    QMenu* CreateGruppeMenu();
+    QMenu* CreateOptionenMenu();
+    QMenu* CreateFensterMenu();
+    QMenu* CreateHilfeMenu();
     void CreateToolbar();
+    // The toolbar's groups, left to right.
+    void AddFileButtons();
+    void AddZoomControls();
+    void AddViewSwitches();
+    void AddMouseToolButtons();
     void CreatePopup();
     // A menu with its object name, its action group and its place in Menus().
     QMenu* AddMenu(const char* name, const QString& title);

@@ -74,7 +74,19 @@ QAction* FAnlage::MenuEntry(const QString& name) const
 
 void FAnlage::CreateMenus()
 {
-    // Datei
+    QMenu* file = CreateFileMenu();
+    QMenu* anl = CreateAnlageMenu();
+    QMenu* sel = CreateAuswahlMenu();
+    QMenu* grp = CreateGruppeMenu();
+    QMenu* opt = CreateOptionenMenu();
+    mnuWin_ = CreateFensterMenu();
+    mnuHelp_ = CreateHilfeMenu();
+    menus_ = {file, anl, sel, grp, opt, mnuWin_, mnuHelp_};
+    ApplyEnabling();
+}
+
+QMenu* FAnlage::CreateFileMenu()
+{
     QMenu* file = AddMenu("mnuFile", QStringLiteral("&Datei"));
     AddEntry(file, "mnuFileOpen", QStringLiteral("Anlage öffnen..."),
              [] { OnMain([](FMain& m) { m.mnuFileOpen_Click(); }); }, Ctrl(Qt::Key_O));
@@ -89,8 +101,11 @@ void FAnlage::CreateMenus()
     for (QAction* a : mru_.items) groups_.value(file)->addAction(a);
     file->addSeparator();
     AddEntry(file, "mnuFileQuit", QStringLiteral("Ende"), [] { OnMain([](FMain& m) { m.mnuFileQuit_Click(); }); });
+    return file;
+}
 
-    // Anlage
+QMenu* FAnlage::CreateAnlageMenu()
+{
     QMenu* anl = AddMenu("mnuAnl", QStringLiteral("&Anlage"));
     AddEntry(anl, "mnuAnlHeightFilter", QStringLiteral("Höhenfilter..."), &FAnlage::EditHeightFilter,
              Ctrl(Qt::Key_H));
@@ -116,8 +131,11 @@ void FAnlage::CreateMenus()
     anl->addSeparator();
     AddEntry(anl, "mnuAnlSaveBmp", QStringLiteral("Plan speichern als Bitmap..."), &FAnlage::mnuAnlSaveBmp_Click);
     connect(anl, &QMenu::aboutToShow, this, &FAnlage::UpdateAnlageMenu);
+    return anl;
+}
 
-    // Auswahl
+QMenu* FAnlage::CreateAuswahlMenu()
+{
     QMenu* sel = AddMenu("mnuSel", QStringLiteral("Aus&wahl"));
     AddEntry(sel, "mnuSelAll", QStringLiteral("Alles auswählen"), [this] { SelectEverything(0); }, Ctrl(Qt::Key_A));
     AddEntry(sel, "mnuSelInvert", QStringLiteral("Umkehren"), [this] { SelectEverything(2); }, Ctrl(Qt::Key_U));
@@ -144,8 +162,12 @@ void FAnlage::CreateMenus()
     AddEntry(sel, "mnuSelGleisId", QStringLiteral("Gleis-ID zeigen"), &FAnlage::mnuSelGleisId_Click, Ctrl(Qt::Key_I))
         ->setCheckable(true);
     connect(sel, &QMenu::aboutToShow, this, &FAnlage::UpdateAuswahlMenu);
+    return sel;
+}
 
-    // Gruppe: the whole menu is hidden
+QMenu* FAnlage::CreateGruppeMenu()
+{
+    // the whole menu is hidden
     QMenu* grp = AddMenu("mnuGrp", QStringLiteral("&Gruppe"));
     AddEntry(grp, "mnuGrpPaste", QStringLiteral("Einfügen"), &FAnlage::mnuGrpPaste_Click);
     grp->addSeparator();
@@ -155,37 +177,46 @@ void FAnlage::CreateMenus()
     AddEntry(grp, "mnuGrpClear", QStringLiteral("Löschen"), &FAnlage::mnuGrpClear_Click);
     grp->menuAction()->setVisible(false);
     connect(grp, &QMenu::aboutToShow, this, &FAnlage::mnuGrp_Click);
+    return grp;
+}
 
-    // Optionen
+QMenu* FAnlage::CreateOptionenMenu()
+{
     QMenu* opt = AddMenu("mnuOpt", QStringLiteral("&Optionen"));
     AddEntry(opt, "mnuOptView", QStringLiteral("Ansicht..."), [] { OnMain([](FMain& m) { m.OptionPlan(); }); },
              QKeySequence(Qt::Key_F8));
     opt->addSeparator();
     AddEntry(opt, "mnuOptSettings", QStringLiteral("Einstellungen..."),
              [] { OnMain([](FMain& m) { m.OptionSettings(); }); });
+    return opt;
+}
 
-    // Fenster: the arrangements, then the open layout windows
-    mnuWin_ = AddMenu("mnuWin", QStringLiteral("&Fenster"));
+QMenu* FAnlage::CreateFensterMenu()
+{
+    // the arrangements; the open layout windows follow when it opens
+    QMenu* win = AddMenu("mnuWin", QStringLiteral("&Fenster"));
     const QString arrangements[] = {QStringLiteral("Überlappend"), QStringLiteral("Übereinander"),
                                     QStringLiteral("Nebeneinander"), QStringLiteral("Symbole anordnen"),
                                     QStringLiteral("Alle Fenster minimieren")};
     for (std::int16_t i = 0; i < 5; ++i) {
         const QByteArray name = "mnuWinArr" + QByteArray::number(i);
-        AddEntry(mnuWin_, name.constData(), arrangements[i], [this, i] { ArrangeWindows(i); });
+        AddEntry(win, name.constData(), arrangements[i], [this, i] { ArrangeWindows(i); });
     }
-    connect(mnuWin_, &QMenu::aboutToShow, this, &FAnlage::UpdateFensterMenu);
+    connect(win, &QMenu::aboutToShow, this, &FAnlage::UpdateFensterMenu);
+    return win;
+}
 
-    // Hilfe: never disabled by the busy state
-    mnuHelp_ = AddMenu("mnuHelp", QStringLiteral("&Hilfe"));
-    AddEntry(mnuHelp_, "mnuHelpHandbook", QStringLiteral("Kurzanleitung..."),
+QMenu* FAnlage::CreateHilfeMenu()
+{
+    // never disabled by the busy state
+    QMenu* help = AddMenu("mnuHelp", QStringLiteral("&Hilfe"));
+    AddEntry(help, "mnuHelpHandbook", QStringLiteral("Kurzanleitung..."),
              [] { OnMain([](FMain& m) { m.ShowAnleitung(); }); });
-    AddEntry(mnuHelp_, "mnuHelpWhatsNew", QStringLiteral("Was ist neu..."),
+    AddEntry(help, "mnuHelpWhatsNew", QStringLiteral("Was ist neu..."),
              [] { OnMain([](FMain& m) { m.ShowWasIsNeu(); }); });
-    mnuHelp_->addSeparator();
-    AddEntry(mnuHelp_, "mnuHelpInfo", QStringLiteral("Info..."), [] { OnMain([](FMain& m) { m.ProgInfo(); }); });
-
-    menus_ = {file, anl, sel, grp, opt, mnuWin_, mnuHelp_};
-    ApplyEnabling();
+    help->addSeparator();
+    AddEntry(help, "mnuHelpInfo", QStringLiteral("Info..."), [] { OnMain([](FMain& m) { m.ProgInfo(); }); });
+    return help;
 }
 
 void FAnlage::CreatePopup()
@@ -209,10 +240,25 @@ void FAnlage::CreateToolbar()
     toolbar_->setIconSize(QSize(20, 20));
     toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
+    AddFileButtons();
+    toolbar_->addSeparator();
+    AddZoomControls();
+    toolbar_->addSeparator();
+    AddViewSwitches();
+    toolbar_->addSeparator();
+    AddMouseToolButtons();
+    SyncSwitches();
+}
+
+void FAnlage::AddFileButtons()
+{
     AddButton("Open", QStringLiteral("Öffnet eine Anlage..."), [] { OnMain([](FMain& m) { m.mnuFileOpen_Click(); }); });
     AddButton("Save", QStringLiteral("Speichert Anlage"), &FAnlage::SaveAnlage);
     AddButton("SaveAs", QStringLiteral("Speichert Anlage unter neuem Namen..."), &FAnlage::SaveFileAs);
-    toolbar_->addSeparator();
+}
+
+void FAnlage::AddZoomControls()
+{
     AddButton("ZoomIn", QStringLiteral("Höhere Zoomstufe"), &FAnlage::ZoomIn)->setEnabled(false);
     AddButton("ZoomOut", QStringLiteral("Niedrigere Zoomstufe"), &FAnlage::ZoomOut)->setEnabled(false);
 
@@ -226,10 +272,12 @@ void FAnlage::CreateToolbar()
     zoom->setObjectName("Zoom");
     zoom->setToolTip(QStringLiteral("Zoomstufe"));
     buttons_.insert("Zoom", zoom);
-    toolbar_->addSeparator();
+}
 
-    // The switches keep their pressed state themselves; afterwards the
-    // window shows the core's state again.
+// The switches keep their pressed state themselves; afterwards the window
+// shows the core's state again.
+void FAnlage::AddViewSwitches()
+{
     AddButton("World", QStringLiteral("Blendet Bodenbild ein/aus"),
               [this] {
                   ToggleWorld();
@@ -249,7 +297,10 @@ void FAnlage::CreateToolbar()
               },
               true);
     AddButton("HeightFilter", QStringLiteral("HöhenFilter: nicht aktiv"), &FAnlage::EditHeightFilter);
-    toolbar_->addSeparator();
+}
+
+void FAnlage::AddMouseToolButtons()
+{
     AddButton("MousePointer", QStringLiteral("Die Maus wählt aus"),
               [this] {
                   UseSelectTool();
@@ -262,7 +313,6 @@ void FAnlage::CreateToolbar()
                   SyncSwitches();
               },
               true);
-    SyncSwitches();
 }
 
 void FAnlage::ApplyEnabling()

@@ -61,8 +61,27 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
     setWindowTitle(QStringLiteral("Kameras"));
     setModal(true);
 
+    // the parts are made in the order of the tab chain
     txtAnlage_ = new TxtAnlage(filename, this);
+    BuildCameraSystemChoice();
+    BuildTabs();
+    BuildCameraLists();
+    BuildHints();
+    BuildOrderButtons();
+    BuildHeightFrame();
+    BuildHeightRangeLabel();
+    BuildNameRow();
+    BuildFooter();
+    ArrangeParts();
+    StartOnOrderTab();
+    ConnectSignals();
 
+    resize(520, 460);
+    Init();
+}
+
+void FAnlCams::BuildCameraSystemChoice()
+{
     fraCamSystem_ = Named(new QGroupBox(QStringLiteral("Kamerasystem"), this), "fraCamSystem");
     rbStatic_ = Named(new QRadioButton(QStringLiteral("&statisch"), fraCamSystem_), "rbStatic");
     rbDynamic_ = Named(new QRadioButton(QStringLiteral("&dynamisch"), fraCamSystem_), "rbDynamic");
@@ -70,13 +89,19 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
     systemLayout->addWidget(rbStatic_);
     systemLayout->addWidget(rbDynamic_);
     systemLayout->addStretch();
+}
 
+void FAnlCams::BuildTabs()
+{
     tabMain_ = Named(new QTabBar(this), "tabMain");
     tabMain_->addTab(QStringLiteral("&Reihenfolge ändern"));
     tabMain_->addTab(QStringLiteral("&Anheben/Absenken"));
     tabMain_->setExpanding(false);
+}
 
-    // both lists and both frames share one place; only one of each is shown
+void FAnlCams::BuildCameraLists()
+{
+    // both lists share one place; only one of them is shown
     lbCams_ = Named(new QListWidget(this), "lbCams");
     lbCheckCams_ = Named(new QListWidget(this), "lbCheckCams");
     txtCamCount_ = Named(new QPlainTextEdit(this), "txtCamCount");
@@ -85,7 +110,10 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
     txtCamCount_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtCamCount_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtCamCount_->setFixedHeight(txtCamCount_->fontMetrics().lineSpacing() * 3 + 12);
+}
 
+void FAnlCams::BuildHints()
+{
     lblHinweis1_ =
         Named(new QLabel(QStringLiteral("Mit den Pfeil-Buttons ändern Sie die Reihenfolge der Kameras"), this),
               "lblHinweis1");
@@ -93,7 +121,11 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
         Named(new QLabel(QStringLiteral("Wählen Sie die Kameras aus, deren Höhe Sie verändern wollen."), this),
               "lblHinweis2");
     for (QLabel* l : {lblHinweis1_, lblHinweis2_}) l->setWordWrap(true);
+}
 
+void FAnlCams::BuildOrderButtons()
+{
+    // this frame and the height frame share one place; only one is shown
     fraUpDown_ = Named(new QGroupBox(this), "fraUpDown");
     cmdUp_ = Button(QString(), "cmdUp", fraUpDown_);
     cmdUp_->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
@@ -105,7 +137,10 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
     upDownLayout->addWidget(cmdUp_);
     upDownLayout->addWidget(cmdDown_);
     upDownLayout->addStretch();
+}
 
+void FAnlCams::BuildHeightFrame()
+{
     fraHeight_ = Named(new QGroupBox(this), "fraHeight");
     rbAbsolute_ = Named(new QRadioButton(QStringLiteral("Absolute Höhe"), fraHeight_), "rbAbsolute");
     rbRelative_ = Named(new QRadioButton(QStringLiteral("Anheben  / Absenken"), fraHeight_), "rbRelative");
@@ -125,7 +160,10 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
     heightLayout->addWidget(cmdHeight_, 3, 1);
     heightLayout->addWidget(cmdSelAll_, 4, 0);
     heightLayout->addWidget(cmdSelNone_, 4, 1);
+}
 
+void FAnlCams::BuildHeightRangeLabel()
+{
     // The label appears with the first ticked camera; its room is kept from
     // the start so that nothing in the column moves under the pointer then.
     lblHeight_ = Named(new QLabel(DisplayLines(CCameraEditor::HeightRangeText(-100000, -100000)), this), "lblHeight");
@@ -134,10 +172,17 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
     keepRoom.setRetainSizeWhenHidden(true);
     lblHeight_->setSizePolicy(keepRoom);
     lblHeight_->setVisible(false);
+}
 
+void FAnlCams::BuildNameRow()
+{
     txtCam_ = Named(new QLineEdit(this), "txtCam");
     cmdSettext_ = Button(QStringLiteral("&Text übernehmen"), "cmdSettext", this);
     cmdSettext_->setEnabled(false);
+}
+
+void FAnlCams::BuildFooter()
+{
     lblWarning_ = Named(new QLabel(QStringLiteral("Kameratext in vantrel evtl. nicht vollständig sichtbar!"), this),
                         "lblWarning");
     QPalette warn = lblWarning_->palette();
@@ -145,8 +190,10 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
     lblWarning_->setPalette(warn);
     lblWarning_->setVisible(false);
     cmdDone_ = Button(QStringLiteral("&Fertig"), "cmdDone", this);
+}
 
-    // --- layout ---
+void FAnlCams::ArrangeParts()
+{
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(lbCams_, 1);
     listColumn->addWidget(lbCheckCams_, 1);
@@ -175,13 +222,27 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
     main->addLayout(body, 1);
     main->addLayout(nameRow);
     main->addLayout(doneRow);
+}
 
-    // tab 1 first
+void FAnlCams::StartOnOrderTab()
+{
     lbCheckCams_->setVisible(false);
     fraHeight_->setVisible(false);
     lblHinweis2_->setVisible(false);
+}
 
-    // --- wiring ---
+void FAnlCams::ConnectSignals()
+{
+    ConnectRangeAndTabs();
+    ConnectLists();
+    ConnectNameRow();
+    ConnectOrderButtons();
+    ConnectHeightFrame();
+    connect(cmdDone_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void FAnlCams::ConnectRangeAndTabs()
+{
     connect(rbStatic_, &QRadioButton::toggled, this, [this](bool on) {
         if (on) Guarded("FAnlCams.rbStatic_Click", [this] { ShowRange(CCameraEditor::Range::Static); });
     });
@@ -190,6 +251,10 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
     });
     connect(tabMain_, &QTabBar::currentChanged, this,
             [this](int index) { Guarded("FAnlCams.tabMain_Click", [this, index] { TabClicked(index); }); });
+}
+
+void FAnlCams::ConnectLists()
+{
     for (QListWidget* list : {lbCams_, lbCheckCams_}) {
         connect(list, &QListWidget::currentRowChanged, this, [this, list](int row) {
             Guarded("FAnlCams.lbCams_Click", [this, list, row] { EntryClicked(list, row); });
@@ -200,14 +265,26 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
     }
     connect(lbCheckCams_, &QListWidget::itemChanged, this,
             [this] { Guarded("FAnlCams.UpdateDisplay", [this] { UpdateDisplay(); }); });
+}
+
+void FAnlCams::ConnectNameRow()
+{
     connect(txtCam_, &QLineEdit::textChanged, this, &FAnlCams::CamTextChanged);
     connect(txtCam_, &QLineEdit::returnPressed, this, [this] {
         if (cmdSettext_->isEnabled()) cmdSettext_->click();
     });
     connect(cmdSettext_, &QPushButton::clicked, this,
             [this] { Guarded("FAnlCams.cmdSettext_Click", [this] { SetText(); }); });
+}
+
+void FAnlCams::ConnectOrderButtons()
+{
     connect(cmdUp_, &QPushButton::clicked, this, [this] { Guarded("FAnlCams.cmdUp_Click", [this] { Move(-1); }); });
     connect(cmdDown_, &QPushButton::clicked, this, [this] { Guarded("FAnlCams.cmdDown_Click", [this] { Move(+1); }); });
+}
+
+void FAnlCams::ConnectHeightFrame()
+{
     connect(txtHeight_, &QLineEdit::textChanged, this,
             [this] { Guarded("FAnlCams.UpdateDisplay", [this] { UpdateDisplay(); }); });
     connect(txtHeight_, &QLineEdit::returnPressed, this, [this] {
@@ -219,10 +296,6 @@ FAnlCams::FAnlCams(IFormAnlage& form, const CAnlVersion& version, const std::str
             [this] { Guarded("FAnlCams.cmdSelAll_Click", [this] { SelectAll(true); }); });
     connect(cmdSelNone_, &QPushButton::clicked, this,
             [this] { Guarded("FAnlCams.cmdSelNone_Click", [this] { SelectAll(false); }); });
-    connect(cmdDone_, &QPushButton::clicked, this, &QDialog::accept);
-
-    resize(520, 460);
-    Init();
 }
 
 void FAnlCams::Init()

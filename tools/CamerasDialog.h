@@ -45,6 +45,26 @@ public:
     void FinishClose();
 
 private:
+    // The parts of the dialog, made in the order of the tab chain.
+    void BuildCameraSystemChoice();
+    void BuildTabs();
+    void BuildCameraLists();
+    void BuildHints();
+    void BuildOrderButtons();
+    void BuildHeightFrame();
+    void BuildHeightRangeLabel();
+    void BuildNameRow();
+    void BuildFooter();
+    void ArrangeParts();
+    // The order tab is the first one shown.
+    void StartOnOrderTab();
+    void ConnectSignals();
+    void ConnectRangeAndTabs();
+    void ConnectLists();
+    void ConnectNameRow();
+    void ConnectOrderButtons();
+    void ConnectHeightFrame();
+
     void Init();
     void AdjustDesign();
     void FillCamList(QListWidget* list, int entry);

@@ -56,6 +56,39 @@ void SetColors(QWidget* w, const QColor* background, const QColor* text)
     w->setPalette(palette);
 }
 
+// The widgets of one side of the dialog and the names they go by.
+struct SideParts {
+    std::array<QRadioButton*, 4>& systems;
+    const char* systemName;
+    QLabel*& title;
+    int titleIndex;
+    QListWidget*& list;
+    const char* listName;
+    QLabel*& id;
+    const char* idName;
+};
+
+// One side of the dialog: the track systems, the list's title, the list and the id.
+void FillSide(QGroupBox& frame, const SideParts& side)
+{
+    auto* layout = new QVBoxLayout(&frame);
+    auto* systems = new QGridLayout;
+    for (int i = 0; i < 4; ++i) {
+        side.systems[static_cast<std::size_t>(i)] = Named(new QRadioButton(&frame), Indexed(side.systemName, i + 1));
+        systems->addWidget(side.systems[static_cast<std::size_t>(i)], i / 2, i % 2);
+    }
+    layout->addLayout(systems);
+    side.title = Named(new QLabel(&frame), Indexed("lblLbTitle", side.titleIndex));
+    layout->addWidget(side.title);
+    side.list = Named(new QListWidget(&frame), QString::fromLatin1(side.listName));
+    side.list->setSelectionMode(QAbstractItemView::SingleSelection);
+    side.list->setMinimumSize(320, 260);
+    layout->addWidget(side.list, 1);
+    side.id = Named(new QLabel(&frame), QString::fromLatin1(side.idName));
+    side.id->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(side.id);
+}
+
 }  // namespace
 
 FGleisStil::FGleisStil(QWidget* owner) : QDialog(owner)
@@ -64,8 +97,19 @@ FGleisStil::FGleisStil(QWidget* owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Gleisstil ändern"));
     setModal(true);
 
+    // the parts are made in the order of the tab chain
     txtAnlage_ = new TxtAnlage(std::string(), this);
+    BuildSortChoice();
+    BuildSides();
+    BuildReplaceColumn();
+    BuildFooter();
+    BuildResourceWarning();
+    ArrangeParts();
+    ConnectSignals();
+}
 
+void FGleisStil::BuildSortChoice()
+{
     fraSort_ = Named(new QGroupBox(QStringLiteral("Sortiert nach ..."), this), QStringLiteral("fraSort"));
     rbSort_[0] = Named(new QRadioButton(QStringLiteral("Name"), fraSort_), Indexed("rbSort", 0));
     rbSort_[1] = Named(new QRadioButton(QStringLiteral("Gleis-ID"), fraSort_), Indexed("rbSort", 1));
@@ -74,35 +118,20 @@ FGleisStil::FGleisStil(QWidget* owner) : QDialog(owner)
     sortLayout->addWidget(rbSort_[0]);
     sortLayout->addWidget(rbSort_[1]);
     sortLayout->addStretch();
+}
 
-    // one side of the dialog: the track systems, the list's title, the list and the id
-    const auto side = [this](QGroupBox* frame, std::array<QRadioButton*, 4>& buttons, const char* buttonName,
-                             QLabel*& title, int titleIndex, QListWidget*& list, const char* listName, QLabel*& id,
-                             const char* idName) {
-        auto* layout = new QVBoxLayout(frame);
-        auto* systems = new QGridLayout;
-        for (int i = 0; i < 4; ++i) {
-            buttons[static_cast<std::size_t>(i)] = Named(new QRadioButton(frame), Indexed(buttonName, i + 1));
-            systems->addWidget(buttons[static_cast<std::size_t>(i)], i / 2, i % 2);
-        }
-        layout->addLayout(systems);
-        title = Named(new QLabel(frame), Indexed("lblLbTitle", titleIndex));
-        layout->addWidget(title);
-        list = Named(new QListWidget(frame), QString::fromLatin1(listName));
-        list->setSelectionMode(QAbstractItemView::SingleSelection);
-        list->setMinimumSize(320, 260);
-        layout->addWidget(list, 1);
-        id = Named(new QLabel(frame), QString::fromLatin1(idName));
-        id->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        layout->addWidget(id);
-    };
+void FGleisStil::BuildSides()
+{
     fraVorhanden_ =
         Named(new QGroupBox(QStringLiteral("bestehende Gleisstile ..."), this), QStringLiteral("fraVorhanden"));
-    side(fraVorhanden_, rbVorhanden_, "rbVorhanden", lblLbTitle_[0], 0, lbVorhanden_, "lbVorhanden",
-         lblGleisIDVorh_, "lblGleisIDVorh");
+    FillSide(*fraVorhanden_, {rbVorhanden_, "rbVorhanden", lblLbTitle_[0], 0, lbVorhanden_, "lbVorhanden",
+                              lblGleisIDVorh_, "lblGleisIDVorh"});
     fraNeu_ = Named(new QGroupBox(QStringLiteral("... werden ersetzt durch ..."), this), QStringLiteral("fraNeu"));
-    side(fraNeu_, rbNeu_, "rbNeu", lblLbTitle_[1], 1, lbNeu_, "lbNeu", lblGleisIDNeu_, "lblGleisIDNeu");
+    FillSide(*fraNeu_, {rbNeu_, "rbNeu", lblLbTitle_[1], 1, lbNeu_, "lbNeu", lblGleisIDNeu_, "lblGleisIDNeu"});
+}
 
+void FGleisStil::BuildReplaceColumn()
+{
     // between the two sides: the warnings and the button
     const QColor red(255, 0, 0);
     lblDanger_[0] = Named(new QLabel(QStringLiteral("Verschiedene Systeme !"), this), Indexed("lblDanger", 0));
@@ -125,6 +154,32 @@ FGleisStil::FGleisStil(QWidget* owner) : QDialog(owner)
         KeepPlaceWhenHidden(w);
         w->setVisible(false);
     }
+}
+
+void FGleisStil::BuildFooter()
+{
+    cbLog_ = Named(new QComboBox(this), QStringLiteral("cbLog"));
+    cbLog_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbLog_->setMinimumContentsLength(40);
+    KeepPlaceWhenHidden(cbLog_);
+    cbLog_->setVisible(false);
+    cmdDone_ = Named(new QPushButton(QStringLiteral("Fertig"), this), QStringLiteral("cmdDone"));
+    cmdDone_->setAutoDefault(false);
+}
+
+void FGleisStil::BuildResourceWarning()
+{
+    lblResPak_ = Named(new QLabel(this), QStringLiteral("lblResPak"));
+    lblResPak_->setWordWrap(true);
+    lblResPak_->setAlignment(Qt::AlignCenter);
+    lblResPak_->setMargin(6);
+    const QColor pakBackground(255, 128, 128), pakText(128, 0, 0);
+    SetColors(lblResPak_, &pakBackground, &pakText);
+    lblResPak_->setVisible(false);
+}
+
+void FGleisStil::ArrangeParts()
+{
     auto* middle = new QVBoxLayout;
     middle->addStretch();
     middle->addWidget(lblDanger_[0]);
@@ -139,24 +194,9 @@ FGleisStil::FGleisStil(QWidget* owner) : QDialog(owner)
     sides->addLayout(middle);
     sides->addWidget(fraNeu_, 1);
 
-    cbLog_ = Named(new QComboBox(this), QStringLiteral("cbLog"));
-    cbLog_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbLog_->setMinimumContentsLength(40);
-    KeepPlaceWhenHidden(cbLog_);
-    cbLog_->setVisible(false);
-    cmdDone_ = Named(new QPushButton(QStringLiteral("Fertig"), this), QStringLiteral("cmdDone"));
-    cmdDone_->setAutoDefault(false);
     auto* foot = new QHBoxLayout;
     foot->addWidget(cbLog_, 1);
     foot->addWidget(cmdDone_);
-
-    lblResPak_ = Named(new QLabel(this), QStringLiteral("lblResPak"));
-    lblResPak_->setWordWrap(true);
-    lblResPak_->setAlignment(Qt::AlignCenter);
-    lblResPak_->setMargin(6);
-    const QColor pakBackground(255, 128, 128), pakText(128, 0, 0);
-    SetColors(lblResPak_, &pakBackground, &pakText);
-    lblResPak_->setVisible(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(txtAnlage_);
@@ -164,7 +204,10 @@ FGleisStil::FGleisStil(QWidget* owner) : QDialog(owner)
     layout->addLayout(sides, 1);
     layout->addLayout(foot);
     layout->addWidget(lblResPak_);
+}
 
+void FGleisStil::ConnectSignals()
+{
     for (int i = 0; i < 4; ++i) {
         connect(rbVorhanden_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this,
                 [this, i](bool on) { if (on) RbVorhandenClick(i + 1); });

@@ -63,6 +63,18 @@ signals:
     void ChangeStyle(qint16 systemId, qint16 stilOld, qint16 stilNew);
 
 private:
+    // The parts of the dialog, made in the order of the tab chain.
+    void BuildSortChoice();
+    // The existing styles on the left, the catalogue's on the right.
+    void BuildSides();
+    // Between the sides: the warnings and the replace button.
+    void BuildReplaceColumn();
+    // The log of the replacements and "Fertig".
+    void BuildFooter();
+    void BuildResourceWarning();
+    void ArrangeParts();
+    void ConnectSignals();
+
     void InitFormats();
     // Digits of the largest style id of the counts and the catalogue.
     int MaxIdWidth() const;
