@@ -20,8 +20,6 @@ namespace tavrik::bench {
 class HeadlessFormAnlage final : public FormAnlageData {
 public:
     void Notify(const std::string&) override {}
-    double PaintXOffset(const IPaint&) const override { return 0.0; }
-    double PaintYOffset(const IPaint&) const override { return 0.0; }
     bool WithNames() const override { return false; }
     bool WithSignals() const override { return false; }
 };

@@ -45,7 +45,7 @@ void ShowMoveDialog(QWidget* owner, FormAnlageCore& core, QPointer<FSelMove>& fo
     OpenDialog<FSelMove> dialog(owner, form);
     QObject::connect(dialog.get(), &FSelMove::Move, dialog.get(),
                      [&core](double dx, double dy, double dz) { core.MoveSelectionAndRedraw(dx, dy, dz); });
-    dialog->Init(core.Selection().BoundingBox(0, 0));
+    dialog->Init(core.Selection().BoundingBox(PlanOffset{}));
     dialog.Show(show);
 }
 

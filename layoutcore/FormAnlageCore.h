@@ -349,9 +349,6 @@ public:
     bool StandsOnDeletableTrack(const CNodeZugverband& zug) const;
 
     // --- drawing state answered to the nodes ------------------------------------------------------
-    // The drag offset for a selected object, 0 for any other.
-    double PaintXOffset(const IPaint& obj) const override { return obj.Selected() ? DragOffsetX : 0.0; }
-    double PaintYOffset(const IPaint& obj) const override { return obj.Selected() ? DragOffsetY : 0.0; }
     bool WithNames() const override { return painter_.WithNames(); }
     bool WithSignals() const override { return painter_.WithSignals(); }
 
@@ -491,10 +488,8 @@ public:
     // The rotation centre (cm).
     double RotCenterX = 0.0, RotCenterY = 0.0;
     MouseTool Tool = MouseTool::Select;
-    // Where the move tool's drag began, and its current offset (cm); 0 when
-    // no drag is under way.
+    // Where the move tool's drag began (cm); 0 when no drag is under way.
     double DragStartX = 0.0, DragStartY = 0.0;
-    double DragOffsetX = 0.0, DragOffsetY = 0.0;
     // The select tool's rectangle while it drags.
     std::optional<CRect> RubberBand;
     // Collector id -> "True"/"False" during one selection pass.

@@ -1,9 +1,9 @@
 #pragma once
 // What the model needs of the layout window that shows a layout: the keyed
 // collections that the element classes register with while a layout loads,
-// the landscape base data, the progress note, the drag offset and view
-// switches while drawing, and the bookkeeping of contact targets and found
-// sections. The layout window implements it; tests use a fake.
+// the landscape base data, the progress note, the view switches while
+// drawing, and the bookkeeping of contact targets and found sections. The
+// layout window implements it; tests use a fake.
 
 #include "core/Containers.h"
 #include "model/Node.h"
@@ -15,7 +15,6 @@
 namespace tavrik {
 
 class CChapters;
-class IPaint;
 
 // The four landscape bitmaps, in the order of every pass over them: colour,
 // height, texture, texture bin.
@@ -56,9 +55,6 @@ public:
 
     // Progress while a layout loads or closes.
     virtual void Notify(const std::string& text) = 0;
-    // The drag offset in cm for a selected object; 0 for any other.
-    virtual double PaintXOffset(const IPaint& obj) const = 0;
-    virtual double PaintYOffset(const IPaint& obj) const = 0;
     virtual bool WithNames() const = 0;
     virtual bool WithSignals() const = 0;
 

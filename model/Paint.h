@@ -12,6 +12,13 @@ namespace tavrik {
 
 class IPlanSurface;
 
+// How far the selection is dragged on the plan (cm), while the move tool's
+// preview shows it where it would go; nothing while no drag is under way.
+struct PlanOffset {
+    double dx = 0.0, dy = 0.0;
+    bool operator==(const PlanOffset&) const = default;
+};
+
 // The next number of the process-wide counter of drawable objects (from 0).
 std::int32_t NextPaintId() noexcept;
 
@@ -22,9 +29,17 @@ public:
     IPaint& operator=(const IPaint&) { return *this; }
     virtual ~IPaint() = default;
 
-    // Draws the object in the plan's user scale and records OnPlan and
-    // InHeightRange for the later hit tests. Callers do not use the result.
-    virtual bool Paint(IPlanSurface& pic) { return false; }
+    // Draws the object where it lies, in the plan's user scale, and records
+    // OnPlan and InHeightRange for the later hit tests. Callers do not use
+    // the result.
+    bool Paint(IPlanSurface& pic) { return PaintShifted(pic, PlanOffset{}); }
+    // The same while the selection is dragged by `drag`: a selected object is
+    // drawn, and tested for visibility, where the drag takes it; any other
+    // object where it lies.
+    bool Paint(IPlanSurface& pic, PlanOffset drag) { return PaintShifted(pic, DragShift(drag)); }
+    // The part of the selection's drag that moves this object: all of it
+    // when the object is selected, none otherwise.
+    PlanOffset DragShift(PlanOffset drag) const noexcept { return Selected() ? drag : PlanOffset{}; }
     virtual bool inRect(const CRect& rect) { return false; }
     // Whether the object knows where it lies: the file gave its frame, or the
     // program set one on purpose. An object without a known position draws
@@ -58,6 +73,9 @@ public:
     bool Consider(std::int16_t mode) const noexcept;
 
 private:
+    // Draws the object `offset` away from where it lies (see Paint).
+    virtual bool PaintShifted(IPlanSurface& pic, PlanOffset offset) { return false; }
+
     static constexpr std::uint8_t kSelected = 1, kActive = 2, kOnPlan = 4, kInHeightRange = 8;
     void SetFlag(std::uint8_t f, bool v) noexcept { flags_ = v ? (flags_ | f) : (flags_ & ~f); }
     std::uint8_t flags_ = 0;

@@ -21,7 +21,7 @@ std::string ModelLabel(std::string_view path)
 
 std::string CPlacedObject::GsbName() const { return FilePack().GetString(gsbNameId_); }
 
-bool CPlacedObject::Paint(IPlanSurface& pic)
+bool CPlacedObject::PaintShifted(IPlanSurface& pic, PlanOffset offset)
 {
     if (!HasPosition()) {
         // a mark at the origin would be a made-up place; with no known height
@@ -38,8 +38,8 @@ bool CPlacedObject::Paint(IPlanSurface& pic)
         IFormAnlage* form = FormAnlage();
         const double m = margin_;
         const auto bound = [](double v) { return static_cast<float>(v); };
-        const float x = static_cast<float>((form ? form->PaintXOffset(*this) : 0.0) + pos.X);
-        const float y = static_cast<float>((form ? form->PaintYOffset(*this) : 0.0) + pos.Y);
+        const float x = static_cast<float>(offset.dx + pos.X);
+        const float y = static_cast<float>(offset.dy + pos.Y);
         const double left = pic.ScaleLeft(), top = pic.ScaleTop();
         // edges included; a position that is no number lies nowhere
         const bool inX = x >= bound(left - m) && x <= bound(left + pic.ScaleWidth() + m);

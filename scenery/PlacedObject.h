@@ -54,9 +54,6 @@ public:
     std::string GsbName() const;
 
     // --- IPaint ------------------------------------------------------------------
-    // Always True; records OnPlan and InHeightRange (both False, and nothing
-    // drawn, without a known position).
-    bool Paint(IPlanSurface& pic) override;
     // The stored position (without the drag offset), edges included; never
     // without a known position.
     bool inRect(const CRect& rect) override;
@@ -83,6 +80,10 @@ protected:
     void CopyPlaced(const CPlacedObject& source);
 
 private:
+    // Draws the mark (IPaint::Paint), shifted, and the name, where the object
+    // lies. Always True; records OnPlan and InHeightRange (both False, and
+    // nothing drawn, without a known position).
+    bool PaintShifted(IPlanSurface& pic, PlanOffset offset) override;
     void PrintName(IPlanSurface& pic) const;
 
     float margin_;

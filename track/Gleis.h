@@ -139,23 +139,20 @@ public:
     void Clear() override;
 
     // --- plan geometry and drawing (GleisPaint.cpp) ------------------------------
-    // The plan shape from the frame and the curve, moved by the layout
-    // window's drag offset while the track is dragged.
-    GleisShape PlanShape() const;
-    // The end of the track: x and y of the last plan point (with the drag
-    // offset), z the start's height plus the start slope over the length.
-    // Meaningful only for a track whose position is known: callers pass over
-    // a track without one.
-    CVector Endpunkt() const;
+    // The plan shape from the frame and the curve, `offset` away from where
+    // the track lies.
+    GleisShape PlanShape(PlanOffset offset) const;
+    // The end of the track: x and y of the last plan point, where the
+    // selection's drag takes it (see IPaint::DragShift), z the start's height
+    // plus the start slope over the length. Meaningful only for a track whose
+    // position is known: callers pass over a track without one.
+    CVector Endpunkt(PlanOffset drag) const;
+    // The end where the track lies.
+    CVector Endpunkt() const { return Endpunkt(PlanOffset{}); }
     // Prints " id " on a box at the middle of the track, in the surface's
     // current colour and fill; nothing for a track without a known position.
     void PrintId(IPlanSurface& pic) const;
 
-    // Draws the track when its position is known, its height passes the
-    // height filter and it lies near the visible area (within its length),
-    // with end marks and signal markers; records OnPlan and InHeightRange
-    // (both False without a known position). Always True.
-    bool Paint(IPlanSurface& pic) override;
     // Whether one of the track's points, about 120 cm apart and always both
     // ends, lies in the rectangle (edges included); never without a known
     // position.
@@ -178,6 +175,13 @@ public:
     void Copy(const Node& source) override;
 
 private:
+    // Draws the track (IPaint::Paint) when its position is known, its height
+    // passes the height filter and it lies near the visible area (within its
+    // length), with end marks and signal markers; records OnPlan and
+    // InHeightRange (both False without a known position). Always True. The
+    // height filter takes the stored height; the drawing and the visibility
+    // test the shifted position.
+    bool PaintShifted(IPlanSurface& pic, PlanOffset offset) override;
     void CorrectPositions();
 
     KeptOrder kept_;

@@ -242,13 +242,12 @@ private:
 
 }  // namespace
 
-GleisShape CNodeGleis::PlanShape() const
+GleisShape CNodeGleis::PlanShape(PlanOffset offset) const
 {
     const C3Bein& frame = DreiBein();
-    const IFormAnlage* form = FormAnlage();
     GleisShape s;
-    s.x = frame.Pos().X + (form ? form->PaintXOffset(*this) : 0.0);
-    s.y = frame.Pos().Y + (form ? form->PaintYOffset(*this) : 0.0);
+    s.x = frame.Pos().X + offset.dx;
+    s.y = frame.Pos().Y + offset.dy;
     s.dirX = frame.Dir().X;
     s.dirY = frame.Dir().Y;
     s.norX = frame.Nor().X;
@@ -259,7 +258,7 @@ GleisShape CNodeGleis::PlanShape() const
     return s;
 }
 
-bool CNodeGleis::Paint(IPlanSurface& pic)
+bool CNodeGleis::PaintShifted(IPlanSurface& pic, PlanOffset offset)
 {
     if (!HasPosition()) {
         // drawn at the origin it would be a made-up place; its height is
@@ -272,7 +271,7 @@ bool CNodeGleis::Paint(IPlanSurface& pic)
     const bool inHeight = !doc || doc->HoehenFilter().inRange(ToSingle(DreiBein().Pos().Z));
     bool onPlan = false;
     if (inHeight) {
-        const GleisShape shape = PlanShape();
+        const GleisShape shape = PlanShape(offset);
         if (NearView(pic.Scale(), shape.x, shape.y, shape.laenge)) {
             onPlan = true;
             GleisPainter(*this, shape, pic).Draw();
@@ -286,9 +285,8 @@ bool CNodeGleis::Paint(IPlanSurface& pic)
 namespace {
 
 // The quick test of both hit tests: whether the track's start lies within
-// its length of the rectangle, which every point of it then may. It is on the
-// stored position; the points carry the drag offset, which is 0 while
-// nothing is dragged.
+// its length of the rectangle, which every point of it then may. Both hit
+// tests are on the stored position.
 bool MayReach(const CNodeGleis& track, const CRect& rect)
 {
     if (!track.HasPosition()) return false;
@@ -306,7 +304,7 @@ bool CNodeGleis::inRect(const CRect& rect)
 {
     if (!MayReach(*this, rect)) return false;
     ScratchPoints points;
-    GetGleisPoints(PlanShape(), GleisPointCount(std::trunc(Laenge() / kHitSpacing) + 1), *points);
+    GetGleisPoints(PlanShape(PlanOffset{}), GleisPointCount(std::trunc(Laenge() / kHitSpacing) + 1), *points);
     const auto& xs = points->Xs();
     const auto& ys = points->Ys();
     for (std::size_t i = 0; i < xs.size(); ++i)
@@ -317,7 +315,7 @@ bool CNodeGleis::inRect(const CRect& rect)
 bool CNodeGleis::TouchesRect(const CRect& rect) const
 {
     if (!MayReach(*this, rect)) return false;
-    const GleisShape shape = PlanShape();
+    const GleisShape shape = PlanShape(PlanOffset{});
     const double side = std::min(std::abs(rect.Right - rect.Left), std::abs(rect.Top - rect.Bottom));
     ScratchPoints points;
     GetGleisPoints(shape, GleisPointCountWithin(shape, side * kLineDeviation), *points);
@@ -328,11 +326,11 @@ bool CNodeGleis::TouchesRect(const CRect& rect) const
     return false;
 }
 
-CVector CNodeGleis::Endpunkt() const
+CVector CNodeGleis::Endpunkt(PlanOffset drag) const
 {
     // always the last point: point 0 is the start for either sense of a curve
     ScratchPoints points;
-    GetGleisPoints(PlanShape(), 2, *points);
+    GetGleisPoints(PlanShape(DragShift(drag)), 2, *points);
     const C3Bein& frame = DreiBein();
     CVector end;
     end.X = points->Xs().back();
@@ -353,7 +351,7 @@ void CNodeGleis::PrintId(IPlanSurface& pic) const
     *res.ptr++ = ' ';
     const std::string text(buf, res.ptr);
     ScratchPoints points;
-    GetGleisPoints(PlanShape(), 3, *points);
+    GetGleisPoints(PlanShape(PlanOffset{}), 3, *points);
     const double w = pic.TextWidth(text), h = pic.TextHeight(text);
     const double x = points->X(1) - w / 2, y = points->Y(1) - h / 2;
     pic.Box(x, y, x + w, y + h);

@@ -153,12 +153,12 @@ void CSelection::RemoveDeleteables()
     TellEmptiness(wasEmpty);
 }
 
-CBox CSelection::BoundingBox(double xOffset, double yOffset) const
+CBox CSelection::BoundingBox(PlanOffset drag) const
 {
     CBox box;
     auto addShifted = [&](const C3Bein& frame) {
         const CVector& pos = frame.Pos();
-        box.Add(static_cast<float>(pos.X + xOffset), static_cast<float>(pos.Y + yOffset), static_cast<float>(pos.Z));
+        box.Add(static_cast<float>(pos.X + drag.dx), static_cast<float>(pos.Y + drag.dy), static_cast<float>(pos.Z));
     };
     for (const Entry& e : list_) {
         // an object without a known position has no place in the box
@@ -166,7 +166,7 @@ CBox CSelection::BoundingBox(double xOffset, double yOffset) const
         switch (e.kind) {
         case Kind::Track: {
             auto* track = static_cast<CNodeGleis*>(e.node);
-            const CVector end = track->Endpunkt();
+            const CVector end = track->Endpunkt(drag);
             box.Add(static_cast<float>(end.X), static_cast<float>(end.Y), static_cast<float>(end.Z));
             addShifted(track->DreiBein());
             break;
@@ -179,7 +179,7 @@ CBox CSelection::BoundingBox(double xOffset, double yOffset) const
     return box;
 }
 
-void CSelection::Paint(IPlanSurface& pic) const
+void CSelection::Paint(IPlanSurface& pic, PlanOffset drag) const
 {
     const PackedColor savedColor = pic.ForeColor();
     const std::int32_t savedWidth = pic.DrawWidth();
@@ -206,7 +206,7 @@ void CSelection::Paint(IPlanSurface& pic) const
             break;
         case Kind::Other: break;
         }
-        e.obj->Paint(pic);
+        e.obj->Paint(pic, drag);
     }
     pic.SetDrawWidth(savedWidth);
     pic.SetForeColor(savedColor);

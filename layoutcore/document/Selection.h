@@ -151,17 +151,16 @@ public:
     // the index; the pass always goes on to the end.
     void RemoveDeleteables();
 
-    // The 3-D box of the selection shifted by (xOffset, yOffset): each track's
-    // end point as it is (it already carries the window's drag offset), then
-    // the frame position of every track, immovable and good, shifted. Objects
-    // without a known position are passed over.
-    CBox BoundingBox(double xOffset, double yOffset) const;
+    // The 3-D box of the selection dragged by `drag`: each track's end point,
+    // then the frame position of every track, immovable and good, all
+    // shifted. Objects without a known position are passed over.
+    CBox BoundingBox(PlanOffset drag) const;
 
-    // Draws every selected object with line width 3 in its category colour;
-    // immovables of the track-object collections 1, 2, 3 and 6 dotted. The
-    // draw mode stays as the caller set it; colour and width are restored
-    // afterwards and the line style is solid.
-    void Paint(IPlanSurface& pic) const;
+    // Draws every selected object dragged by `drag`, with line width 3 in its
+    // category colour; immovables of the track-object collections 1, 2, 3
+    // and 6 dotted. The draw mode stays as the caller set it; colour and
+    // width are restored afterwards and the line style is solid.
+    void Paint(IPlanSurface& pic, PlanOffset drag) const;
 
     const_iterator begin() const { return const_iterator(list_.begin()); }
     const_iterator end() const { return const_iterator(list_.end()); }

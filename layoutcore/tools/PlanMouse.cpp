@@ -16,29 +16,6 @@ constexpr double kClickTolerance = 1e-7;
 // A click selects what lies within this many pixels of it.
 constexpr double kClickWidenPixels = 2;
 
-// Sets the window's drag offset for as long as it lives (the selected objects
-// draw and measure themselves with it), then puts back what was there.
-class DragOffsetScope {
-public:
-    DragOffsetScope(FormAnlageCore& core, double dx, double dy)
-        : core_(core), oldX_(core.DragOffsetX), oldY_(core.DragOffsetY)
-    {
-        core_.DragOffsetX = dx;
-        core_.DragOffsetY = dy;
-    }
-    ~DragOffsetScope()
-    {
-        core_.DragOffsetX = oldX_;
-        core_.DragOffsetY = oldY_;
-    }
-    DragOffsetScope(const DragOffsetScope&) = delete;
-    DragOffsetScope& operator=(const DragOffsetScope&) = delete;
-
-private:
-    FormAnlageCore& core_;
-    double oldX_, oldY_;
-};
-
 }  // namespace
 
 // --- the select tool ----------------------------------------------------------------------
@@ -119,12 +96,11 @@ void CMoveTool::ShowPreview()
     IPlanSurface* pic = core_.PlanSurface();
     if (!pic) return;
     FormAnlageCore& core = core_;
-    const double dx = offsetX_, dy = offsetY_;
-    core_.Marks().Show(CPlanMarks::Kind::DragPreview, *pic, [&core, dx, dy](IPlanSurface& p) {
+    const PlanOffset drag{offsetX_, offsetY_};
+    core_.Marks().Show(CPlanMarks::Kind::DragPreview, *pic, [&core, drag](IPlanSurface& p) {
         // not-XOR: an XOR with a black pen would draw nothing
         p.SetDrawMode(DrawMode::NotXorPen);
-        const DragOffsetScope offset(core, dx, dy);
-        core.Selection().Paint(p);
+        core.Selection().Paint(p, drag);
     });
     core_.NotifyPictureChanged();
 }
@@ -144,21 +120,15 @@ void CMoveTool::Release(double x, double y)
     // a selection that may not move is refused before the question about the
     // layout's edges, and nothing moves
     if (core_.Selection().Count() > 0 && core_.MayTransformSelection(FormAnlageCore::SelectionTransform::Move)) {
-        bool inside = false;
-        {
-            // the tracks' end points measure themselves with the window's offset
-            const DragOffsetScope offset(core_, dx, dy);
-            const CBox box = core_.Selection().BoundingBox(dx, dy);
-            const double west = core_.PosX(), south = core_.PosY();
-            inside = box.West() >= west && box.East() <= west + core_.Viewport().WidthCm() && box.South() >= south &&
-                     box.North() <= south + core_.Viewport().HeightCm();
-        }
+        const CBox box = core_.Selection().BoundingBox(PlanOffset{dx, dy});
+        const double west = core_.PosX(), south = core_.PosY();
+        const bool inside = box.West() >= west && box.East() <= west + core_.Viewport().WidthCm() &&
+                            box.South() >= south && box.North() <= south + core_.Viewport().HeightCm();
         if (inside || AskYesNo(FormatMsg("Achtung:%mTeile der Auswahl befinden sich nach dem Verschieben außerhalb der "
                                          "Anlage!%mMöchten Sie die ausgewählten Objekte trotzdem verschieben?%n(Die "
                                          "Auswahl bleibt auf jeden Fall erhalten.)")))
             core_.MoveSelection(dx, dy, 0);
     }
-    core_.DragOffsetX = core_.DragOffsetY = 0;
     core_.DragStartX = core_.DragStartY = 0;
     core_.DrawAll();
 }

@@ -297,7 +297,7 @@ TEST_F(SelTransformTest, EachAcceptedMoveMovesCutsMarksAndShowsTheShiftedBox)
                                                    LabelText(d, "lblSumme2")};
             EXPECT_EQ(sums, s.sums) << s.what;
             // the box shown was shifted, not measured: it equals the moved selection's
-            const CBox box = f.core.Selection().BoundingBox(0, 0);
+            const CBox box = f.core.Selection().BoundingBox(PlanOffset{});
             EXPECT_EQ(LabelText(d, "lblAreaVon0"), AreaText(box.West())) << s.what;
             EXPECT_EQ(LabelText(d, "lblAreaBis0"), "bis " + AreaText(box.East())) << s.what;
             EXPECT_EQ(LabelText(d, "lblAreaVon1"), AreaText(box.North())) << s.what;

@@ -10,6 +10,7 @@
 #include "scenery/LayoutSettings.h"
 #include "scenery/TimeTable.h"
 #include "tests/layoutcore/CoreFixture.h"
+#include "tests/layoutcore/PlanTestView.h"
 #include "track/Gleis.h"
 #include "track/GleisSys.h"
 
@@ -267,15 +268,41 @@ TEST(FormAnlageCore, ZugverbandNameTakesTheFirstTrainThroughThePoolsInTheirOrder
 TEST(FormAnlageCore, OnlySelectedObjectsAreDrawnWithTheDragOffset)
 {
     CoreFixture f;
-    ASSERT_TRUE(f.Load(kLayout)) << f.platform.loadLog.Text();
-    f.core.DragOffsetX = 12.5;
-    f.core.DragOffsetY = -3;
+    PlanTestView plan(f.core);
+    ASSERT_TRUE(f.Load("<Anlage><Schandlaft extX=\"4000\" extY=\"3000\" posX=\"-2000\" posY=\"-1500\" "
+                       "dichte=\"1\"/><Goods count=\"2\"><Good>" +
+                       FrameXml(100, 200) + "</Good><Good>" + FrameXml(-300, 50) + "</Good></Goods></Anlage>"))
+        << f.platform.loadLog.Text();
+    ASSERT_TRUE(plan.Open());
     auto good = f.Good(0);
-    EXPECT_EQ(f.core.PaintXOffset(*good), 0.0);
+    auto other = f.Good(1);
     f.core.Selection().Add(good);
-    EXPECT_EQ(f.core.PaintXOffset(*good), 12.5);
-    EXPECT_EQ(f.core.PaintYOffset(*good), -3.0);
-    EXPECT_EQ(f.core.PaintYOffset(*f.Good(1)), 0.0);
+    const PlanOffset drag{12.5, -3};
+    using Pt = RecordingSurface::Pt;
+    // the goods' marks are boxes about their places
+    const auto placesDrawn = [&plan] {
+        std::vector<Pt> places;
+        for (const auto& box : plan.picture.OfKind(RecordingSurface::Kind::Box))
+            places.push_back({(box.points[0].x + box.points[1].x) / 2, (box.points[0].y + box.points[1].y) / 2});
+        plan.picture.Reset();
+        return places;
+    };
+
+    plan.picture.Reset();
+    good->Paint(plan.picture, drag);
+    other->Paint(plan.picture, drag);
+    EXPECT_EQ(placesDrawn(), (std::vector<Pt>{{112.5, 197}, {-300, 50}}));
+
+    // the preview of the dragged selection, and its box
+    f.core.Selection().Paint(plan.picture, drag);
+    EXPECT_EQ(placesDrawn(), (std::vector<Pt>{{112.5, 197}}));
+    const CBox box = f.core.Selection().BoundingBox(drag);
+    EXPECT_EQ(box.West(), 112.5f);
+    EXPECT_EQ(box.North(), 197.0f);
+
+    // the plan as it is drawn while the good stays selected: everything where it lies
+    f.core.DrawAll();
+    EXPECT_EQ(placesDrawn(), (std::vector<Pt>{{100, 200}, {-300, 50}}));
 }
 
 TEST(FormAnlageCore, TheTrackIdSwitchIsOneForAllWindowsAndEachKeepsItsTick)

@@ -226,7 +226,7 @@ TEST_F(NoPosition, SelectionPassesTakeOnlyObjectsWithAPositionAndTheBoxPassesOve
     CSelection& sel = f.core.Selection();
     sel.Clear();
     for (const auto& obj : Drawables()) sel.Add(obj);
-    const CBox box = sel.BoundingBox(0, 0);
+    const CBox box = sel.BoundingBox(PlanOffset{});
     EXPECT_EQ(box.West(), 500);
     EXPECT_EQ(box.East(), 800);
     EXPECT_EQ(box.South(), -500);

@@ -48,8 +48,7 @@ std::string SampleXml()
 
 // A drawable object whose drawing fails.
 class FailingObject final : public Node, public IPaint {
-public:
-    bool Paint(IPlanSurface&) override { throw TavrikError(err::Internal, "kaputt"); }
+    bool PaintShifted(IPlanSurface&, PlanOffset) override { throw TavrikError(err::Internal, "kaputt"); }
 };
 
 class PlanLayers : public ::testing::Test {

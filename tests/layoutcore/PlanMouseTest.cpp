@@ -116,6 +116,16 @@ protected:
         for (const std::string& n : names) f.core.Selection().Add(objects_.at(n));
     }
     std::shared_ptr<IPaint> Obj(const std::string& name) const { return objects_.at(name); }
+    // Where the picture's selected tracks (1000 cm lines of width 3) drawn
+    // in `mode` start.
+    std::vector<RecordingSurface::Pt> SelectedTrackStarts(DrawMode mode)
+    {
+        std::vector<RecordingSurface::Pt> starts;
+        for (const auto& line : plan.picture.OfKind(RecordingSurface::Kind::Line))
+            if (line.pen.width == 3 && line.pen.mode == mode && line.points[1].x - line.points[0].x == 1000)
+                starts.push_back(line.points[0]);
+        return starts;
+    }
 
     void Press(double x, double y, std::int32_t button = kLeftButton, std::int16_t shift = 0)
     {
@@ -358,11 +368,15 @@ TEST_F(PlanMouse, TheMoveToolMovesTheSelectionByTheDragAndCutsItsBorder)
     Press(500, 2500);
     MoveTo(600, 2400);
     EXPECT_TRUE(f.core.Marks().IsOn(CPlanMarks::Kind::DragPreview));
-    // the selection is drawn only while the preview paints: a redraw now
+    // the selection is drawn shifted only by the preview: a redraw now
     // shows it at home, and the preview comes back
-    EXPECT_EQ(f.core.DragOffsetX, 0);
+    plan.picture.Reset();
     f.core.DrawAll();
     EXPECT_TRUE(f.core.Marks().IsOn(CPlanMarks::Kind::DragPreview));
+    using Pt = RecordingSurface::Pt;
+    EXPECT_EQ(SelectedTrackStarts(DrawMode::Copy), (std::vector<Pt>{{0, 2500}}));
+    EXPECT_EQ(SelectedTrackStarts(DrawMode::NotXorPen), (std::vector<Pt>{{100, 2400}}));
+    plan.picture.Reset();
     Release(800, 2000);
     EXPECT_FALSE(f.core.Marks().IsOn(CPlanMarks::Kind::DragPreview));
     EXPECT_EQ(t3->DreiBein().Pos().X, 300);
@@ -371,7 +385,14 @@ TEST_F(PlanMouse, TheMoveToolMovesTheSelectionByTheDragAndCutsItsBorder)
     EXPECT_EQ(t3->Verbindung(1), 0);
     EXPECT_TRUE(f.core.IsChanged());
     EXPECT_EQ(f.core.Caption().back(), '*');
-    EXPECT_EQ(f.core.DragOffsetX, 0);
+    // the preview erased where it was, the plan drawn with the track moved
+    // once, and no drag left over
+    EXPECT_EQ(SelectedTrackStarts(DrawMode::NotXorPen), (std::vector<Pt>{{100, 2400}}));
+    EXPECT_EQ(SelectedTrackStarts(DrawMode::Copy), (std::vector<Pt>{{300, 2000}}));
+    plan.picture.Reset();
+    f.core.DrawAll();
+    EXPECT_EQ(SelectedTrackStarts(DrawMode::Copy), (std::vector<Pt>{{300, 2000}}));
+    EXPECT_TRUE(SelectedTrackStarts(DrawMode::NotXorPen).empty());
     EXPECT_EQ(f.core.DragStartX, 0);
     EXPECT_EQ(f.core.DragStartY, 0);
     EXPECT_EQ(Selected(), (Names{"1/3"}));

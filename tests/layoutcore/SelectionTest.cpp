@@ -298,7 +298,7 @@ TEST_F(SelectionTest, RemoveDeleteablesKeepsWhatIsNotDeleteable)
 
 TEST_F(SelectionTest, TheBoxOfADraggedSelectionEqualsTheBoxAfterTheMove)
 {
-    const CBox empty = sel.BoundingBox(0, 0);
+    const CBox empty = sel.BoundingBox(PlanOffset{});
     EXPECT_EQ(empty.West(), 3e38f);
     EXPECT_EQ(empty.East(), -3e38f);
     EXPECT_EQ(empty.Bottom(), 3e38f);
@@ -308,12 +308,9 @@ TEST_F(SelectionTest, TheBoxOfADraggedSelectionEqualsTheBoxAfterTheMove)
     sel.Add(f.Good(0));
     const double dx = 250.5, dy = -120.25;
 
-    f.core.DragOffsetX = dx;
-    f.core.DragOffsetY = dy;
-    const CBox during = sel.BoundingBox(dx, dy);
-    f.core.DragOffsetX = f.core.DragOffsetY = 0;
+    const CBox during = sel.BoundingBox(PlanOffset{dx, dy});
     sel.Move(dx, dy, 0);
-    const CBox after = sel.BoundingBox(0, 0);
+    const CBox after = sel.BoundingBox(PlanOffset{});
 
     EXPECT_FLOAT_EQ(during.West(), after.West());
     EXPECT_FLOAT_EQ(during.East(), after.East());
@@ -361,7 +358,7 @@ TEST_F(SelectionTest, DrawsTrackObjectCollectionsDottedAndRestoresThePen)
     pic.SetPen(pen);
 
     // an empty selection draws nothing and leaves the line style solid
-    sel.Paint(pic);
+    sel.Paint(pic, PlanOffset{});
     EXPECT_TRUE(pic.primitives.empty());
     EXPECT_EQ(pic.DrawStyle(), LineStyle::Solid);
     pic.SetDrawStyle(LineStyle::Dotted);
@@ -370,7 +367,7 @@ TEST_F(SelectionTest, DrawsTrackObjectCollectionsDottedAndRestoresThePen)
     sel.Add(f.Track(1, 1));
     sel.Add(f.Immo(4, 0));
     sel.Add(f.Good(0));
-    sel.Paint(pic);
+    sel.Paint(pic, PlanOffset{});
 
     // immovable marks are circles, the track a line, the good a box
     const auto circles = pic.OfKind(RecordingSurface::Kind::Circle);

@@ -140,12 +140,11 @@ TEST_F(PlanMarks, TheHeightFilterHidesObjects)
 TEST_F(PlanMarks, ADraggedObjectIsDrawnWhereItWillBeAndItsLabelStaysAtTheStoredPosition)
 {
     f.form.withNames = true;
-    f.form.dragX = 500;
-    f.form.dragY = -300;
+    const PlanOffset drag{500, -300};
 
     // not selected: no drag
     Place(*immo, 1000, 2000);
-    immo->Paint(pic);
+    immo->Paint(pic, drag);
     auto expected = Mark(*immo, 1000, 2000);
     expected.push_back(Label("Bahnhof", 1000, 2000));
     EXPECT_EQ(Described(pic.primitives), Described(expected));
@@ -154,8 +153,8 @@ TEST_F(PlanMarks, ADraggedObjectIsDrawnWhereItWillBeAndItsLabelStaysAtTheStoredP
     good->SetSelected(true);
     Place(*good, 4000, 3000);
     pic.Reset();
-    immo->Paint(pic);
-    good->Paint(pic);
+    immo->Paint(pic, drag);
+    good->Paint(pic, drag);
     expected = Mark(*immo, 1500, 1700);
     expected.push_back(Label("Bahnhof", 1000, 2000));
     for (const auto& p : Mark(*good, 4500, 2700)) expected.push_back(p);
@@ -165,8 +164,13 @@ TEST_F(PlanMarks, ADraggedObjectIsDrawnWhereItWillBeAndItsLabelStaysAtTheStoredP
     // the visibility follows the drag too
     Place(*immo, -750, 2000);
     pic.Reset();
-    immo->Paint(pic);
+    immo->Paint(pic, drag);
     EXPECT_TRUE(immo->OnPlan());
+    // the ordinary drawing takes no drag, also for a selected object
+    pic.Reset();
+    immo->Paint(pic);
+    EXPECT_FALSE(immo->OnPlan());
+    EXPECT_TRUE(pic.primitives.empty());
 
     // the hit test uses the stored position, edges included
     Place(*immo, 100, 200);

@@ -21,13 +21,10 @@ namespace tavrik::test {
 class FakeFormAnlage final : public FormAnlageData {
 public:
     void Notify(const std::string& text) override { notes.push_back(text); }
-    double PaintXOffset(const IPaint& obj) const override { return obj.Selected() ? dragX : 0.0; }
-    double PaintYOffset(const IPaint& obj) const override { return obj.Selected() ? dragY : 0.0; }
     bool WithNames() const override { return withNames; }
     bool WithSignals() const override { return withSignals; }
 
     std::vector<std::string> notes;
-    double dragX = 0.0, dragY = 0.0;
     bool withNames = false, withSignals = false;
 };
 

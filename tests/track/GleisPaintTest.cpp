@@ -268,39 +268,44 @@ TEST_F(GleisPaint, OutsideTheHeightBandNothingIsDrawn)
 TEST_F(GleisPaint, ADraggedTrackIsDrawnAndEndsWhereItIsDragged)
 {
     Load({TrackSpec(1).At(0, 0, 20), TrackSpec(2).At(-2500, 100), TrackSpec(3).Curve(0.001, kQuarter)});
-    f.form.dragX = 500;
-    f.form.dragY = -40;
+    PlanOffset drag{500, -40};
 
     RecordingSurface s;
 
     ToPlan(s);
-    T(1).Paint(s);  // not selected: where it is
+    T(1).Paint(s, drag);  // not selected: where it is
     EXPECT_EQ(s.primitives[0].points, (std::vector<Pt>{{0, 0}, {1000, 0}}));
-    const CVector still = T(1).Endpunkt();
+    const CVector still = T(1).Endpunkt(drag);
     EXPECT_EQ(still.X, 1000);
     EXPECT_EQ(still.Y, 0);
     EXPECT_EQ(still.Z, 20);
 
     T(1).SetSelected(true);
     s.Reset();
-    T(1).Paint(s);
+    T(1).Paint(s, drag);
     EXPECT_EQ(s.primitives[0].points, (std::vector<Pt>{{500, -40}, {1500, -40}}));
-    const CVector moved = T(1).Endpunkt();
+    const CVector moved = T(1).Endpunkt(drag);
     EXPECT_EQ(moved.X, 1500);
     EXPECT_EQ(moved.Y, -40);
+    EXPECT_EQ(moved.Z, 20);
+    // selected but drawn and measured without a drag: where it is
+    s.Reset();
+    T(1).Paint(s);
+    EXPECT_EQ(s.primitives[0].points, (std::vector<Pt>{{0, 0}, {1000, 0}}));
+    EXPECT_EQ(T(1).Endpunkt().X, 1000);
 
     // the visibility test takes the dragged position
     s.Reset();
-    T(2).Paint(s);
+    T(2).Paint(s, drag);
     EXPECT_FALSE(T(2).OnPlan());
     T(2).SetSelected(true);
-    f.form.dragX = 2000;
-    T(2).Paint(s);
+    drag.dx = 2000;
+    T(2).Paint(s, drag);
     EXPECT_TRUE(T(2).OnPlan());
     EXPECT_EQ(s.primitives[0].points[0], (Pt{-500, 60}));
 
     T(3).SetSelected(true);
-    const CVector arcEnd = T(3).Endpunkt();
+    const CVector arcEnd = T(3).Endpunkt(drag);
     EXPECT_NEAR(arcEnd.X, 3000, 0.01);
     EXPECT_NEAR(arcEnd.Y, 960, 0.01);
 }
