@@ -4,6 +4,7 @@
 #include "bench/LayoutSession.h"
 #include "core/StringPack.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/SelectionDelete.h"
 #include "scenery/Traffic.h"
 #include "track/Gleis.h"
 
@@ -46,7 +47,7 @@ std::optional<DeleteMeasurement> MeasureDeleteEverySecondTrack(const std::filesy
         }
         m.trainsBefore = CountTrains(core);
         const auto start = std::chrono::steady_clock::now();
-        if (!core.DeleteSelection()) return std::nullopt;
+        if (!DeleteSelection(core, core.EditHost())) return std::nullopt;
         m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         m.trainsAfter = CountTrains(core);
         if (m.seconds < best.seconds) best = m;

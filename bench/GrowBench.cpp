@@ -4,6 +4,7 @@
 #include "bench/LayoutSession.h"
 #include "core/StringPack.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/LayoutResize.h"
 #include "model/RgbImage.h"
 #include "track/Gleis.h"
 
@@ -94,7 +95,7 @@ std::optional<GrowMeasurement> MeasureShrinkByAQuarter(const std::filesystem::pa
         m.extX = core.extX();
         m.extY = core.extY();
         start = std::chrono::steady_clock::now();
-        core.MovePosAll(*core.AnlageDoc()->RootNode(), 10, 10);
+        MovePosAll(*core.AnlageDoc()->RootNode(), 10, 10);
         m.shiftSeconds = Since(start);
         core.Bitmaps.Terminate();
         if (m.seconds < best.seconds) best = m;

@@ -4,6 +4,7 @@
 #include "bench/LayoutSession.h"
 #include "core/StringPack.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/SignalContactDelete.h"
 #include "track/Gleis.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ std::optional<SignalDeleteMeasurement> MeasureDeleteAllSignalsAndContacts(const 
         auto start = Clock::now();
         CStringPack pool;
         CEntryCounter signalCount;
-        core.CountSignals(pool, signalCount);
+        CountSignals(core, core.EditHost(), pool, signalCount);
         std::vector<std::string> names;
         names.reserve(static_cast<std::size_t>(pool.Count()));
         for (std::int32_t pos = 1; pos <= signalCount.Count(); ++pos) names.push_back(pool.GetString(signalCount.Key(pos)));
@@ -51,12 +52,12 @@ std::optional<SignalDeleteMeasurement> MeasureDeleteAllSignalsAndContacts(const 
         m.signalEntries = CountTotal(signalCount);
 
         start = Clock::now();
-        if (!core.DeleteSignals(names)) return std::nullopt;
+        if (!DeleteSignals(core, core.EditHost(), names)) return std::nullopt;
         m.deleteSignals = Since(start);
 
         start = Clock::now();
         CEntryCounter contactCount;
-        core.CountContacts(contactCount);
+        CountContacts(core, contactCount);
         CArrayOfLong gruppen;
         for (std::int32_t pos = 1; pos <= contactCount.Count(); ++pos) gruppen.Add(contactCount.Key(pos));
         m.countContacts = Since(start);
@@ -64,13 +65,13 @@ std::optional<SignalDeleteMeasurement> MeasureDeleteAllSignalsAndContacts(const 
         m.contacts = CountTotal(contactCount);
 
         start = Clock::now();
-        core.DeleteContacts(gruppen);
+        DeleteContacts(core, core.EditHost(), gruppen);
         m.deleteContacts = Since(start);
 
         CStringPack after;
         CEntryCounter afterSignals, afterContacts;
-        core.CountSignals(after, afterSignals);
-        core.CountContacts(afterContacts);
+        CountSignals(core, core.EditHost(), after, afterSignals);
+        CountContacts(core, afterContacts);
         m.signalsLeft = CountTotal(afterSignals);
         m.contactsLeft = CountTotal(afterContacts);
 

@@ -6,6 +6,8 @@
 #include "layoutcore/FormAnlageCore.h"
 #include "layoutcore/ops/GleisObjekte.h"
 #include "layoutcore/ops/KeyIdProcs.h"
+#include "layoutcore/ops/KeyIdRenumber.h"
+#include "layoutcore/ops/TrackObjectRelease.h"
 #include "scenery/Immobilie.h"
 
 #include <chrono>
@@ -32,10 +34,10 @@ std::optional<RenumMeasurement> MeasureKeyIdRenum(const std::filesystem::path& f
         RenumMeasurement m;
         {
             CKeyIdList list;
-            m.keyIds = core.RenumSignale(list, KeyIdPass::Collect) + core.RenumWeichen(list, KeyIdPass::Collect);
+            m.keyIds = RenumSignale(core, list, KeyIdPass::Collect) + RenumWeichen(core, list, KeyIdPass::Collect);
         }
         const auto start = std::chrono::steady_clock::now();
-        if (!core.RenumberKeyIds(order)) return std::nullopt;
+        if (!RenumberKeyIds(core, core.EditHost(), order)) return std::nullopt;
         m.seconds = SecondsSince(start);
         if (m.seconds < best.seconds) best = m;
     }
@@ -61,9 +63,9 @@ std::optional<ReleaseMeasurement> MeasureReleaseTrackObjects(const std::filesyst
         const std::int64_t before = core.Selection().CountGleisObjekte();
         const auto start = std::chrono::steady_clock::now();
         CGleisObjekte objects;
-        core.CollectGleisObjekte(objects);
+        CollectGleisObjekte(core, objects);
         for (std::int32_t i = 1; i <= objects.Count(); ++i) objects.SetSelected(i, true);
-        if (!core.DetachTrackObjects(objects)) return std::nullopt;
+        if (!DetachTrackObjects(core, core.EditHost(), objects)) return std::nullopt;
         m.seconds = SecondsSince(start);
         m.released = before - core.Selection().CountGleisObjekte();
         if (m.seconds < best.seconds) best = m;

@@ -2,6 +2,7 @@
 
 #include "editing/FSelDelete.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/SelectionDelete.h"
 
 namespace tavrik {
 
@@ -12,11 +13,12 @@ bool ShowDeleteDialog(FormAnlageCore& core, QWidget* owner, const DeleteDialogOp
     bool deleted = false;
     // FormSelDelete_Delete: the deletion, then the window's redraw
     QObject::connect(&dialog, &FSelDelete::Delete, &dialog, [&] {
-        deleted = core.DeleteSelection();
+        deleted = DeleteSelection(core, core.EditHost());
         if (options.afterDelete) options.afterDelete();
     });
     const CSelection& s = core.Selection();
-    dialog.Init(core.Filename(), {s.Count(), s.CountGleise(), s.CountImmos(), s.CountGoods()}, core.ListTrainsOnTracks());
+    dialog.Init(core.Filename(), {s.Count(), s.CountGleise(), s.CountImmos(), s.CountGoods()},
+                ListTrainsOnTracks(core));
     if (options.show)
         options.show(dialog);
     else

@@ -15,7 +15,7 @@
 // For a caller that deletes by itself afterwards (shrinking the layout) the
 // dialog only asks: with SetConfirmOnly, "Ja" raises no Delete.
 
-#include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/SelectionDelete.h"
 
 #include <QDialog>
 

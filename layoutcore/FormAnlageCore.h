@@ -16,24 +16,26 @@
 // own (FormAnlageCore.cpp: state, caption, busy state, close question, menu
 // rules; FormAnlageLifecycle.cpp: reading a layout in, releasing it;
 // FormAnlageLookups.cpp: look-ups over the registered elements;
-// FormAnlageDelete.cpp: deleting the selection; FormAnlageGleisTools.cpp:
-// track styles and electrification; FormAnlageSignalTools.cpp: deleting
-// signals and contacts by name or group; FormAnlageView.cpp: the plan view —
+// FormAnlageView.cpp: the plan view —
 // arrangement, scale, scroll bars, zoom; FormAnlageDraw.cpp: drawing the plan,
 // the switches, the rotation centre; FormAnlageGrow.cpp: growing and shrinking
 // the layout). Later groups (opening with its repairs,
 // the mouse tools) join the same way.
+//
+// The editing operations (deleting, renumbering, track styles, releasing
+// track objects, ...) are functions in layoutcore/ops over the document; what
+// they need of the window they get through IEditHost (EditHost()).
 
 #include "layoutcore/files/Bitmap.h"
-#include "layoutcore/ops/GleisStilProcs.h"
 #include "layoutcore/OpeningLog.h"
-#include "layoutcore/ops/KeyIdProcs.h"
 #include "layoutcore/tools/PlanMouse.h"
 #include "layoutcore/view/PlanPainter.h"
 #include "layoutcore/view/PlanView.h"
 #include "layoutcore/view/PlanViewport.h"
 #include "layoutcore/document/LayoutDocument.h"
-#include "layoutcore/ops/SignalKontaktProcs.h"
+#include "layoutcore/ops/EditHost.h"
+#include "layoutcore/ops/LayoutResize.h"
+#include "layoutcore/ops/TransformCheck.h"
 #include "model/Anlage.h"
 #include "model/FormAnlage.h"
 #include "model/XmlIO.h"
@@ -50,13 +52,10 @@
 
 namespace tavrik {
 
-class CGleisObjekte;
 class FormAnlageCore;
 class CNodeGleis;
-class CNodeImmobilie;
 class CNodeOptions;
 class CNodeTimeTable;
-class CNodeZugverband;
 class IPlanSurface;
 class RgbImage;
 
@@ -153,14 +152,6 @@ enum class CloseAnswer {
     Close    // nothing to ask, or the user drops the changes
 };
 
-// A train that stands on a selected track: it is deleted with the track, and
-// the delete confirmation lists it under its track system.
-struct TrainOnTrack {
-    std::int16_t gleisSystemId = 0;
-    std::string zugName;
-    bool operator==(const TrainOnTrack&) const = default;
-};
-
 // Which menu entries the layout's state allows, read when a menu opens.
 struct MenuEnabling {
     bool cameras = false;       // "Kameras...": the layout has a camera collection
@@ -173,41 +164,10 @@ struct MenuEnabling {
     bool operator==(const MenuEnabling&) const = default;
 };
 
-// --- growing and shrinking the layout (FormAnlageGrow.cpp) ----------------------------------
-// Changes of the four edges in whole cm, in the order west, north, east,
-// south: positive grows the layout on that side, negative cuts that much off.
-using EdgeChanges = std::array<std::int32_t, 4>;
-inline constexpr std::size_t kEdgeWest = 0, kEdgeNorth = 1, kEdgeEast = 2, kEdgeSouth = 3;
-
-// What the grow dialog hands over after OK: the edge changes (snapped to the
-// raster), the height (cm) and colour of new terrain.
-struct GrowRequest {
-    EdgeChanges edges{};
-    std::int32_t heightCm = 0;
-    PackedColor colour = 0;
-    bool operator==(const GrowRequest&) const = default;
-};
-
-// The questions of a size change, asked by the window with its dialogs
-// (tests and the benchmark answer them without widgets).
-class IGrowDialogs {
-public:
-    virtual ~IGrowDialogs() = default;
-    // The grow dialog over the core, modal; none when the user cancelled.
-    virtual std::optional<GrowRequest> AskGrow(FormAnlageCore& core) = 0;
-    // The delete confirmation for the core's selection (the objects in the
-    // strips that a shrink cuts off), asking only: True for "Ja". The
-    // deletion is the size change's own.
-    virtual bool ConfirmShrink(FormAnlageCore& core) = 0;
-    // The grow dialog is unloaded, which erases its preview of the strips.
-    // Called exactly once after AskGrow on every way out: after the
-    // confirmation was answered (so that the question is asked with the
-    // strips and their selected objects on the plan), before the size
-    // changes, or when the size change is refused or fails before that.
-    virtual void CloseGrow(FormAnlageCore& /*core*/) {}
-};
-
-class FormAnlageCore final : public CLayoutDocument, private IViewportListener, private IPlanPainterHost {
+class FormAnlageCore final : public CLayoutDocument,
+                             private IViewportListener,
+                             private IPlanPainterHost,
+                             private IEditHost {
 public:
     FormAnlageCore();
     ~FormAnlageCore() override;
@@ -295,58 +255,11 @@ public:
                        XmlReader::Options reading = {});
     // "vantrel " and the detected file version: the window's version label.
     std::string VersionText() const;
-    // Gives the tracks of the immovable's moving parts whose style is
-    // `stilOld` the style `stilNew`, or the track system's default style with
-    // the "stil" attribute added, when none is given. The new style
-    // CNodeGleis::kStilBewegGleis is a mark in memory only
-    // (CNodeGleis::MarkBewegGleis). Collector ids without a collector and
-    // pairs that name no track are passed over.
-    void SetBewegGleisStil(const CNodeImmobilie& immo, std::int16_t stilOld,
-                           std::optional<std::int16_t> stilNew = std::nullopt);
-    // The style a track gets when it is released from an immovable: 34, 35,
-    // 36 for track systems 1 to 3 and 17 for any other; 17 for every system
-    // when the simulator's resources have no track-style folder.
-    static std::int16_t DefaultGleisStil(std::int16_t systemId);
-
     // --- status line --------------------------------------------------------------------------
     // The status line as last shown.
     const std::string& StatusLine() const noexcept { return statusLine_; }
     // Progress: "<status text> (<text>)" in the status line.
     void Notify(const std::string& text) override;
-
-    // --- deleting (FormAnlageDelete.cpp) -------------------------------------------------------
-    // Deletes the selection with everything that depends on it (CEraser): the
-    // selected tracks with their trains, waiting trains, timetable rows and
-    // contacts, the selected immovables with their collectors and the contacts
-    // that address them, and the selected goods; then the deleted objects
-    // leave the selection and the track indices, contact targets that no
-    // contact aims at any more are cleared, and tracks whose signal data named
-    // a deleted key id hold none. Sets the changed mark before the first
-    // change. Redrawing is the caller's.
-    // True when done (also for an empty selection, where nothing happens).
-    // False when the deletion was refused before anything changed (a
-    // timetable that would have to change cannot be read: a message says so,
-    // and tree, selection and changed mark stay as they were), or when an
-    // error came up midway (reported; the selection is then left as it is).
-    bool DeleteSelection();
-    // Appends to `ids` the collector ids of the immovable: its own when not 0,
-    // then those of its moving parts.
-    void RegKollektorsFromImmo(CArrayOfLong& ids, const CNodeImmobilie& immo) const;
-    // Deletes the registered collectors of these ids, each from the element
-    // that holds it, and from Kollektors; an id without a collector is passed
-    // over. `ids` is not changed.
-    void EraseKollektors(const CArrayOfLong& ids);
-    // Every track whose collector (above 0) is in the list keeps none.
-    void ClearGleisKollektors(const CArrayOfLong& ids);
-    // Every track whose signal data names one of these key ids holds 0.
-    void GleiseAdjustSignalData(const CArrayOfLong& keyIds);
-    // The trains that stand on a selected track, pool by pool in the order of
-    // Fuhrparks and each pool's trains in child order: exactly the trains that
-    // DeleteSelection deletes with their tracks. A train without a position,
-    // or on a track system the layout does not have, stands on none.
-    std::vector<TrainOnTrack> ListTrainsOnTracks() const;
-    // Whether the train stands on a track that a deletion takes (a selected one).
-    bool StandsOnDeletableTrack(const CNodeZugverband& zug) const;
 
     // --- drawing state answered to the nodes ------------------------------------------------------
     bool WithNames() const override { return painter_.WithNames(); }
@@ -365,107 +278,16 @@ public:
     // --- menus ------------------------------------------------------------------------------------
     MenuEnabling Enabling() const;
 
-    // --- track styles and electrification of the selected tracks (FormAnlageGleisTools.cpp) ----------
-    // The tool dialogs count when they open and raise one change per action;
-    // these carry the work out. Counting changes nothing; each change marks
-    // the layout changed, also when no track matched. The plan is not redrawn:
-    // neither styles nor electrification are drawn.
-    void CountTrackStyles(StilCounters& counters) const;
-    void ChangeTrackStyle(std::int16_t systemId, std::int16_t stilOld, std::int16_t stilNew);
-    void CountElectrification(StilCounters& counters) const;
-    void ChangeElectrification(std::int16_t systemId, std::int16_t stil, bool elektro);
-
-    // --- signal and contact deletion on the selected tracks (FormAnlageSignalTools.cpp) ----------------
-    // The tool dialogs count when they open and after every deletion, and ask
-    // for each deletion through these members.
-    // Counts the signal entries of the selected tracks by name into the
-    // (empty) pool and counter; then, when signal markers are shown, the plan
-    // is drawn anew: this is how deleted signals leave the plan, since the
-    // dialog recounts after each deletion.
-    void CountSignals(CStringPack& names, CEntryCounter& signalCount);
-    // Deletes the signal entries of these names (exact text; "" is the
-    // unnamed signal) from the selected tracks, with the contacts that switch
-    // them, their timetable entries and the signal data of tracks naming
-    // their key ids. Nothing happens without a selected track. A timetable
-    // that would have to change but cannot be read refuses the deletion with a
-    // message before anything changes, the changed mark included; otherwise
-    // the layout counts as changed, also when no entry matched. False after a
-    // refusal or an error report.
-    bool DeleteSignals(const std::vector<std::string>& names);
-    // Counts the contacts of the selected tracks by contact group into the
-    // (empty) counter. Contacts are not drawn: no redraw.
-    void CountContacts(CEntryCounter& contactCount) const;
-    // Deletes the contacts of these groups from the selected tracks; the
-    // layout counts as changed, also when none matched. Nothing happens
-    // without a selected track. Answers how many contacts went.
-    std::int64_t DeleteContacts(const CArrayOfLong& gruppen);
-    // --- key ids, track-side objects, description (FormAnlageRenum.cpp, FormAnlageRelease.cpp,
-    //     FormAnlageDesc.cpp) ----------------------------------------------------------------------------
-    // The orders of the renumbering.
-    static constexpr std::int16_t kRenumSignaleZuerst = 1;
-    static constexpr std::int16_t kRenumWeichenZuerst = 2;
-    // Gives every signal and switch of the whole layout a new key id 1, 2, ...
-    // in the order in which the walk meets them (track systems in their
-    // order, tracks and their children in child order), signals first (order
-    // 1) or switches first (order 2); a switch that shared an old id with a
-    // signal keeps sharing it. Contacts, the tracks' signal data and the
-    // timetable follow. All or nothing: the new numbers are worked out first;
-    // a timetable that cannot be read, or a contact that would need a key id
-    // above 65535, refuses with a message and nothing changes, the changed
-    // mark included. Otherwise the layout is marked changed, also when it has
-    // no key id at all. The plan is not redrawn. False when refused.
-    bool RenumberKeyIds(std::int16_t order);
-    // The passes over the whole layout. The adding passes answer how many ids
-    // they appended to the list; Collect only reads.
-    std::int32_t RenumSignale(CKeyIdList& list, KeyIdPass pass = KeyIdPass::Apply);
-    std::int32_t RenumWeichen(CKeyIdList& list, KeyIdPass pass = KeyIdPass::Apply);
-    // Answers the highest new number above 65535 that a contact would need
-    // (0 when none); Apply fails on such a contact.
-    std::int32_t RenumKontakte(const CKeyIdList& list, KeyIdPass pass = KeyIdPass::Apply);
-    void RenumGleisSignalData(const CKeyIdList& list);
-
-    // Fills the list with the models of the selected track-side objects of
-    // the building collections other than 4 and 5, in collection and child
-    // order; objects with moving track start unticked.
-    void CollectGleisObjekte(CGleisObjekte& objects) const;
-    // Whether the layout has the building collection 4 that released objects
-    // go to; without it a critical message says so and the answer is False.
-    bool CanDetachTrackObjects() const;
-    // Turns every selected track-side object (collections other than 4 and
-    // 5) whose model is ticked into an ordinary immovable of collection 4:
-    // tracks of its moving parts without a style get their system's default
-    // style, it leaves its collection (appended to 4, in walk order), loses
-    // its collectors, whose elements leave the layout and whose tracks keep
-    // no collector. It stays selected. Marks the layout changed when one was
-    // released. The plan is the caller's to redraw. False (nothing changed)
-    // when the layout has no collection 4.
-    bool DetachTrackObjects(const CGleisObjekte& objects);
-
-    // The layout's description with LF line ends; "" without one.
-    bool HasDescription() const;
-    std::string Description() const;
-    // Replaces the description's text and marks the layout changed (nothing
-    // without a description element).
-    void SetDescription(std::string text);
-
     // --- moving and rotating by the dialogs (FormAnlageTransform.cpp) ----------------------------
     // Marks the layout changed, turns the selection by `angle` degrees
     // (counter-clockwise) about the rotation centre and cuts the connections
     // across its border, also for 0 degrees. Drawing is the caller's; the
     // caller has asked MayTransformSelection.
     void RotateSelection(double angle);
-    // Whether the selection may be moved or turned now, decided before
-    // anything changes (the dialogs and the drag ask it before they act):
-    // - refused, with a message saying how many objects and why, when a
-    //   selected object that would move belongs to a collector group (an
-    //   immovable, its collectors and their tracks) with a track without a
-    //   known position: it would be torn from what stays behind;
-    // - else, once per window while the layout holds tracks, immovables or
-    //   goods without a known position, the question whether to go on
-    //   although those stay where they are (No: false, asked again next time).
-    // Nothing changes either way; an empty selection is never refused.
-    enum class SelectionTransform { Move, Rotate };
-    bool MayTransformSelection(SelectionTransform kind);
+    // Whether the selection may be moved or turned now (CTransformCheck; the
+    // question about objects without a known position comes once per window).
+    using SelectionTransform = tavrik::SelectionTransform;
+    bool MayTransformSelection(SelectionTransform kind) { return transformCheck_.MayTransform(*this, kind); }
     // The handlers of the move and rotate dialogs' events; the plan is drawn
     // through the window (RequestRedraw).
     // A move of the dialog: MayTransformSelection, MoveSelection, then the plan anew.
@@ -640,28 +462,11 @@ public:
     // The grow dialog is closed (`IGrowDialogs::CloseGrow`) exactly once on
     // every way out.
     bool ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs);
-    // cm as raster points, halves to the even neighbour.
-    std::int32_t CmToRaster(std::int32_t cm) const;
-    // Shifts every positioned node below `node` (depth first, in child
-    // order) by (dx, dy) cm: kept frame elements, tracks, collectors,
-    // immovables, goods, cameras and local weather points. Only positions
-    // change; objects without a known position stay as they are.
-    void MovePosAll(const Node& node, double dx, double dy);
-    // How many tracks, collectors, immovables, goods and cameras below
-    // `node` have no known position (a shift cannot move them).
-    std::int64_t CountUnmovable(const Node& node) const;
     // Selects every object in the strips that the negative changes cut off
     // (all objects count, hidden ones too; the first strip replaces the
     // selection) and lists the local weather points in them, each once.
     // Answers how many strips there were.
     std::int32_t SelectShrinkStrips(const EdgeChanges& changes, CArrayOfLong& weatherPoints);
-    // Adds to `indices` the positions among the weather element's children
-    // of the local weather points inside `rect` (edges included) that are
-    // not listed yet (`listed` tells, by position). Other children are passed over.
-    void CollectWeatherPoints(const CRect& rect, CArrayOfLong& indices, std::vector<bool>& listed) const;
-    // Removes the listed weather children and marks the layout changed;
-    // nothing for an empty list.
-    void EraseWeatherPoints(const CArrayOfLong& indices);
     // The preview of the strips that a shrink cuts off, an inverting mark on
     // the plan picture: the strips shown so far are erased; unless
     // `clearOnly`, those of `changes` are drawn and `shown` becomes
@@ -748,12 +553,20 @@ private:
     CPlanMouse mouse_{*this};
 
     // --- moving and rotating ---
-    // The question about objects without a known position was answered Yes.
-    bool unplacedStayConfirmed_ = false;
+    CTransformCheck transformCheck_;
 
     // --- growing and shrinking ---
     void ReshowShrinkPreview();
     EdgeChanges shrinkPreview_{};
+
+public:
+    // --- what the editing operations need of the window -----------------------------------------
+    IEditHost& EditHost() noexcept { return *this; }
+
+private:
+    void MarkLayoutChanged() override { Changed(true); }
+    void RequestPlanRedraw() override { RequestRedraw(); }
+    bool SignalMarkersShown() const override { return WithSignals(); }
 };
 
 }  // namespace tavrik

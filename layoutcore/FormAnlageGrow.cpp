@@ -6,7 +6,7 @@
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
-#include "layoutcore/ops/Eraser.h"
+#include "layoutcore/ops/SelectionDelete.h"
 #include "model/PlanSurface.h"
 #include "scenery/LayoutSettings.h"
 
@@ -131,14 +131,6 @@ private:
 
 }  // namespace
 
-std::int32_t FormAnlageCore::CmToRaster(std::int32_t cm) const
-{
-    const double v = RoundHalfEven(cm * Dichte());
-    if (!(v >= kInt32Min && v <= kInt32Max)) return v > 0 ? std::numeric_limits<std::int32_t>::max()
-                                                           : std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
-
 bool FormAnlageCore::GrowLayout(IGrowDialogs& dialogs)
 {
     if (!AnlageDoc() || Busy()) return false;
@@ -224,12 +216,12 @@ bool FormAnlageCore::ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs
         if (strips > 0) viewport_.Repaint();
         return false;
     }
-    if (deleteObjects && !DeleteSelection()) {
+    if (deleteObjects && !DeleteSelection(*this, EditHost())) {
         Bitmaps.UndoGrow();
         viewport_.Repaint();
         return false;
     }
-    EraseWeatherPoints(weatherPoints);
+    EraseWeatherPoints(*this, EditHost(), weatherPoints);
     Bitmaps.AcceptGrow();
 
     // --- the new size ---
@@ -246,33 +238,6 @@ bool FormAnlageCore::ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs
         viewport_.Repaint();
     }
     return true;
-}
-
-void FormAnlageCore::MovePosAll(const Node& node, double dx, double dy)
-{
-    if (dx == 0 && dy == 0) return;  // nothing moves, nothing is written anew
-    const NodeArrayPtr& children = node.SubNodes();
-    if (!children) return;
-    for (std::int32_t i = 0; i < children->Count(); ++i) {
-        const NodePtr& child = children->Item(i);
-        if (!child) continue;
-        child->MovePos(dx, dy);
-        MovePosAll(*child, dx, dy);
-    }
-}
-
-std::int64_t FormAnlageCore::CountUnmovable(const Node& node) const
-{
-    const NodeArrayPtr& children = node.SubNodes();
-    if (!children) return 0;
-    std::int64_t count = 0;
-    for (std::int32_t i = 0; i < children->Count(); ++i) {
-        const NodePtr& child = children->Item(i);
-        if (!child) continue;
-        if (child->PositionUnknown()) ++count;
-        count += CountUnmovable(*child);
-    }
-    return count;
 }
 
 std::int32_t FormAnlageCore::SelectShrinkStrips(const EdgeChanges& changes, CArrayOfLong& weatherPoints)
@@ -298,37 +263,9 @@ std::int32_t FormAnlageCore::SelectShrinkStrips(const EdgeChanges& changes, CArr
         SelectInRect(shift, 1);
         shift = kShiftKey;
         ++strips;
-        CollectWeatherPoints(strip, weatherPoints, listed);
+        CollectWeatherPoints(*this, strip, weatherPoints, listed);
     }
     return strips;
-}
-
-void FormAnlageCore::CollectWeatherPoints(const CRect& rect, CArrayOfLong& indices, std::vector<bool>& listed) const
-{
-    const NodePtr weather = AnlageDoc() ? AnlageDoc()->Weather() : nullptr;
-    if (!weather || !weather->SubNodes()) return;
-    const CArrayOfNodes& children = *weather->SubNodes();
-    if (listed.size() < static_cast<std::size_t>(children.Count()))
-        listed.resize(static_cast<std::size_t>(children.Count()));
-    for (std::int32_t i = 0; i < children.Count(); ++i) {
-        // a child of another kind has no position: it stays
-        const auto* local = dynamic_cast<const CNodeWeatherLocal*>(children.Item(i).get());
-        if (!local || !rect.Contains(local->PosX(), local->PosY())) continue;
-        if (listed[static_cast<std::size_t>(i)]) continue;
-        listed[static_cast<std::size_t>(i)] = true;
-        indices.Add(i);
-    }
-}
-
-void FormAnlageCore::EraseWeatherPoints(const CArrayOfLong& indices)
-{
-    if (indices.Count() == 0) return;
-    const NodePtr weather = AnlageDoc() ? AnlageDoc()->Weather() : nullptr;
-    if (!weather || !weather->SubNodes()) return;
-    CEraser eraser;
-    eraser.Init(*this);
-    eraser.EraseNodes(*weather->SubNodes(), indices);
-    Changed(true);
 }
 
 void FormAnlageCore::ShowShrinkingArea(EdgeChanges& shown, const EdgeChanges& changes, bool clearOnly)

@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "layoutcore/ops/Eraser.h"
 #include "layoutcore/ops/KontaktInvalid.h"
+#include "layoutcore/ops/TrackObjectRelease.h"
 #include "layoutcore/files/SaveRecovery.h"
 #include "model/Chapters.h"
 #include "model/ObjectTexte.h"
@@ -205,44 +206,8 @@ void FormAnlageCore::LinkKollektors()
                     if (auto* kollektor = dynamic_cast<CNodeKollektor*>(k->get())) kollektor->SetImmo(immo);
             }
             // the tracks of its moving parts show as such (in memory; the file keeps their style)
-            SetBewegGleisStil(*immo, -1, CNodeGleis::kStilBewegGleis);
+            SetBewegGleisStil(*this, *immo, -1, CNodeGleis::kStilBewegGleis);
         }
-    }
-}
-
-void FormAnlageCore::SetBewegGleisStil(const CNodeImmobilie& immo, std::int16_t stilOld,
-                                       std::optional<std::int16_t> stilNew)
-{
-    CArrayOfLong ids;
-    immo.AddBewegKollektors(ids);
-    for (const std::int32_t id : ids) {
-        const NodePtr* k = Kollektors().Find(std::to_string(id));
-        const auto* kollektor = k ? dynamic_cast<const CNodeKollektor*>(k->get()) : nullptr;
-        if (!kollektor) continue;
-        for (const CKollektorGleis& pair : kollektor->Gleise()) {
-            const auto gleis = FindGleis(pair.SystemId(), pair.GleisId());
-            if (!gleis || gleis->Stil() != stilOld) continue;
-            if (stilNew == CNodeGleis::kStilBewegGleis) {
-                gleis->MarkBewegGleis();
-            } else if (stilNew) {
-                gleis->SetStil(*stilNew);
-            } else {
-                // the style is written from now on
-                gleis->AddAttrStil();
-                gleis->SetStil(DefaultGleisStil(pair.SystemId()));
-            }
-        }
-    }
-}
-
-std::int16_t FormAnlageCore::DefaultGleisStil(std::int16_t systemId)
-{
-    if (Startup().gbNoGleisstile) return 17;
-    switch (systemId) {
-    case 1: return 34;
-    case 2: return 35;
-    case 3: return 36;
-    default: return 17;
     }
 }
 

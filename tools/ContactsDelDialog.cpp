@@ -2,6 +2,7 @@
 
 #include "core/FormatMsg.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/SignalContactDelete.h"
 #include "layoutcore/ops/SignalKontaktProcs.h"
 #include "model/ObjectTexte.h"
 #include "tools/ToolDialogs.h"
@@ -59,9 +60,9 @@ void ShowContactsDelDialog(QWidget* owner, FormAnlageCore& core, QPointer<FConta
         owner, form, core.Filename(), false,
         [&core](FContactsDel& dialog) {
             QObject::connect(&dialog, &FContactsDel::CountContacts, &dialog,
-                             [&core](CEntryCounter& contactCount) { core.CountContacts(contactCount); });
+                             [&core](CEntryCounter& contactCount) { CountContacts(core, contactCount); });
             QObject::connect(&dialog, &FContactsDel::DelContacts, &dialog,
-                             [&core](const CArrayOfLong& gruppen) { core.DeleteContacts(gruppen); });
+                             [&core](const CArrayOfLong& gruppen) { DeleteContacts(core, core.EditHost(), gruppen); });
         },
         [](FContactsDel& dialog) {
             return dialog.ContactsUsed() < 1

@@ -2,8 +2,9 @@
 
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
-#include "layoutcore/ops/DescriptionText.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/DescriptionText.h"
+#include "layoutcore/ops/LayoutDescription.h"
 #include "tools/OwnedDialog.h"
 #include "tools/ToolDialogs.h"
 
@@ -97,12 +98,12 @@ void FAnlDesc::CmdOkClick()
 
 bool ShowDescriptionDialog(QWidget* owner, FormAnlageCore& core, const std::function<void(FAnlDesc&)>& show)
 {
-    if (!core.HasDescription()) return false;
+    if (!HasDescription(core)) return false;
     std::string text;
     {
         const OwnedDialog<FAnlDesc> dialog(new FAnlDesc(owner));
         dialog->Init(core.Filename());
-        dialog->SetDesc(core.Description());
+        dialog->SetDesc(Description(core));
         if (show)
             show(*dialog);
         else
@@ -110,7 +111,7 @@ bool ShowDescriptionDialog(QWidget* owner, FormAnlageCore& core, const std::func
         if (!dialog || dialog->Cancelled() || !dialog->Changed()) return false;
         text = dialog->GetDesc();
     }
-    core.SetDescription(LfLineEnds(text));
+    SetDescription(core, core.EditHost(), LfLineEnds(text));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/FormatMsg.h"
 #include "core/Numbers.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/TrackStyleChange.h"
 #include "model/ObjectTexte.h"
 #include "tools/ToolDialogs.h"
 #include "tools/ToolProtocol.h"
@@ -224,10 +225,10 @@ void ShowGleisElektroDialog(QWidget* owner, FormAnlageCore& core, QPointer<FGlei
 {
     RunCountingDialog(owner, form, core.Filename(), true, [&core](FGleisElektro& dialog) {
         QObject::connect(&dialog, &FGleisElektro::CountElektro, &dialog,
-                         [&core](StilCounters& counters) { core.CountElectrification(counters); });
+                         [&core](StilCounters& counters) { CountElectrification(core, counters); });
         QObject::connect(&dialog, &FGleisElektro::ChangeElektro, &dialog,
                          [&core](qint16 systemId, qint16 stil, bool elektro) {
-                             core.ChangeElectrification(systemId, stil, elektro);
+                             ChangeElectrification(core, core.EditHost(), systemId, stil, elektro);
                          });
     });
 }

@@ -4,6 +4,7 @@
 #include "core/FormatMsg.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "layoutcore/ops/GleisObjekte.h"
+#include "layoutcore/ops/TrackObjectRelease.h"
 #include "tools/OwnedDialog.h"
 #include "tools/ToolDialogs.h"
 #include "tools/ToolProtocol.h"
@@ -113,9 +114,9 @@ void FGleisObjekte::LbObjectsItemChanged(QListWidgetItem* item)
 bool ShowGleisObjekteDialog(QWidget* owner, FormAnlageCore& core, const GleisObjekteOptions& options)
 {
     // without the collection that released objects join there is nothing to offer
-    if (!core.CanDetachTrackObjects()) return false;
+    if (!CanDetachTrackObjects(core)) return false;
     CGleisObjekte objects;
-    core.CollectGleisObjekte(objects);
+    CollectGleisObjekte(core, objects);
     bool released = false;
     {
         const OwnedDialog<FGleisObjekte> dialog(new FGleisObjekte(owner));
@@ -128,7 +129,7 @@ bool ShowGleisObjekteDialog(QWidget* owner, FormAnlageCore& core, const GleisObj
     }
     GuardedAction("FAnlage.mnuSelLoesen_Click", [&] {
         const WaitCursor hourglass;
-        released = core.DetachTrackObjects(objects);
+        released = DetachTrackObjects(core, core.EditHost(), objects);
     });
     if (options.afterRelease) options.afterRelease();
     return released;

@@ -3,7 +3,7 @@
 // each with the number of selected objects of it; the user ticks the models
 // whose objects become ordinary immovables. The dialog only keeps the ticks
 // in the model list it was given; the layout window releases afterwards
-// (FormAnlageCore::DetachTrackObjects).
+// (DetachTrackObjects, layoutcore/ops/TrackObjectRelease.h).
 
 #include <QDialog>
 

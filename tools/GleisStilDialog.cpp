@@ -4,6 +4,7 @@
 #include "core/FormatMsg.h"
 #include "core/Settings.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/TrackStyleChange.h"
 #include "model/ObjectTexte.h"
 #include "platform/WindowFit.h"
 #include "tools/ToolDialogs.h"
@@ -435,10 +436,10 @@ void ShowGleisStilDialog(QWidget* owner, FormAnlageCore& core, QPointer<FGleisSt
 {
     RunCountingDialog(owner, form, core.Filename(), true, [&core](FGleisStil& dialog) {
         QObject::connect(&dialog, &FGleisStil::CountStyles, &dialog,
-                         [&core](StilCounters& counters) { core.CountTrackStyles(counters); });
+                         [&core](StilCounters& counters) { CountTrackStyles(core, counters); });
         QObject::connect(&dialog, &FGleisStil::ChangeStyle, &dialog,
                          [&core](qint16 systemId, qint16 stilOld, qint16 stilNew) {
-                             core.ChangeTrackStyle(systemId, stilOld, stilNew);
+                             ChangeTrackStyle(core, core.EditHost(), systemId, stilOld, stilNew);
                          });
     });
 }

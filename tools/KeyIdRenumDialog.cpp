@@ -2,6 +2,7 @@
 
 #include "app/DialogParts.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/KeyIdRenumber.h"
 #include "platform/WindowFit.h"
 #include "tools/OwnedDialog.h"
 #include "tools/ToolDialogs.h"
@@ -59,7 +60,7 @@ void FKeyIdRenum::Init(const std::string& filename) { txtAnlage_->SetPath(filena
 
 std::int16_t FKeyIdRenum::Order() const
 {
-    return rbOrder_[0]->isChecked() ? FormAnlageCore::kRenumSignaleZuerst : FormAnlageCore::kRenumWeichenZuerst;
+    return rbOrder_[0]->isChecked() ? kRenumSignaleZuerst : kRenumWeichenZuerst;
 }
 
 void FKeyIdRenum::CmdOkClick()
@@ -79,7 +80,7 @@ bool ShowKeyIdRenumDialog(QWidget* owner, FormAnlageCore& core, QPointer<FKeyIdR
     const OwnedDialog<FKeyIdRenum> dialog(new FKeyIdRenum(owner));
     bool done = false;
     QObject::connect(dialog.get(), &FKeyIdRenum::Renum, dialog.get(),
-                     [&core, &done](qint16 order) { done = core.RenumberKeyIds(order); });
+                     [&core, &done](qint16 order) { done = RenumberKeyIds(core, core.EditHost(), order); });
     const FormReference<FKeyIdRenum> reference(form, dialog.get());
     dialog->Init(core.Filename());
     if (show)

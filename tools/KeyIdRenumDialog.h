@@ -2,7 +2,7 @@
 // "Neu-Nummerierung Signale und Weichen": asks in which order the signals
 // and switches of the whole layout get their new key ids, and raises Renum
 // with it once on "OK"; the layout window carries the renumbering out
-// (FormAnlageCore::RenumberKeyIds) while the dialog is still open.
+// (RenumberKeyIds, layoutcore/ops/KeyIdRenumber.h) while the dialog is still open.
 
 #include <QDialog>
 #include <QPointer>

@@ -3,6 +3,7 @@
 #include "core/FormatMsg.h"
 #include "core/Settings.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/SignalContactDelete.h"
 #include "layoutcore/ops/SignalKontaktProcs.h"
 #include "platform/WindowFit.h"
 #include "tools/ToolDialogs.h"
@@ -158,10 +159,12 @@ void ShowSignalsDelDialog(QWidget* owner, FormAnlageCore& core, QPointer<FSignal
         [&core](FSignalsDel& dialog) {
             QObject::connect(&dialog, &FSignalsDel::CountSig, &dialog,
                              [&core](CStringPack& names, CEntryCounter& signalCount) {
-                                 core.CountSignals(names, signalCount);
+                                 CountSignals(core, core.EditHost(), names, signalCount);
                              });
             QObject::connect(&dialog, &FSignalsDel::DelSig, &dialog,
-                             [&core](const std::vector<std::string>& names) { core.DeleteSignals(names); });
+                             [&core](const std::vector<std::string>& names) {
+                                 DeleteSignals(core, core.EditHost(), names);
+                             });
         },
         [](FSignalsDel& dialog) {
             return dialog.SignalsUsed() < 1 ? FormatMsg("Sorry,%maber es gibt keine Signale an den selektierten Gleisen.")

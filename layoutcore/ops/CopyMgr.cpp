@@ -4,7 +4,7 @@
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
 #include "core/StringPack.h"
-#include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/document/LayoutDocument.h"
 #include "model/XmlIO.h"
 #include "scenery/ForAll.h"
 #include "scenery/Immobilie.h"
@@ -144,7 +144,7 @@ void CCopyMgr::SetClock(Clock clock) { clock_ = std::move(clock); }
 
 NodePtr CCopyMgr::Root() const { return root_; }
 
-bool CCopyMgr::Copy(FormAnlageCore& anlage, const CAnlage* source)
+bool CCopyMgr::Copy(CLayoutDocument& anlage, const CAnlage* source)
 {
     NewGroup(source);
     CopySkeleton(anlage);
@@ -179,7 +179,7 @@ void CCopyMgr::NewGroup(const CAnlage* source)
     hasCopy_ = true;
 }
 
-void CCopyMgr::CopySkeleton(FormAnlageCore& anlage)
+void CCopyMgr::CopySkeleton(CLayoutDocument& anlage)
 {
     for (const NodePtr& node : anlage.Gleissysteme()) {
         const auto* sys = dynamic_cast<const CNodeGleisSys*>(node.get());
@@ -202,7 +202,7 @@ void CCopyMgr::CopySkeleton(FormAnlageCore& anlage)
     }
 }
 
-void CCopyMgr::CollectTargets(FormAnlageCore& anlage)
+void CCopyMgr::CollectTargets(CLayoutDocument& anlage)
 {
     targets_ = std::make_unique<CopyTargets>();
     CProcKontaktInSel proc;
@@ -310,7 +310,7 @@ void CCopyMgr::Clear()
     targets_.reset();
 }
 
-bool CCopyMgr::Paste(FormAnlageCore&) { return true; }
+bool CCopyMgr::Paste(CLayoutDocument&) { return true; }
 
 bool CCopyMgr::SaveAs(const AskFileName& ask, const std::function<void(bool)>& busy)
 {

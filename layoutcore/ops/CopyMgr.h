@@ -37,7 +37,7 @@ namespace tavrik {
 
 class CNodeGleis;
 class CNodeGleisSys;
-class FormAnlageCore;
+class CLayoutDocument;
 
 // The contact targets kept in a group: each target once, in the order in
 // which contacts on the selected tracks first name it; only targets that a
@@ -88,15 +88,15 @@ public:
 
     bool HasCopy() const noexcept { return hasCopy_; }
 
-    // Builds a new group from the window's selection (the previous group is
+    // Builds a new group from the layout's selection (the previous group is
     // dropped first). `source` is the layout's document, whose processing
     // instructions, encoding and byte-order mark the group file takes over;
     // null for none. The layout is not changed. True.
-    bool Copy(FormAnlageCore& anlage, const CAnlage* source);
+    bool Copy(CLayoutDocument& anlage, const CAnlage* source);
     // Drops the group.
     void Clear();
     // Pasting a group into a layout: nothing yet. True.
-    bool Paste(FormAnlageCore& anlage);
+    bool Paste(CLayoutDocument& anlage);
     // Asks for a file name and writes the group there; nothing when the user
     // cancels. `busy` (may be empty) is told before and after the writing.
     // True when the file was written.
@@ -124,8 +124,8 @@ public:
 
 private:
     void NewGroup(const CAnlage* source);
-    void CopySkeleton(FormAnlageCore& anlage);
-    void CollectTargets(FormAnlageCore& anlage);
+    void CopySkeleton(CLayoutDocument& anlage);
+    void CollectTargets(CLayoutDocument& anlage);
     void CopyTrack(const CNodeGleis& track);
     void CopySubtree(const Node& node, Node& parent);
     NodePtr CloneNode(const Node& node);

@@ -1,6 +1,6 @@
 #include "layoutcore/ops/Docker.h"
 
-#include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/document/LayoutDocument.h"
 #include "track/Gleis.h"
 #include "track/GleisSys.h"
 

@@ -4,7 +4,7 @@
 // a free end in the track systems of those. Nothing is docked yet: the mode
 // only gathers, and ending it changes neither the layout nor the selection.
 //
-// PrepareDocking fills a docker from the window's selection; when no selected
+// PrepareDocking fills a docker from the layout's selection; when no selected
 // track can be docked the dialog is told so (IDockDialog::Fehler).
 
 #include "model/Node.h"
@@ -17,7 +17,7 @@
 namespace tavrik {
 
 class CNodeGleis;
-class FormAnlageCore;
+class CLayoutDocument;
 
 // What the docker needs of its dialog.
 class IDockDialog {
@@ -29,13 +29,13 @@ public:
 
 class CDocker {
 public:
-    // Keeps the window and its dialog (not owned; the dialog may be null).
-    void Init(FormAnlageCore& anlage, IDockDialog* dialog) noexcept
+    // Keeps the layout document and the dialog (not owned; the dialog may be null).
+    void Init(CLayoutDocument& anlage, IDockDialog* dialog) noexcept
     {
         anlage_ = &anlage;
         dialog_ = dialog;
     }
-    FormAnlageCore* Anlage() const noexcept { return anlage_; }
+    CLayoutDocument* Anlage() const noexcept { return anlage_; }
     IDockDialog* Dialog() const noexcept { return dialog_; }
 
     void AddSel(std::shared_ptr<CNodeGleis> track) { mGleiseSel.push_back(std::move(track)); }
@@ -50,14 +50,14 @@ public:
     std::vector<std::shared_ptr<CNodeGleis>> mGleiseUnsel;
 
 private:
-    FormAnlageCore* anlage_ = nullptr;
+    CLayoutDocument* anlage_ = nullptr;
     IDockDialog* dialog_ = nullptr;
 };
 
 // "Keins der ausgewählten Gleise (Strassen, ...) kann angedockt werden."
 extern const char* const kNothingDockable;
 
-// Fills the docker (initialised with the window) from the window's
+// Fills the docker (initialised with the document) from its
 // selection: the dockable selected tracks, then, when there are any, every
 // dockable track of their track systems; otherwise the dialog shows
 // kNothingDockable.

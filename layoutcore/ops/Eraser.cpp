@@ -3,8 +3,9 @@
 #include "core/Errors.h"
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
+#include "layoutcore/document/LayoutDocument.h"
 #include "layoutcore/ops/EraserProcs.h"
-#include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/SelectionDelete.h"
 #include "scenery/ForAll.h"
 #include "scenery/Immobilie.h"
 #include "scenery/TimeTable.h"
@@ -96,7 +97,7 @@ bool CEraser::CanDeleteTracks()
     for (auto pool = anlage_->Fuhrparks().begin(); !needed && pool != anlage_->Fuhrparks().end(); ++pool) {
         CIterZugverband it((*pool)->SubNodes());
         while (!needed && it.Next())
-            needed = it.Current()->ZugId() >= 0 && anlage_->StandsOnDeletableTrack(*it.Current());
+            needed = it.Current()->ZugId() >= 0 && StandsOnDeletableTrack(*anlage_, *it.Current());
     }
     return TimetableReadable(needed);
 }
@@ -314,14 +315,14 @@ bool CEraser::DeleteSelectedImmos()
                 const std::shared_ptr<CNodeImmobilie>& immo = it.Current();
                 if (!immo->isDeleteable()) continue;
                 // before the clear, which drops the moving parts
-                anlage_->RegKollektorsFromImmo(kollektorIds, *immo);
+                RegKollektorsFromImmo(kollektorIds, *immo);
                 if (immo->ImmoIdx() > 0) immoIdx.Add(immo->ImmoIdx());
                 MarkNodeForErase(immo, it.CurrentIndex());
             }
             if (positions_.Count() > 0) EraseNodes(*sammlung->SubNodes(), positions_);
             positions_.Clear();
         }
-        if (kollektorIds.Count() > 0) anlage_->EraseKollektors(kollektorIds);
+        if (kollektorIds.Count() > 0) EraseKollektors(*anlage_, kollektorIds);
         if (immoIdx.Count() > 0) EraseKontakteImmo(immoIdx);
     } catch (const std::exception& e) {
         ReportFailure("CEraser.DeleteSelectedImmos", "Löschen", "Immos", e);

@@ -2,7 +2,7 @@
 // CEraser: the one place that removes nodes from a layout together with
 // everything in the layout that depends on them, so that the file written
 // afterwards holds no reference to a deleted object. One eraser serves one
-// deletion action: make it, Init it with the layout window, call one or more
+// deletion action: make it, Init it with the layout document, call one or more
 // operations, drop it. It asks nothing and logs nothing; the question before a
 // deletion is the confirmation dialog's.
 //
@@ -15,8 +15,8 @@
 //                  of its signal entries; the timetable entries of its signal
 //                  entries' key ids; the targets that only its contacts aimed
 //                  at (CleanUpKontaktZiele). Its entry in the track index and
-//                  the signal data naming its key ids are the window's part
-//                  (FormAnlageCore::DeleteSelection).
+//                  the signal data naming its key ids are DeleteSelection's part
+//                  (ops/SelectionDelete.h).
 //   immovable      its collectors and those of its moving parts; the
 //                  immovable and crossing-switch contacts addressing its
 //                  ImmoIdx
@@ -46,7 +46,7 @@
 
 namespace tavrik {
 
-class FormAnlageCore;
+class CLayoutDocument;
 class CNodeGleis;
 class CNodeGleisSys;
 class CNodeWartender;
@@ -54,8 +54,8 @@ class CProcKontaktErase;
 
 class CEraser {
 public:
-    // Keeps the window. Must come before every other call.
-    void Init(FormAnlageCore& anlage) noexcept { anlage_ = &anlage; }
+    // Keeps the document. Must come before every other call.
+    void Init(CLayoutDocument& anlage) noexcept { anlage_ = &anlage; }
 
     // --- checks before anything changes -------------------------------------------------
     // Whether deleting the deletable tracks can go ahead. When it has to
@@ -147,7 +147,7 @@ private:
     // The error report of a deleting operation that failed midway.
     static void ReportFailure(const char* procName, const char* what, const char* objects, const std::exception& e);
 
-    FormAnlageCore* anlage_ = nullptr;
+    CLayoutDocument* anlage_ = nullptr;
 
     // --- working lists of one operation (emptied at its start and its end) ---
     // positions noted in the array in hand

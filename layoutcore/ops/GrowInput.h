@@ -9,7 +9,7 @@
 // out in 64 bits, so that no typed number can wrap around; what does not fit
 // the layout's 32-bit values is refused by the check.
 
-#include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/LayoutResize.h"
 
 #include <array>
 #include <cstdint>

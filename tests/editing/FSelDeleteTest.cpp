@@ -4,6 +4,7 @@
 #include "core/Files.h"
 #include "editing/DeleteConfirmation.h"
 #include "editing/FSelDelete.h"
+#include "layoutcore/ops/SelectionDelete.h"
 #include "scenery/Goods.h"
 #include "tests/layoutcore/EraserFixture.h"
 #include "track/Gleis.h"
@@ -235,5 +236,5 @@ TEST_F(SelDeleteTest, TheModalDialogOfTheSampleSelection)
     EXPECT_TRUE(ShowDeleteDialog(f.core, nullptr));
     EXPECT_FALSE(f.Track(1, 1));
     EXPECT_EQ(f.core.Fuhrparks().Count(), 1);
-    EXPECT_TRUE(f.core.ListTrainsOnTracks().empty());
+    EXPECT_TRUE(ListTrainsOnTracks(f.core).empty());
 }

@@ -13,6 +13,10 @@
 #include "core/Files.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "layoutcore/ops/GleisStilProcs.h"
+#include "layoutcore/ops/KeyIdRenumber.h"
+#include "layoutcore/ops/SelectionDelete.h"
+#include "layoutcore/ops/SignalContactDelete.h"
+#include "layoutcore/ops/TrackStyleChange.h"
 #include "model/XmlIO.h"
 #include "scenery/Immobilie.h"
 #include "tests/layoutcore/CoreFixture.h"
@@ -255,13 +259,13 @@ TEST_F(CollectorGroupMove, OperationsThatMoveNothingLeaveTheOtherFramelessTrackA
     };
     auto any = [](const CoreFixture&) { return true; };
     const std::vector<Case> cases{
-        {"track style", [](FormAnlageCore& c) { c.ChangeTrackStyle(1, 12, 20); }, true, styled(20)},
-        {"electrification", [](FormAnlageCore& c) { c.ChangeElectrification(1, 12, true); }, true,
+        {"track style", [](FormAnlageCore& c) { ChangeTrackStyle(c, c.EditHost(), 1, 12, 20); }, true, styled(20)},
+        {"electrification", [](FormAnlageCore& c) { ChangeElectrification(c, c.EditHost(), 1, 12, true); }, true,
          any},
-        {"signal deletion", [](FormAnlageCore& c) { c.DeleteSignals({""}); }, true, any},
-        {"contact deletion", [](FormAnlageCore& c) { c.DeleteContacts(CArrayOfLong{}); }, true, any},
-        {"key-id renumbering", [](FormAnlageCore& c) { c.RenumberKeyIds(1); }, true, any},
-        {"deletion", [](FormAnlageCore& c) { c.DeleteSelection(); }, false,
+        {"signal deletion", [](FormAnlageCore& c) { DeleteSignals(c, c.EditHost(), {""}); }, true, any},
+        {"contact deletion", [](FormAnlageCore& c) { DeleteContacts(c, c.EditHost(), CArrayOfLong{}); }, true, any},
+        {"key-id renumbering", [](FormAnlageCore& c) { RenumberKeyIds(c, c.EditHost(), 1); }, true, any},
+        {"deletion", [](FormAnlageCore& c) { DeleteSelection(c, c.EditHost()); }, false,
          [](const CoreFixture& g) { return !g.Track(1, 1) && !g.Track(1, 2); }},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 // check, key id 0, goods only, a failure midway).
 #include "core/Files.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/SelectionDelete.h"
 #include "model/XmlIO.h"
 #include "scenery/Goods.h"
 #include "scenery/Immobilie.h"
@@ -115,9 +116,9 @@ TEST(DeleteSelection, TheSampleLosesTwoTracksWithEverythingThatDependsOnThem)
     auto weiche = f.Track(1, 2), signalGleis = f.Track(1, 1);
     f.core.Selection().Add(weiche);
     f.core.Selection().Add(signalGleis);
-    EXPECT_EQ(f.core.ListTrainsOnTracks(), (std::vector<TrainOnTrack>{{1, "Personenzug"}}));
+    EXPECT_EQ(ListTrainsOnTracks(f.core), (std::vector<TrainOnTrack>{{1, "Personenzug"}}));
 
-    EXPECT_TRUE(f.core.DeleteSelection());
+    EXPECT_TRUE(DeleteSelection(f.core, f.core.EditHost()));
 
     // the expected file is the input with what should go taken out by hand
     EXPECT_EQ(CompareXml(ReadData("deletion/sample-after.anl3"), Written(f)), "");
@@ -151,7 +152,7 @@ TEST(DeleteSelection, ContactTargetsFollowTheirContacts)
         << f.platform.loadLog.Text();
     f.core.Selection().Add(f.Track(1, 1));
     f.core.Selection().Add(f.Track(1, 2));
-    ASSERT_TRUE(f.core.DeleteSelection());
+    ASSERT_TRUE(DeleteSelection(f.core, f.core.EditHost()));
 
     // only group 0 goes with the switch's target, in every track system
     EXPECT_EQ(Kontakte(*f.Track(1, 3)), (std::vector<std::string>{"256:12", "1:12", "1024:12"}));
@@ -190,9 +191,9 @@ TEST(DeleteSelection, TrainsOnDeletedTracksGoWithTheirRowsAndWaitingEntries)
     f.core.Selection().Add(f.Track(1, 1));
     f.core.Selection().Add(f.Track(0, 0));
     // the confirmation lists exactly the trains that go
-    EXPECT_EQ(f.core.ListTrainsOnTracks(), (std::vector<TrainOnTrack>{{1, "A"}, {1, "C"}, {1, "F"}}));
+    EXPECT_EQ(ListTrainsOnTracks(f.core), (std::vector<TrainOnTrack>{{1, "A"}, {1, "C"}, {1, "F"}}));
 
-    ASSERT_TRUE(f.core.DeleteSelection());
+    ASSERT_TRUE(DeleteSelection(f.core, f.core.EditHost()));
     EXPECT_EQ(Zuege(f, 1), (std::vector<std::string>{"B", "D", "E"}));
     EXPECT_EQ(Zuege(f, 2), std::vector<std::string>{});
     // train 5's two rows go; 6 stays (B), -1 is never looked up
@@ -224,7 +225,7 @@ TEST(DeleteSelection, ImmovablesTakeTheirCollectorsAndTheContactsAddressingThem)
         R"(<Immobile gsbname="\Bleibt.gsb" ImmoIdx="5">)" + FrameXml(0, 0) + "</Immobile></Gebaeudesammlung></Anlage>"))
         << f.platform.loadLog.Text();
     for (int i = 0; i < 3; ++i) f.core.Selection().Add(f.Immo(1, i));
-    ASSERT_TRUE(f.core.DeleteSelection());
+    ASSERT_TRUE(DeleteSelection(f.core, f.core.EditHost()));
 
     EXPECT_EQ(KontaktWerte(*f.Track(1, 1)), (std::vector<std::string>{"256=4", "768=0", "768=5", "768=0"}));
     EXPECT_FALSE(f.core.Kollektors().Exists("1"));
@@ -248,7 +249,7 @@ TEST(DeleteSelection, WithoutAnyCollectorTheContactsOfDeletedImmovablesStillGo)
                        FrameXml(0, 0) + "</Immobile></Gebaeudesammlung></Anlage>"))
         << f.platform.loadLog.Text();
     f.core.Selection().Add(f.Immo(4, 0));
-    EXPECT_TRUE(f.core.DeleteSelection());
+    EXPECT_TRUE(DeleteSelection(f.core, f.core.EditHost()));
     EXPECT_EQ(KontaktWerte(*f.Track(1, 1)), (std::vector<std::string>{"768=2"}));
     EXPECT_EQ(f.Immo(4, 0), nullptr);
     EXPECT_TRUE(f.platform.messages.shown.empty());
@@ -282,7 +283,7 @@ TEST(DeleteSelection, AMalformedTimetableThatWouldHaveToChangeRefusesTheWholeDel
         const std::string before = Written(f);
         const std::int32_t count = f.core.Selection().Count();
 
-        EXPECT_EQ(f.core.DeleteSelection(), !c.refused) << c.what;
+        EXPECT_EQ(DeleteSelection(f.core, f.core.EditHost()), !c.refused) << c.what;
         if (c.refused) {
             EXPECT_EQ(Written(f), before) << c.what;
             EXPECT_FALSE(f.core.IsChanged()) << c.what;
@@ -320,7 +321,7 @@ TEST(DeleteSelection, OnlyATrainWithAnIdOrASignalWithAKeyIdNeedsTheTimetable)
                            R"(</Fuhrpark><TimeTable TimeTableItems="kaputt"/></Anlage>)"))
             << f.platform.loadLog.Text();
         f.core.Selection().Add(f.Track(1, 1));
-        EXPECT_EQ(f.core.DeleteSelection(), !c.refused) << c.what;
+        EXPECT_EQ(DeleteSelection(f.core, f.core.EditHost()), !c.refused) << c.what;
         EXPECT_EQ(f.Track(1, 1) != nullptr, c.refused) << c.what;
         EXPECT_EQ(Zuege(f, 1).size(), c.refused && !c.zug.empty() ? 1u : 0u) << c.what;
         EXPECT_EQ(f.platform.messages.shown.size(), c.refused ? 1u : 0u) << c.what;
@@ -343,13 +344,13 @@ TEST(DeleteSelection, KeyIdZeroIsNoKeyId)
         << f.platform.loadLog.Text();
     f.core.Selection().Add(f.Track(1, 1));
     f.core.Selection().Add(f.Track(1, 2));
-    ASSERT_TRUE(f.core.DeleteSelection());
+    ASSERT_TRUE(DeleteSelection(f.core, f.core.EditHost()));
     EXPECT_EQ(Signals(f, 0), (std::vector<std::int32_t>{0, 6, 0}));
     EXPECT_EQ(f.Track(1, 3)->SignalData(), -6);
 
     // the entry with key id 6 takes its timetable entry and the signal data
     f.core.Selection().Add(f.Track(1, 4));
-    ASSERT_TRUE(f.core.DeleteSelection());
+    ASSERT_TRUE(DeleteSelection(f.core, f.core.EditHost()));
     EXPECT_EQ(Signals(f, 0), (std::vector<std::int32_t>{0, 0}));
     EXPECT_EQ(f.Track(1, 3)->SignalData(), 0);
 }
@@ -359,12 +360,12 @@ TEST(DeleteSelection, NothingSelectedChangesNothingAndGoodsAloneTouchNothingElse
     CoreFixture f;
     ASSERT_TRUE(f.Load(ReadData("sample.anl3"))) << f.platform.loadLog.Text();
     const std::string original = Written(f);
-    EXPECT_TRUE(f.core.DeleteSelection());
+    EXPECT_TRUE(DeleteSelection(f.core, f.core.EditHost()));
     EXPECT_FALSE(f.core.IsChanged());
     EXPECT_EQ(Written(f), original);
 
     f.core.Selection().Add(f.Good(1));
-    EXPECT_TRUE(f.core.DeleteSelection());
+    EXPECT_TRUE(DeleteSelection(f.core, f.core.EditHost()));
     EXPECT_TRUE(f.core.IsChanged());
     EXPECT_EQ(f.core.Selection().Count(), 0);
     EXPECT_EQ(f.core.LadeGueter()->Count(), 1);
@@ -388,7 +389,7 @@ TEST(DeleteSelection, AnErrorMidwayIsReportedAndLeavesTheSelectionAsItIs)
     f.core.Selection().Add(f.Track(1, 3));
     f.core.Selection().Add(f.Good(0));
 
-    EXPECT_FALSE(f.core.DeleteSelection());
+    EXPECT_FALSE(DeleteSelection(f.core, f.core.EditHost()));
     ASSERT_EQ(f.platform.messages.shown.size(), 1u);
     const std::string& text = f.platform.messages.shown[0].text;
     EXPECT_NE(text.find("Beim Löschen der Gleise ist ein Fehler aufgetreten!"), std::string::npos) << text;

@@ -1,7 +1,8 @@
 // The layout description: line ends between the file and the edit box, the
 // characters a layout file cannot carry, and storing a text.
-#include "layoutcore/ops/DescriptionText.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/DescriptionText.h"
+#include "layoutcore/ops/LayoutDescription.h"
 #include "model/XmlIO.h"
 #include "tests/layoutcore/CoreFixture.h"
 
@@ -66,9 +67,9 @@ TEST(Description, StoredTextIsWrittenInTheFilesEncodingAndReadsBack)
     CoreFixture f;
     ASSERT_TRUE(f.Load("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Anlage><Beschreibung>alt</Beschreibung></Anlage>"))
         << f.platform.loadLog.Text();
-    ASSERT_TRUE(f.core.HasDescription());
-    EXPECT_EQ(f.core.Description(), "alt");
-    f.core.SetDescription("Preis: 5 €\nZeile 2");
+    ASSERT_TRUE(HasDescription(f.core));
+    EXPECT_EQ(Description(f.core), "alt");
+    SetDescription(f.core, f.core.EditHost(), "Preis: 5 €\nZeile 2");
     EXPECT_TRUE(f.core.IsChanged());
 
     std::string bytes, why;
@@ -76,12 +77,12 @@ TEST(Description, StoredTextIsWrittenInTheFilesEncodingAndReadsBack)
     EXPECT_NE(bytes.find("Preis: 5 &#8364;\nZeile 2"), std::string::npos) << bytes;
     CoreFixture again;
     ASSERT_TRUE(again.Load(bytes)) << again.platform.loadLog.Text();
-    EXPECT_EQ(again.core.Description(), "Preis: 5 €\nZeile 2");
+    EXPECT_EQ(Description(again.core), "Preis: 5 €\nZeile 2");
 
     CoreFixture none;
     ASSERT_TRUE(none.Load("<Anlage/>"));
-    EXPECT_FALSE(none.core.HasDescription());
-    none.core.SetDescription("x");
+    EXPECT_FALSE(HasDescription(none.core));
+    SetDescription(none.core, none.core.EditHost(), "x");
     EXPECT_FALSE(none.core.IsChanged());
 }
 

@@ -3,6 +3,7 @@
 // signal entries by name, and the tracks' signal data and collectors.
 #include "layoutcore/ops/Eraser.h"
 #include "layoutcore/ops/EraserProcs.h"
+#include "layoutcore/ops/SelectionDelete.h"
 #include "scenery/ForAll.h"
 #include "scenery/TimeTable.h"
 #include "tests/layoutcore/EraserFixture.h"
@@ -121,7 +122,7 @@ TEST(Eraser, SignalDataIsClearedOrRenumberedByTheAbsoluteKeyId)
     ChainProcs({gleise, visitor});
     EXPECT_FALSE(ForAll().Gleissysteme(f.core.Gleissysteme(), *gleise));
     EXPECT_EQ(f.Track(1, 1)->SignalData(), -4);
-    f.core.GleiseAdjustSignalData(Ids({4}));
+    GleiseAdjustSignalData(f.core, Ids({4}));
     EXPECT_EQ(f.Track(1, 1)->SignalData(), 0);
     EXPECT_EQ(f.Track(1, 2)->SignalData(), 5);
     EXPECT_EQ(f.Track(3, 1)->SignalData(), 0);
@@ -213,7 +214,7 @@ TEST(Eraser, TracksForgetOnlyTheListedCollectors)
     ASSERT_TRUE(f.Load("<Anlage>" + System(1, Gleis(1) + Gleis(2) + Gleis(3)) + "</Anlage>")) << f.platform.loadLog.Text();
     f.Track(1, 1)->SetKollektor(4);
     f.Track(1, 2)->SetKollektor(5);
-    f.core.ClearGleisKollektors(Ids({4, 0}));
+    ClearGleisKollektors(f.core, Ids({4, 0}));
     EXPECT_EQ(f.Track(1, 1)->Kollektor(), 0);
     EXPECT_EQ(f.Track(1, 2)->Kollektor(), 5);
     EXPECT_EQ(f.Track(1, 3)->Kollektor(), 0);

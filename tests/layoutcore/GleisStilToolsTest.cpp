@@ -3,6 +3,7 @@
 // electrification bit, and what the saved file then holds.
 #include "layoutcore/FormAnlageCore.h"
 #include "layoutcore/ops/GleisStilProcs.h"
+#include "layoutcore/ops/TrackStyleChange.h"
 #include "model/XmlIO.h"
 #include "scenery/ForAll.h"
 #include "tests/layoutcore/CoreFixture.h"
@@ -43,7 +44,7 @@ TEST_F(GleisStilToolsTest, StylesAreCountedPerSystemForTheSelectedTracksOnly)
 {
     LoadStyleLayout();
     StilCounters counters;
-    f.core.CountTrackStyles(counters);
+    CountTrackStyles(f.core, counters);
     EXPECT_EQ(Contents(counters[0]), (Pairs{{-1, 3}, {12, 2}, {-2, 1}}));
     EXPECT_EQ(Contents(counters[1]), (Pairs{{12, 1}}));
     // the track of system 7 belongs to no counter
@@ -56,25 +57,25 @@ TEST_F(GleisStilToolsTest, ReplacingTheUnstyledTracksGivesExactlyThemTheStyleAsT
 {
     LoadStyleLayout();
     ASSERT_EQ(Saved(f.core), StyleLayout());
-    f.core.ChangeTrackStyle(1, -1, 34);
+    ChangeTrackStyle(f.core, f.core.EditHost(), 1, -1, 34);
     EXPECT_TRUE(f.core.IsChanged());
     EXPECT_EQ(Saved(f.core), StyleLayout(" stil=\"34\""));
     StilCounters counters;
-    f.core.CountTrackStyles(counters);
+    CountTrackStyles(f.core, counters);
     EXPECT_EQ(Contents(counters[0]), (Pairs{{34, 3}, {12, 2}, {-2, 1}}));
 }
 
 TEST_F(GleisStilToolsTest, OnlyTheTracksOfTheGivenSystemAndStyleChange)
 {
     LoadStyleLayout();
-    f.core.ChangeTrackStyle(1, 12, 20);
+    ChangeTrackStyle(f.core, f.core.EditHost(), 1, 12, 20);
     EXPECT_EQ(f.Track(1, 4)->Stil(), 20);
     EXPECT_EQ(f.Track(1, 5)->Stil(), 20);
     EXPECT_EQ(f.Track(1, 7)->Stil(), 12) << "not selected";
     EXPECT_EQ(f.Track(2, 1)->Stil(), 12) << "another system";
     EXPECT_EQ(f.Track(1, 1)->Stil(), -1);
     // a new style from another system's catalogue still acts on the system given
-    f.core.ChangeTrackStyle(2, 12, 300);
+    ChangeTrackStyle(f.core, f.core.EditHost(), 2, 12, 300);
     EXPECT_EQ(f.Track(2, 1)->Stil(), 300);
     EXPECT_EQ(f.Track(1, 4)->Stil(), 20);
 }
@@ -96,8 +97,8 @@ TEST(GleisStilReplacementTest, PairsThatAreNoReplacementChangeNoTrackButStillMar
         for (auto [system, id] : {std::pair{1, 1}, {1, 4}, {1, 6}, {7, 1}})
             fixture.core.Selection().Add(fixture.Track(system, id));
         const std::string before = Saved(fixture.core);
-        fixture.core.ChangeTrackStyle(static_cast<std::int16_t>(c.system), static_cast<std::int16_t>(c.stilOld),
-                                               static_cast<std::int16_t>(c.stilNew));
+        ChangeTrackStyle(fixture.core, fixture.core.EditHost(), static_cast<std::int16_t>(c.system),
+                         static_cast<std::int16_t>(c.stilOld), static_cast<std::int16_t>(c.stilNew));
         EXPECT_EQ(Saved(fixture.core) != before, c.changes) << c.system << ": " << c.stilOld << " -> " << c.stilNew;
         EXPECT_TRUE(fixture.core.IsChanged()) << c.system << ": " << c.stilOld << " -> " << c.stilNew;
         EXPECT_EQ(fixture.Track(1, 6)->Stil(), -2) << "a moving track keeps its style";
@@ -131,7 +132,7 @@ TEST_F(GleisElektroToolsTest, EveryStyleIsCountedUnderTwoKeysAlsoBeyondSixteenBi
 {
     LoadElektroLayout();
     StilCounters counters;
-    f.core.CountElectrification(counters);
+    CountElectrification(f.core, counters);
     EXPECT_EQ(Contents(counters[0]), (Pairs{{24, 5}, {25, 2}, {-2, 1}, {-1, 1}, {40000, 2}, {40001, 1}}));
     EXPECT_EQ(Contents(counters[1]), (Pairs{{24, 1}}));
     EXPECT_FALSE(f.core.IsChanged());
@@ -141,17 +142,17 @@ TEST_F(GleisElektroToolsTest, ElectrifyingAndFreeingAStyleKeepsTheOtherBitsAndAd
 {
     LoadElektroLayout();
     ASSERT_EQ(Saved(f.core), ElektroLayout());
-    f.core.ChangeElectrification(1, 12, true);
+    ChangeElectrification(f.core, f.core.EditHost(), 1, 12, true);
     EXPECT_TRUE(f.core.IsChanged());
     EXPECT_EQ(Saved(f.core), ElektroLayout(" data=\"1\"", " data=\"1\"", " data=\"7\"", " data=\"1\"", " data=\"1\""));
     StilCounters counters;
-    f.core.CountElectrification(counters);
+    CountElectrification(f.core, counters);
     EXPECT_EQ(Counts(counters[0], 12), std::pair(5, 5));
 
-    f.core.ChangeElectrification(1, 12, false);
+    ChangeElectrification(f.core, f.core.EditHost(), 1, 12, false);
     EXPECT_EQ(Saved(f.core), ElektroLayout(" data=\"0\"", " data=\"0\"", " data=\"6\"", " data=\"0\"", " data=\"0\""));
     StilCounters after;
-    f.core.CountElectrification(after);
+    CountElectrification(f.core, after);
     EXPECT_EQ(Counts(after[0], 12), std::pair(5, 0));
     // the same style in system 2 and the unselected track stay as they were
     EXPECT_EQ(Counts(after[1], 12), std::pair(1, 0));
@@ -163,8 +164,8 @@ TEST_F(GleisElektroToolsTest, TracksWithoutACatalogueStyleAreNeverElectrifiedOrF
     LoadElektroLayout();
     const std::string before = Saved(f.core);
     for (std::int16_t stil : {-1, -2}) {
-        f.core.ChangeElectrification(1, stil, true);
-        f.core.ChangeElectrification(1, stil, false);
+        ChangeElectrification(f.core, f.core.EditHost(), 1, stil, true);
+        ChangeElectrification(f.core, f.core.EditHost(), 1, stil, false);
     }
     EXPECT_EQ(Saved(f.core), before);
     EXPECT_TRUE(f.core.IsChanged());
@@ -178,7 +179,7 @@ TEST_F(GleisElektroToolsTest, AStyleBeyondSixteenBitKeysIsElectrifiedLikeAnyOthe
     EXPECT_EQ(proc.Changed(), 1);
     EXPECT_EQ(f.Track(1, 8)->Data(), 1);
     StilCounters counters;
-    f.core.CountElectrification(counters);
+    CountElectrification(f.core, counters);
     EXPECT_EQ(Counts(counters[0], 20000), std::pair(2, 2));
 }
 

@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "layoutcore/ops/KeyIdProcs.h"
+#include "layoutcore/ops/KeyIdRenumber.h"
 #include "model/XmlIO.h"
 #include "scenery/TimeTable.h"
 #include "tests/layoutcore/EraserFixture.h"
@@ -110,8 +111,8 @@ struct Expected {
 std::string OrderName(std::int16_t order)
 {
     switch (order) {
-    case FormAnlageCore::kRenumSignaleZuerst: return "SignaleZuerst";
-    case FormAnlageCore::kRenumWeichenZuerst: return "WeichenZuerst";
+    case kRenumSignaleZuerst: return "SignaleZuerst";
+    case kRenumWeichenZuerst: return "WeichenZuerst";
     default: return "Order" + std::to_string(order);
     }
 }
@@ -127,7 +128,7 @@ TEST_P(KeyIdRenum, EveryHolderFollowsInTheChosenOrder)
     const Expected& e = GetParam();
     CoreFixture f;
     ASSERT_TRUE(f.Load(kExample)) << f.platform.loadLog.Text();
-    ASSERT_TRUE(f.core.RenumberKeyIds(e.order));
+    ASSERT_TRUE(RenumberKeyIds(f.core, f.core.EditHost(), e.order));
 
     EXPECT_EQ(MeldungIds(f), e.meldungen);
     EXPECT_EQ((std::vector<std::int32_t>{f.Track(1, 3)->KeyId(), f.Track(1, 4)->KeyId()}), e.weichen);
@@ -154,9 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
     BothOrders, KeyIdRenum,
     ::testing::Values(
         // signals first: 40 -> 1, 12 -> 2, then switch 7 -> 3, switch 12 shares 2
-        Expected{FormAnlageCore::kRenumSignaleZuerst, {1, 2, 1}, {3, 2}, {"5:2", "0:1", "0:0"}, {-1, 2, 0}, {1, 3, 2}},
+        Expected{kRenumSignaleZuerst, {1, 2, 1}, {3, 2}, {"5:2", "0:1", "0:0"}, {-1, 2, 0}, {1, 3, 2}},
         // switches first: 7 -> 1, 12 -> 2, then signal 40 -> 3, signal 12 shares 2
-        Expected{FormAnlageCore::kRenumWeichenZuerst, {3, 2, 3}, {1, 2}, {"5:2", "0:3", "0:0"}, {-3, 2, 0}, {3, 1, 2}}),
+        Expected{kRenumWeichenZuerst, {3, 2, 3}, {1, 2}, {"5:2", "0:3", "0:0"}, {-3, 2, 0}, {3, 1, 2}}),
     [](const ::testing::TestParamInfo<Expected>& info) { return OrderName(info.param.order); });
 
 // After a renumbering every reference names an id that a signal or switch
@@ -170,11 +171,11 @@ TEST(KeyIdRenumReferences, EveryReferencePointsToAnExistingId)
         System(1, Gleis(1, Meldung("A", 3, -1) + KeyKontakt(0, 0, 2), "SignalData=\"-1\"") +
                       Gleis(2, Meldung("B", 1, -1) + KeyKontakt(0, 7, 3), "Key_Id=\"2\" SignalData=\"2\"")) +
         System(2, Gleis(1, KeyKontakt(0, 0, 1), "Key_Id=\"3\" SignalData=\"-3\"")) + "</Anlage>";
-    for (const std::int16_t order : {FormAnlageCore::kRenumSignaleZuerst, FormAnlageCore::kRenumWeichenZuerst}) {
+    for (const std::int16_t order : {kRenumSignaleZuerst, kRenumWeichenZuerst}) {
         SCOPED_TRACE(order);
         CoreFixture f;
         ASSERT_TRUE(f.Load(xml)) << f.platform.loadLog.Text();
-        ASSERT_TRUE(f.core.RenumberKeyIds(order));
+        ASSERT_TRUE(RenumberKeyIds(f.core, f.core.EditHost(), order));
         CoreFixture again;
         ASSERT_TRUE(again.Load(Written(f))) << again.platform.loadLog.Text();
 
@@ -215,7 +216,7 @@ TEST(KeyIdRenumSwitches, TheTimetableFollowsSwitchesAlone)
     ASSERT_TRUE(f.Load("<Anlage>" + Fahrplan({5, 9}) +
                        System(1, Gleis(1, {}, "Key_Id=\"9\"") + Gleis(2, {}, "Key_Id=\"5\"")) + "</Anlage>"))
         << f.platform.loadLog.Text();
-    ASSERT_TRUE(f.core.RenumberKeyIds(FormAnlageCore::kRenumSignaleZuerst));
+    ASSERT_TRUE(RenumberKeyIds(f.core, f.core.EditHost(), kRenumSignaleZuerst));
     EXPECT_EQ(f.Track(1, 1)->KeyId(), 1);
     EXPECT_EQ(f.Track(1, 2)->KeyId(), 2);
     EXPECT_EQ(FahrplanSignale(f), (std::vector<std::int32_t>{2, 1}));
@@ -233,7 +234,7 @@ TEST(KeyIdRenumUntouched, NoneZeroAndUnknownIdsStayAsTheyAre)
                                           "Key_Id=\"0\" SignalData=\"-99\"")) +
                        "</Anlage>"))
         << f.platform.loadLog.Text();
-    ASSERT_TRUE(f.core.RenumberKeyIds(FormAnlageCore::kRenumWeichenZuerst));
+    ASSERT_TRUE(RenumberKeyIds(f.core, f.core.EditHost(), kRenumWeichenZuerst));
     EXPECT_EQ(MeldungIds(f), (std::vector<std::int32_t>{-1, 0, 1}));
     EXPECT_EQ(f.Track(1, 1)->KeyId(), 0);
     EXPECT_EQ(f.Track(1, 1)->SignalData(), -99);
@@ -245,7 +246,7 @@ TEST(KeyIdRenumUntouched, NoneZeroAndUnknownIdsStayAsTheyAre)
     CoreFixture empty;
     ASSERT_TRUE(empty.Load("<Anlage>" + System(1, Gleis(1)) + "</Anlage>"));
     const std::string before = Written(empty);
-    ASSERT_TRUE(empty.core.RenumberKeyIds(FormAnlageCore::kRenumSignaleZuerst));
+    ASSERT_TRUE(RenumberKeyIds(empty.core, empty.core.EditHost(), kRenumSignaleZuerst));
     EXPECT_TRUE(empty.core.IsChanged());
     EXPECT_EQ(Written(empty), before);
 }
@@ -260,7 +261,7 @@ TEST(KeyIdRenumRefused, AnUnreadableTimetableRefusesAndNothingChanges)
                        "</Anlage>"))
         << f.platform.loadLog.Text();
     const std::string before = Written(f);
-    EXPECT_FALSE(f.core.RenumberKeyIds(FormAnlageCore::kRenumSignaleZuerst));
+    EXPECT_FALSE(RenumberKeyIds(f.core, f.core.EditHost(), kRenumSignaleZuerst));
     EXPECT_EQ(Written(f), before);
     EXPECT_FALSE(f.core.IsChanged());
     ASSERT_EQ(f.platform.messages.shown.size(), 1u);
@@ -284,7 +285,7 @@ TEST(KeyIdRenumRefused, AContactThatWouldNeedAKeyIdAbove65535RefusesAndNothingCh
                        "</Anlage>"))
         << f.platform.loadLog.Text();
     const std::string before = Written(f);
-    EXPECT_FALSE(f.core.RenumberKeyIds(FormAnlageCore::kRenumSignaleZuerst));
+    EXPECT_FALSE(RenumberKeyIds(f.core, f.core.EditHost(), kRenumSignaleZuerst));
     EXPECT_EQ(Written(f), before);
     EXPECT_FALSE(f.core.IsChanged());
     ASSERT_EQ(f.platform.messages.shown.size(), 1u);
@@ -297,7 +298,7 @@ TEST(KeyIdRenumRefused, AContactThatWouldNeedAKeyIdAbove65535RefusesAndNothingCh
     CoreFixture g;
     ASSERT_TRUE(g.Load("<Anlage>" + System(1, Gleis(1, meldungen + KeyKontakt(0, 3, 7), "Key_Id=\"6\"")) +
                        "</Anlage>"));
-    EXPECT_TRUE(g.core.RenumberKeyIds(FormAnlageCore::kRenumWeichenZuerst));
+    EXPECT_TRUE(RenumberKeyIds(g.core, g.core.EditHost(), kRenumWeichenZuerst));
     EXPECT_EQ(g.Track(1, 1)->KeyId(), 1);
     EXPECT_EQ(KontaktKeys(g), (std::vector<std::string>{"3:7"}));
 }

@@ -6,6 +6,7 @@
 // per element kind, an object whose frame holds one has no known position,
 // and nothing is computed from such a length.
 #include "layoutcore/ops/CopyMgr.h"
+#include "layoutcore/ops/LayoutResize.h"
 #include "model/XmlIO.h"
 #include "scenery/Immobilie.h"
 #include "scenery/LayoutSettings.h"
@@ -153,8 +154,8 @@ TEST_F(NonFinite, AFrameWithSuchANumberGivesNoPositionAndNothingMovesIt)
     }
     // the others move, on the plan and when the layout grows
     f.Track(1, 2)->Move(100, 50, 0);
-    f.core.MovePosAll(*f.core.AnlageDoc()->RootNode(), 10, 20);
-    EXPECT_EQ(f.core.CountUnmovable(*f.core.AnlageDoc()->RootNode()), 3);  // track, immovable, weather point
+    MovePosAll(*f.core.AnlageDoc()->RootNode(), 10, 20);
+    EXPECT_EQ(CountUnmovable(*f.core.AnlageDoc()->RootNode()), 3);  // track, immovable, weather point
 
     std::string expected = kLayout;
     for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{

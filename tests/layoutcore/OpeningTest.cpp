@@ -3,6 +3,7 @@
 
 #include "core/Settings.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/TrackObjectRelease.h"
 #include "model/XmlIO.h"
 #include "scenery/Immobilie.h"
 #include "tests/layoutcore/BmpFixture.h"
@@ -418,7 +419,7 @@ TEST_F(KollektorLinkTest, MovingTracksAreMarkedInMemoryOnly)
 
 TEST_F(KollektorLinkTest, ReleasedMovingTracksGetTheDefaultStyleWritten)
 {
-    f.core.SetBewegGleisStil(*immo, CNodeGleis::kStilBewegGleis);
+    SetBewegGleisStil(f.core, *immo, CNodeGleis::kStilBewegGleis);
     EXPECT_EQ(f.Track(1, 11)->Stil(), 34);
     EXPECT_EQ(f.Track(1, 12)->Stil(), 34);
     EXPECT_EQ(f.Track(1, 13)->Stil(), 5);
@@ -430,13 +431,13 @@ TEST(DefaultGleisStil, DependsOnTheTrackSystemAndTheTrackStyleFolder)
 {
     const bool saved = Startup().gbNoGleisstile;
     Startup().gbNoGleisstile = false;
-    EXPECT_EQ(FormAnlageCore::DefaultGleisStil(1), 34);
-    EXPECT_EQ(FormAnlageCore::DefaultGleisStil(2), 35);
-    EXPECT_EQ(FormAnlageCore::DefaultGleisStil(3), 36);
-    EXPECT_EQ(FormAnlageCore::DefaultGleisStil(4), 17);
-    EXPECT_EQ(FormAnlageCore::DefaultGleisStil(0), 17);
+    EXPECT_EQ(DefaultGleisStil(1), 34);
+    EXPECT_EQ(DefaultGleisStil(2), 35);
+    EXPECT_EQ(DefaultGleisStil(3), 36);
+    EXPECT_EQ(DefaultGleisStil(4), 17);
+    EXPECT_EQ(DefaultGleisStil(0), 17);
     Startup().gbNoGleisstile = true;
-    for (std::int16_t s = 0; s <= 4; ++s) EXPECT_EQ(FormAnlageCore::DefaultGleisStil(s), 17);
+    for (std::int16_t s = 0; s <= 4; ++s) EXPECT_EQ(DefaultGleisStil(s), 17);
     Startup().gbNoGleisstile = saved;
 }
 

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "layoutcore/ops/GleisObjekte.h"
+#include "layoutcore/ops/TrackObjectRelease.h"
 #include "model/XmlIO.h"
 #include "scenery/Immobilie.h"
 #include "tests/layoutcore/EraserFixture.h"
@@ -96,7 +97,7 @@ TEST(ReleaseTrackObjects, TickedModelsJoinCollection4WithoutTheirCollectors)
     const auto lok = f.Immo(1, 0);
 
     CGleisObjekte objects;
-    f.core.CollectGleisObjekte(objects);
+    CollectGleisObjekte(f.core, objects);
     // the track object in collection 5 is not offered; both models have
     // moving track, so neither starts ticked
     ASSERT_EQ(objects.Count(), 2);
@@ -107,7 +108,7 @@ TEST(ReleaseTrackObjects, TickedModelsJoinCollection4WithoutTheirCollectors)
     EXPECT_FALSE(objects.Selected(2));
     objects.SetSelected(1, true);
 
-    ASSERT_TRUE(f.core.DetachTrackObjects(objects));
+    ASSERT_TRUE(DetachTrackObjects(f.core, f.core.EditHost(), objects));
 
     // the file: the engine shed last in collection 4, without "kollektorID"
     // and its moving part; its collectors gone; its unstyled moving track with
@@ -153,9 +154,9 @@ TEST(ReleaseTrackObjects, NothingTickedChangesNothing)
     f.core.Selection().Add(f.Immo(1, 1));
     const std::string before = Written(f);
     CGleisObjekte objects;
-    f.core.CollectGleisObjekte(objects);
+    CollectGleisObjekte(f.core, objects);
     objects.Add(kLok, true);  // ticked, but the engine shed is not selected
-    ASSERT_TRUE(f.core.DetachTrackObjects(objects));
+    ASSERT_TRUE(DetachTrackObjects(f.core, f.core.EditHost(), objects));
     EXPECT_EQ(Written(f), before);
     EXPECT_FALSE(f.core.IsChanged());
 }
@@ -170,12 +171,12 @@ TEST(ReleaseTrackObjects, WithoutCollection4NothingChanges)
     LinkTracks(f);
     SelectAllImmos(f);
     CGleisObjekte objects;
-    f.core.CollectGleisObjekte(objects);
+    CollectGleisObjekte(f.core, objects);
     objects.SetSelected(1, true);
     objects.SetSelected(2, true);
     const std::string before = Written(f);
 
-    EXPECT_FALSE(f.core.DetachTrackObjects(objects));
+    EXPECT_FALSE(DetachTrackObjects(f.core, f.core.EditHost(), objects));
     EXPECT_EQ(Written(f), before);
     EXPECT_FALSE(f.core.IsChanged());
     EXPECT_EQ(f.Track(1, 11)->Kollektor(), 2);
@@ -204,7 +205,7 @@ TEST(ReleaseTrackObjects, ModelsAreCountedAndTheFirstObjectMetDecidesTheTick)
     f.core.Selection().Remove(f.Immo(1, 3));  // the fourth engine shed is not selected
 
     CGleisObjekte objects;
-    f.core.CollectGleisObjekte(objects);
+    CollectGleisObjekte(f.core, objects);
     ASSERT_EQ(objects.Count(), 3);
     EXPECT_EQ(objects.Filename(1), kLok);
     EXPECT_EQ(objects.FileCount(1), 3);
@@ -225,10 +226,10 @@ TEST(ReleaseTrackObjects, WithoutTrackStylesTheDefaultStyleIs17)
     ASSERT_TRUE(f.Load(kBefore)) << f.platform.loadLog.Text();
     SelectAllImmos(f);
     CGleisObjekte objects;
-    f.core.CollectGleisObjekte(objects);
+    CollectGleisObjekte(f.core, objects);
     objects.SetSelected(1, true);
     Startup().gbNoGleisstile = true;
-    const bool released = f.core.DetachTrackObjects(objects);
+    const bool released = DetachTrackObjects(f.core, f.core.EditHost(), objects);
     Startup().gbNoGleisstile = false;
     ASSERT_TRUE(released);
     EXPECT_EQ(f.Track(1, 11)->Stil(), 17);

@@ -2,6 +2,7 @@
 // track-carrying count, cutting connections at the selection's border, taking
 // deleted objects out, the bounding box of a dragged selection, and drawing.
 #include "layoutcore/document/Selection.h"
+#include "layoutcore/ops/SelectionDelete.h"
 #include "model/Options.h"
 #include "scenery/ForAll.h"
 #include "scenery/Goods.h"
@@ -261,7 +262,7 @@ TEST_F(SelectionTest, TheViewHearsEachChangeOfEmptinessOnceWhateverMadeIt)
     // the deletion of the window, and the release
     told.clear();
     sel.Add(f.Track(2, 1));
-    EXPECT_TRUE(f.core.DeleteSelection());
+    EXPECT_TRUE(DeleteSelection(f.core, f.core.EditHost()));
     EXPECT_EQ(told, (std::vector<bool>{false, true})) << "DeleteSelection";
     sel.Add(f.Immo(4, 0));
     f.core.Unload();

@@ -3,6 +3,7 @@
 // and the look-up of installed signal models.
 #include "core/Files.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/SignalContactDelete.h"
 #include "layoutcore/ops/SignalKontaktProcs.h"
 #include "scenery/TimeTable.h"
 #include "tests/layoutcore/GleisToolLayouts.h"
@@ -63,7 +64,7 @@ TEST_F(SignalDeletion, CountsTheEntriesOfTheSelectedTracksByExactName)
 {
     CStringPack pool;
     CEntryCounter counter;
-    f.core.CountSignals(pool, counter);
+    CountSignals(f.core, f.core.EditHost(), pool, counter);
     // the unselected track's "A" is not counted; a name's pool index is its place in the counter
     EXPECT_EQ(Counted(pool, counter), (std::vector<std::string>{"A:3", ":1", "Ks:1"}));
     for (std::int32_t pos = 1; pos <= counter.Count(); ++pos) EXPECT_EQ(counter.Key(pos), pos);
@@ -77,18 +78,18 @@ TEST_F(SignalDeletion, CountingRedrawsThePlanOnlyWhileSignalMarkersAreShown)
     CStringPack pool;
     CEntryCounter counter;
     f.core.Painter().SetWithSignals(false);
-    f.core.CountSignals(pool, counter);
+    CountSignals(f.core, f.core.EditHost(), pool, counter);
     EXPECT_EQ(f.view.Count("redraw"), before);
     f.core.Painter().SetWithSignals(true);
     CStringPack again;
     counter.Clear();
-    f.core.CountSignals(again, counter);
+    CountSignals(f.core, f.core.EditHost(), again, counter);
     EXPECT_EQ(f.view.Count("redraw"), before + 1);
 }
 
 TEST_F(SignalDeletion, ANameGoesFromTheSelectedTracksWithItsContactsTimetableEntriesAndSignalData)
 {
-    ASSERT_TRUE(f.core.DeleteSignals({"A"}));
+    ASSERT_TRUE(DeleteSignals(f.core, f.core.EditHost(), {"A"}));
     EXPECT_TRUE(f.core.IsChanged());
     EXPECT_EQ(SignalNames(*f.Track(1, 1)), (std::vector<std::string>{""}));
     EXPECT_EQ(SignalNames(*f.Track(1, 2)), (std::vector<std::string>{"Ks"}));
@@ -105,7 +106,7 @@ TEST_F(SignalDeletion, ANameGoesFromTheSelectedTracksWithItsContactsTimetableEnt
 TEST_F(SignalDeletion, TheUnnamedEntryWithKeyIdZeroLeavesTheEntriesWithoutSignalAlone)
 {
     f.Track(1, 5)->SetSignalData(0);
-    ASSERT_TRUE(f.core.DeleteSignals({""}));
+    ASSERT_TRUE(DeleteSignals(f.core, f.core.EditHost(), {""}));
     EXPECT_EQ(SignalNames(*f.Track(1, 1)), (std::vector<std::string>{"A", "A"}));
     EXPECT_EQ(TimetableSignals(f.core), (std::vector<std::int32_t>{3, 0, 6, 4}));
     EXPECT_EQ(f.Track(1, 4)->SignalData(), 3);
@@ -115,7 +116,7 @@ TEST_F(SignalDeletion, TheUnnamedEntryWithKeyIdZeroLeavesTheEntriesWithoutSignal
 TEST_F(SignalDeletion, NamesThatMatchNothingStillMarkTheLayoutChanged)
 {
     const std::string before = Saved(f.core);
-    ASSERT_TRUE(f.core.DeleteSignals({"a", "A "}));
+    ASSERT_TRUE(DeleteSignals(f.core, f.core.EditHost(), {"a", "A "}));
     EXPECT_TRUE(f.core.IsChanged());
     EXPECT_EQ(Saved(f.core), before);
 }
@@ -124,7 +125,7 @@ TEST_F(SignalDeletion, WithoutASelectedTrackNothingHappens)
 {
     f.core.Selection().Clear();
     const std::string before = Saved(f.core);
-    EXPECT_TRUE(f.core.DeleteSignals({"A"}));
+    EXPECT_TRUE(DeleteSignals(f.core, f.core.EditHost(), {"A"}));
     EXPECT_FALSE(f.core.IsChanged());
     EXPECT_EQ(Saved(f.core), before);
 }
@@ -139,13 +140,13 @@ TEST(SignalDeletionRefused, AMalformedTimetableRefusesBeforeAnythingChanges)
     ASSERT_TRUE(f.Load(SignalLayout(broken))) << f.platform.loadLog.Text();
     f.core.Selection().Add(f.Track(1, 1));
     const std::string before = Saved(f.core);
-    EXPECT_FALSE(f.core.DeleteSignals({"A"}));
+    EXPECT_FALSE(DeleteSignals(f.core, f.core.EditHost(), {"A"}));
     EXPECT_FALSE(f.core.IsChanged());
     EXPECT_EQ(Saved(f.core), before);
     ASSERT_EQ(f.platform.messages.shown.size(), 1u);
     EXPECT_NE(f.platform.messages.shown[0].text.find("Es wurde nichts gelöscht."), std::string::npos);
     // an entry without key id needs no timetable
-    EXPECT_TRUE(f.core.DeleteSignals({""}));
+    EXPECT_TRUE(DeleteSignals(f.core, f.core.EditHost(), {""}));
     EXPECT_EQ(SignalNames(*f.Track(1, 1)), (std::vector<std::string>{"A", "A"}));
 }
 
@@ -164,7 +165,7 @@ TEST_F(KontaktDeletion, CountsTheContactsOfTheSelectedTracksByGroup)
     CEntryCounter counter;
     const int before = f.view.Count("redraw");
     f.core.Painter().SetWithSignals(true);
-    f.core.CountContacts(counter);
+    CountContacts(f.core, counter);
     // vehicle contact types 1..7 are one group; contacts are not drawn
     EXPECT_EQ(Contents(counter), (Pairs{{1, 3}, {300, 1}, {0, 1}, {256, 1}}));
     EXPECT_EQ(f.view.Count("redraw"), before);
@@ -175,7 +176,7 @@ TEST_F(KontaktDeletion, GroupsGoFromTheSelectedTracksOnly)
     CArrayOfLong gruppen;
     gruppen.Add(1);
     gruppen.Add(300);
-    EXPECT_EQ(f.core.DeleteContacts(gruppen), 4);
+    EXPECT_EQ(DeleteContacts(f.core, f.core.EditHost(), gruppen), 4);
     EXPECT_TRUE(f.core.IsChanged());
     EXPECT_EQ(Kontakte(*f.Track(1, 1)), (std::vector<std::string>{"0:7"}));
     EXPECT_EQ(Kontakte(*f.Track(1, 2)), (std::vector<std::string>{"256:-1"}));
@@ -186,13 +187,13 @@ TEST_F(KontaktDeletion, NothingMatchedStillMarksChangedButNoSelectedTrackDoesNot
 {
     CArrayOfLong gruppen;
     gruppen.Add(512);
-    EXPECT_EQ(f.core.DeleteContacts(gruppen), 0);
+    EXPECT_EQ(DeleteContacts(f.core, f.core.EditHost(), gruppen), 0);
     EXPECT_TRUE(f.core.IsChanged());
 
     CoreFixture g;
     ASSERT_TRUE(g.Load(KontaktLayout())) << g.platform.loadLog.Text();
     gruppen.Add(1);
-    EXPECT_EQ(g.core.DeleteContacts(gruppen), 0);
+    EXPECT_EQ(DeleteContacts(g.core, g.core.EditHost(), gruppen), 0);
     EXPECT_FALSE(g.core.IsChanged());
     EXPECT_EQ(Kontakte(*g.Track(1, 1)).size(), 4u);
 }

@@ -3,6 +3,7 @@
 // the window and carries the user's answer out through the core.
 #include "layoutwindow/FAnlage.h"
 
+#include "layoutcore/ops/LayoutDescription.h"
 #include "scenery/Immobilie.h"
 #include "tests/layoutwindow/WindowTestSupport.h"
 #include "tools/DescriptionDialog.h"
@@ -93,7 +94,7 @@ TEST_F(ToolsTest, AnEditedDescriptionIsStored)
     });
     entry->trigger();
     EXPECT_TRUE(shown);
-    EXPECT_EQ(w->Core().Description(),
+    EXPECT_EQ(Description(w->Core()),
               "Beispielanlage von Tavrik.\nSie enthält jede Art von Element, die das Programm kennt.!");
     EXPECT_EQ(w->windowTitle().toStdString(), SamplePath() + "*");
 }

@@ -7,10 +7,12 @@
 
 #include "app/FMain.h"
 #include "core/Settings.h"
-#include "editing/FSelDock.h"
 #include "editing/FSelDelete.h"
+#include "editing/FSelDock.h"
 #include "layoutcore/ops/CopyMgr.h"
 #include "layoutcore/ops/GleisObjekte.h"
+#include "layoutcore/ops/SignalContactDelete.h"
+#include "layoutcore/ops/TrackObjectRelease.h"
 #include "model/Options.h"
 #include "scenery/Immobilie.h"
 #include "tests/layoutwindow/WindowTestSupport.h"
@@ -105,11 +107,11 @@ TEST_F(SelectionEnablingTest, ToolsThatDeleteOnTheSelectedTracksKeepItsState)
     core.Selection().Add(Track(core, 1, 1));
     core.Selection().Add(Track(core, 1, 4));
     platform.messages.answers.assign(4, true);
-    EXPECT_TRUE(core.DeleteSignals({"Hauptsignal"}));
+    EXPECT_TRUE(DeleteSignals(core, core.EditHost(), {"Hauptsignal"}));
     ExpectFollows(*w, "deleting signals");
     CArrayOfLong gruppen;
     gruppen.Add(256);
-    EXPECT_EQ(core.DeleteContacts(gruppen), 1);
+    EXPECT_EQ(DeleteContacts(core, core.EditHost(), gruppen), 1);
     ExpectFollows(*w, "deleting contacts");
 
     // the turntable released into an ordinary immovable stays selected
@@ -118,10 +120,10 @@ TEST_F(SelectionEnablingTest, ToolsThatDeleteOnTheSelectedTracksKeepItsState)
     ASSERT_TRUE(immos.Next());
     core.Selection().Add(immos.Current());
     CGleisObjekte objects;
-    core.CollectGleisObjekte(objects);
+    CollectGleisObjekte(core, objects);
     ASSERT_EQ(objects.Count(), 1);
     objects.SetSelected(1, true);
-    EXPECT_TRUE(core.DetachTrackObjects(objects));
+    EXPECT_TRUE(DetachTrackObjects(core, core.EditHost(), objects));
     ExpectFollows(*w, "releasing a track-side object");
     EXPECT_EQ(core.Selection().Count(), 1);
     Startup().gbNoResBase = noResBase;

@@ -1,6 +1,7 @@
 // The contact deletion dialog over a layout window core: the groups on the
 // selected tracks, deleting and recounting, failures, and how the window
 // opens it.
+#include "layoutcore/ops/SignalContactDelete.h"
 #include "tests/layoutcore/SignalToolLayouts.h"
 #include "tests/support/WidgetChild.h"
 #include "tests/tools/GleisToolsTestSupport.h"
@@ -38,10 +39,10 @@ protected:
     {
         auto d = std::make_unique<FContactsDel>();
         QObject::connect(d.get(), &FContactsDel::CountContacts,
-                         [this](CEntryCounter& counter) { f.core.CountContacts(counter); });
+                         [this](CEntryCounter& counter) { CountContacts(f.core, counter); });
         QObject::connect(d.get(), &FContactsDel::DelContacts, [this](const CArrayOfLong& gruppen) {
             deleted.emplace_back(gruppen.begin(), gruppen.end());
-            f.core.DeleteContacts(gruppen);
+            DeleteContacts(f.core, f.core.EditHost(), gruppen);
         });
         d->Load();
         d->Init(CoreFixture::kPath);
@@ -118,11 +119,11 @@ TEST_F(ContactsDelDialogTest, ADeletionThatFailsIsReportedAndTheListComesFromThe
 {
     FContactsDel d;
     QObject::connect(&d, &FContactsDel::CountContacts,
-                     [this](CEntryCounter& counter) { f.core.CountContacts(counter); });
+                     [this](CEntryCounter& counter) { CountContacts(f.core, counter); });
     QObject::connect(&d, &FContactsDel::DelContacts, [this](const CArrayOfLong&) {
         CArrayOfLong sound;
         sound.Add(256);
-        f.core.DeleteContacts(sound);
+        DeleteContacts(f.core, f.core.EditHost(), sound);
         throw std::runtime_error("kaputt");
     });
     d.Load();

@@ -2,6 +2,7 @@
 // into the layout, what counts as an edit, OK and Cancel, and the question
 // about characters a layout file cannot carry.
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/LayoutDescription.h"
 #include "tests/layoutcore/CoreFixture.h"
 #include "tests/support/WidgetChild.h"
 #include "tools/DescriptionDialog.h"
@@ -64,7 +65,7 @@ TEST(DescriptionDialog, LineEndsInAndOut)
             Click(d, "cmdOk");
         });
         EXPECT_TRUE(stored);
-        EXPECT_EQ(f.core.Description(), c.stored);
+        EXPECT_EQ(Description(f.core), c.stored);
         EXPECT_TRUE(f.core.IsChanged());
     }
 }
@@ -93,7 +94,7 @@ TEST(DescriptionDialog, OnlyAnEditedOkStores)
             ways[i](d);
         });
         EXPECT_FALSE(stored);
-        EXPECT_EQ(f.core.Description(), "a\r\nb");
+        EXPECT_EQ(Description(f.core), "a\r\nb");
         EXPECT_FALSE(f.core.IsChanged());
     }
 }
@@ -142,7 +143,7 @@ TEST(DescriptionDialog, ControlCharactersAreRemovedOrTheUserGoesBack)
                   "Die Beschreibung enthält 2 Steuerzeichen, die in einer Anlagendatei nicht stehen "
                   "dürfen.\r\n\r\nSollen sie entfernt werden?");
         EXPECT_EQ(stored, yes);
-        EXPECT_EQ(f.core.Description(), yes ? "abcalt" : "alt");
+        EXPECT_EQ(Description(f.core), yes ? "abcalt" : "alt");
     }
 }
 

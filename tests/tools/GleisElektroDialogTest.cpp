@@ -1,6 +1,7 @@
 // The electrification dialog: the counts per style, which buttons apply, the
 // changes through the layout window's core with the dialog's own recount,
 // and how the window opens it.
+#include "layoutcore/ops/TrackStyleChange.h"
 #include "tests/support/WidgetChild.h"
 #include "tests/tools/GleisToolsTestSupport.h"
 #include "tools/GleisElektroDialog.h"
@@ -34,9 +35,9 @@ protected:
     {
         auto d = std::make_unique<FGleisElektro>();
         QObject::connect(d.get(), &FGleisElektro::CountElektro,
-                         [this](StilCounters& counters) { f.core.CountElectrification(counters); });
+                         [this](StilCounters& counters) { CountElectrification(f.core, counters); });
         QObject::connect(d.get(), &FGleisElektro::ChangeElektro, [this](qint16 system, qint16 stil, bool elektro) {
-            f.core.ChangeElectrification(system, stil, elektro);
+            ChangeElectrification(f.core, f.core.EditHost(), system, stil, elektro);
         });
         d->Load();
         d->Init(CoreFixture::kPath);
@@ -105,7 +106,7 @@ TEST_F(GleisElektroDialogTest, ElectrifyingThenFreeingAStyleTakesItToAllThenNone
     EXPECT_EQ(f.Track(1, 9)->Data(), 0) << "not selected";
     // the dialog's own recount agrees with a fresh count
     StilCounters fresh;
-    f.core.CountElectrification(fresh);
+    CountElectrification(f.core, fresh);
     EXPECT_EQ(FGleisElektro::GetCounts(fresh[0], 12), FGleisElektro::GetCounts(d->StilCount()[0], 12));
 }
 
@@ -118,7 +119,7 @@ TEST_F(GleisElektroDialogTest, UnstyledTracksCannotBeChosenAndMovingTracksOnlySh
     other.core.Selection().Add(other.Track(1, 2));
     FGleisElektro d;
     QObject::connect(&d, &FGleisElektro::CountElektro,
-                     [&](StilCounters& counters) { other.core.CountElectrification(counters); });
+                     [&](StilCounters& counters) { CountElectrification(other.core, counters); });
     d.Load();
     auto& list = Control<QListWidget>(d, "lbGleisstil");
     Choose(list, -1);
@@ -142,9 +143,9 @@ TEST_F(GleisElektroDialogTest, AfterAChangeTheSameStyleIsChosenAgainWhereverSort
     for (int id : {1, 2, 3}) twin.core.Selection().Add(twin.Track(1, id));
     FGleisElektro d;
     QObject::connect(&d, &FGleisElektro::CountElektro,
-                     [&](StilCounters& counters) { twin.core.CountElectrification(counters); });
+                     [&](StilCounters& counters) { CountElectrification(twin.core, counters); });
     QObject::connect(&d, &FGleisElektro::ChangeElektro, [&](qint16 system, qint16 stil, bool elektro) {
-        twin.core.ChangeElectrification(system, stil, elektro);
+        ChangeElectrification(twin.core, twin.core.EditHost(), system, stil, elektro);
     });
     d.Load();
     auto& list = Control<QListWidget>(d, "lbGleisstil");
@@ -160,7 +161,7 @@ TEST_F(GleisElektroDialogTest, AChangeThatFailsIsReportedAndTheCountsComeFromThe
 {
     FGleisElektro d;
     QObject::connect(&d, &FGleisElektro::CountElektro,
-                     [this](StilCounters& counters) { f.core.CountElectrification(counters); });
+                     [this](StilCounters& counters) { CountElectrification(f.core, counters); });
     QObject::connect(&d, &FGleisElektro::ChangeElektro, [this](qint16, qint16, bool) {
         f.Track(1, 4)->SetData(1);
         throw std::runtime_error("kaputt");

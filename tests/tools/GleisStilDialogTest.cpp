@@ -1,6 +1,7 @@
 // The track-style dialog: what it lists, when it lets the user replace, the
 // replacement through the layout window's core with the dialog's own
 // recount and log, the sort orders, and how the window opens it.
+#include "layoutcore/ops/TrackStyleChange.h"
 #include "tests/support/WidgetChild.h"
 #include "tests/tools/GleisToolsTestSupport.h"
 #include "tools/GleisStilDialog.h"
@@ -36,9 +37,9 @@ protected:
     {
         auto d = std::make_unique<FGleisStil>(main);
         QObject::connect(d.get(), &FGleisStil::CountStyles,
-                         [this](StilCounters& counters) { f.core.CountTrackStyles(counters); });
+                         [this](StilCounters& counters) { CountTrackStyles(f.core, counters); });
         QObject::connect(d.get(), &FGleisStil::ChangeStyle, [this](qint16 system, qint16 stilOld, qint16 stilNew) {
-            f.core.ChangeTrackStyle(system, stilOld, stilNew);
+            ChangeTrackStyle(f.core, f.core.EditHost(), system, stilOld, stilNew);
         });
         d->Load();
         d->Init(CoreFixture::kPath);
@@ -241,7 +242,7 @@ TEST_F(GleisStilDialogTest, AReplacementThatFailsIsReportedAndTheCountsComeFromT
 {
     FGleisStil d;
     QObject::connect(&d, &FGleisStil::CountStyles,
-                     [this](StilCounters& counters) { f.core.CountTrackStyles(counters); });
+                     [this](StilCounters& counters) { CountTrackStyles(f.core, counters); });
     QObject::connect(&d, &FGleisStil::ChangeStyle, [this](qint16 system, qint16 stilOld, qint16 stilNew) {
         // the first track changes, then the handler fails
         f.Track(1, 4)->SetStil(stilNew);

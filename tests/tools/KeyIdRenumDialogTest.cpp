@@ -2,6 +2,7 @@
 // through the core while the dialog is open, Cancel, Esc and the close box
 // change nothing.
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/KeyIdRenumber.h"
 #include "platform/WindowFit.h"
 #include "tests/layoutcore/EraserFixture.h"
 #include "tests/support/WidgetChild.h"
@@ -48,7 +49,7 @@ TEST(KeyIdRenumDialog, ControlsAndTheirStartState)
     EXPECT_EQ(Child<QGroupBox>(d, "fraOrder")->title(), QStringLiteral("Reihenfolge"));
     EXPECT_TRUE(Child<QRadioButton>(d, "rbOrder0")->isChecked());
     EXPECT_EQ(Child<QRadioButton>(d, "rbOrder1")->text(), QStringLiteral("Zuerst die Weichen, dann die Signale"));
-    EXPECT_EQ(d.Order(), FormAnlageCore::kRenumSignaleZuerst);
+    EXPECT_EQ(d.Order(), kRenumSignaleZuerst);
     EXPECT_TRUE(Child<QPushButton>(d, "cmdOk")->isDefault());
     EXPECT_EQ(Child<QPushButton>(d, "cmdCancel")->text(), QStringLiteral("Abbrechen"));
 }

@@ -1,6 +1,7 @@
 // The signal deletion dialog over a layout window core: the list of names on
 // the selected tracks, the installed-model note, the question, deleting and
 // recounting, failures, and how the window opens it.
+#include "layoutcore/ops/SignalContactDelete.h"
 #include "tests/layoutcore/SignalToolLayouts.h"
 #include "tests/support/WidgetChild.h"
 #include "tests/tools/GleisToolsTestSupport.h"
@@ -68,11 +69,11 @@ protected:
         CoreFixture& g = over ? *over : f;
         auto d = std::make_unique<FSignalsDel>(main);
         QObject::connect(d.get(), &FSignalsDel::CountSig, [&g](CStringPack& names, CEntryCounter& counter) {
-            g.core.CountSignals(names, counter);
+            CountSignals(g.core, g.core.EditHost(), names, counter);
         });
         QObject::connect(d.get(), &FSignalsDel::DelSig, [this, &g](const std::vector<std::string>& names) {
             deleted.push_back(names);
-            g.core.DeleteSignals(names);
+            DeleteSignals(g.core, g.core.EditHost(), names);
         });
         d->Load();
         d->Init(CoreFixture::kPath);
@@ -240,13 +241,15 @@ TEST_F(SignalsDelDialogTest, ADeletionThatFailsIsReportedAndTheListComesFromTheL
 {
     FSignalsDel d;
     QObject::connect(&d, &FSignalsDel::CountSig,
-                     [this](CStringPack& names, CEntryCounter& counter) { f.core.CountSignals(names, counter); });
+                     [this](CStringPack& names, CEntryCounter& counter) {
+                         CountSignals(f.core, f.core.EditHost(), names, counter);
+                     });
     QObject::connect(&d, &FSignalsDel::DelSig, [this, &d](const std::vector<std::string>&) {
         // while deleting: the hourglass, and neither button can be clicked
         const QCursor* cursor = QGuiApplication::overrideCursor();
         EXPECT_TRUE(cursor && cursor->shape() == Qt::WaitCursor);
         EXPECT_EQ(Buttons(d).substr(2), "00");
-        f.core.DeleteSignals({"Ks"});
+        DeleteSignals(f.core, f.core.EditHost(), {"Ks"});
         throw std::runtime_error("kaputt");
     });
     d.Load();

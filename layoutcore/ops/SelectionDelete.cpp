@@ -1,10 +1,10 @@
-// The window's part of deleting: the whole deletion of the selection, the
-// collectors of deleted immovables, the signal data of tracks, and the trains
-// that a deletion takes along.
+#include "layoutcore/ops/SelectionDelete.h"
+
 #include "core/Messages.h"
+#include "layoutcore/document/LayoutDocument.h"
+#include "layoutcore/ops/EditHost.h"
 #include "layoutcore/ops/Eraser.h"
 #include "layoutcore/ops/EraserProcs.h"
-#include "layoutcore/FormAnlageCore.h"
 #include "scenery/ForAll.h"
 #include "scenery/Immobilie.h"
 #include "scenery/Traffic.h"
@@ -17,12 +17,12 @@
 
 namespace tavrik {
 
-bool FormAnlageCore::DeleteSelection()
+bool DeleteSelection(CLayoutDocument& doc, IEditHost& host)
 {
-    CSelection& selection = Selection();
+    CSelection& selection = doc.Selection();
     if (selection.Count() == 0) return true;
     CEraser eraser;
-    eraser.Init(*this);
+    eraser.Init(doc);
     try {
         if (selection.CountGleise() > 0 && !eraser.CanDeleteTracks()) return false;
     } catch (const std::exception& e) {
@@ -31,7 +31,7 @@ bool FormAnlageCore::DeleteSelection()
         return false;
     }
 
-    Changed(true);
+    host.MarkLayoutChanged();
     CArrayOfLong keyIds;
     keyIds.Size(200, 200);
     bool ok = true;
@@ -44,7 +44,7 @@ bool FormAnlageCore::DeleteSelection()
     ok = eraser.CleanUpKontaktZiele() && ok;
     if (keyIds.Count() > 0) {
         try {
-            GleiseAdjustSignalData(keyIds);
+            GleiseAdjustSignalData(doc, keyIds);
         } catch (const std::exception& e) {
             ReportError("FAnlage.DeleteSelection", e);
             ok = false;
@@ -53,13 +53,13 @@ bool FormAnlageCore::DeleteSelection()
     return ok;
 }
 
-void FormAnlageCore::RegKollektorsFromImmo(CArrayOfLong& ids, const CNodeImmobilie& immo) const
+void RegKollektorsFromImmo(CArrayOfLong& ids, const CNodeImmobilie& immo)
 {
     const CArrayOfLong own = immo.GetAllKollektors();
     for (std::int32_t id : own) ids.Add(id);
 }
 
-void FormAnlageCore::EraseKollektors(const CArrayOfLong& ids)
+void EraseKollektors(CLayoutDocument& doc, const CArrayOfLong& ids)
 {
     // the collectors to go, by the element that holds them: each leaves its
     // own parent, whichever element that is
@@ -68,10 +68,10 @@ void FormAnlageCore::EraseKollektors(const CArrayOfLong& ids)
     for (std::int32_t id : ids) {
         if (!seen.insert(id).second) continue;
         const std::string key = std::to_string(id);
-        const NodePtr* found = Kollektors().Find(key);
+        const NodePtr* found = doc.Kollektors().Find(key);
         if (!found) continue;
         NodePtr kollektor = *found;
-        Kollektors().Remove(key);
+        doc.Kollektors().Remove(key);
         Node* parent = kollektor->Parent();
         if (parent && parent->SubNodes())
             byParent[parent].insert(kollektor.get());
@@ -79,7 +79,7 @@ void FormAnlageCore::EraseKollektors(const CArrayOfLong& ids)
             KillNode(kollektor);
     }
     CEraser eraser;
-    eraser.Init(*this);
+    eraser.Init(doc);
     for (const auto& [parent, gone] : byParent) {
         CArrayOfLong positions;
         CIterKollektor it(parent->SubNodes());
@@ -99,35 +99,35 @@ void RunOverGleise(const KeyedCollection<NodePtr>& systeme, const std::shared_pt
 }
 }  // namespace
 
-void FormAnlageCore::ClearGleisKollektors(const CArrayOfLong& ids)
+void ClearGleisKollektors(const CLayoutDocument& doc, const CArrayOfLong& ids)
 {
     auto visitor = std::make_shared<CProcGleisClearKoll>();
     visitor->Init(ids);
-    RunOverGleise(Gleissysteme(), visitor);
+    RunOverGleise(doc.Gleissysteme(), visitor);
 }
 
-void FormAnlageCore::GleiseAdjustSignalData(const CArrayOfLong& keyIds)
+void GleiseAdjustSignalData(const CLayoutDocument& doc, const CArrayOfLong& keyIds)
 {
     auto visitor = std::make_shared<CProcGleisSignalData>();
     visitor->Init(keyIds, CProcGleisSignalData::FuncErase);
-    RunOverGleise(Gleissysteme(), visitor);
+    RunOverGleise(doc.Gleissysteme(), visitor);
 }
 
-bool FormAnlageCore::StandsOnDeletableTrack(const CNodeZugverband& zug) const
+bool StandsOnDeletableTrack(const CLayoutDocument& doc, const CNodeZugverband& zug)
 {
     if (!zug.HasGleisort()) return false;
-    const std::shared_ptr<CNodeGleis> gleis = FindGleis(zug.GleisSystemId(), zug.GleisId());
+    const std::shared_ptr<CNodeGleis> gleis = doc.FindGleis(zug.GleisSystemId(), zug.GleisId());
     return gleis && gleis->isDeleteable();
 }
 
-std::vector<TrainOnTrack> FormAnlageCore::ListTrainsOnTracks() const
+std::vector<TrainOnTrack> ListTrainsOnTracks(const CLayoutDocument& doc)
 {
     std::vector<TrainOnTrack> trains;
-    if (Selection().CountGleise() <= 0) return trains;
-    for (const NodePtr& pool : Fuhrparks()) {
+    if (doc.Selection().CountGleise() <= 0) return trains;
+    for (const NodePtr& pool : doc.Fuhrparks()) {
         CIterZugverband it(pool->SubNodes());
         while (it.Next())
-            if (StandsOnDeletableTrack(*it.Current()))
+            if (StandsOnDeletableTrack(doc, *it.Current()))
                 trains.push_back({it.Current()->GleisSystemId(), it.Current()->ZugName()});
     }
     return trains;

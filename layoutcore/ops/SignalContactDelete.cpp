@@ -1,7 +1,9 @@
-// The layout window's side of the signal and contact deletion tools: counting
-// over the selected tracks, and the deletions through the deletion engine.
+#include "layoutcore/ops/SignalContactDelete.h"
+
+#include "layoutcore/document/LayoutDocument.h"
+#include "layoutcore/ops/EditHost.h"
 #include "layoutcore/ops/Eraser.h"
-#include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/ops/SelectionDelete.h"
 #include "scenery/ForAll.h"
 #include "track/TrackProcs.h"
 
@@ -21,43 +23,43 @@ void RunOverSelectedTracks(const CSelection& selection, std::shared_ptr<IProc> a
 
 }  // namespace
 
-void FormAnlageCore::CountSignals(CStringPack& names, CEntryCounter& signalCount)
+void CountSignals(const CLayoutDocument& doc, IEditHost& host, CStringPack& names, CEntryCounter& signalCount)
 {
     CProcSignalCount count(names, signalCount);
-    RunOverSelectedTracks(Selection(), std::make_shared<CProcMeldungen>(), count);
-    if (WithSignals()) RequestRedraw();
+    RunOverSelectedTracks(doc.Selection(), std::make_shared<CProcMeldungen>(), count);
+    if (host.SignalMarkersShown()) host.RequestPlanRedraw();
 }
 
-bool FormAnlageCore::DeleteSignals(const std::vector<std::string>& names)
+bool DeleteSignals(CLayoutDocument& doc, IEditHost& host, const std::vector<std::string>& names)
 {
-    if (Selection().CountGleise() == 0) return true;
+    if (doc.Selection().CountGleise() == 0) return true;
     CEraser eraser;
-    eraser.Init(*this);
+    eraser.Init(doc);
     // a timetable that must change but cannot be read refuses before anything
     // changes, the changed mark included
     if (!eraser.CanDeleteSignals(names)) return false;
-    Changed(true);
+    host.MarkLayoutChanged();
     CArrayOfLong keyIds;
     keyIds.Size(200, 200);
     const bool done = eraser.DeleteSelectedSignals(names, keyIds);
     // also after a failure midway: the entries that did go must not stay
     // named in the signal data of tracks
-    if (keyIds.Count() > 0) GleiseAdjustSignalData(keyIds);
+    if (keyIds.Count() > 0) GleiseAdjustSignalData(doc, keyIds);
     return done;
 }
 
-void FormAnlageCore::CountContacts(CEntryCounter& contactCount) const
+void CountContacts(const CLayoutDocument& doc, CEntryCounter& contactCount)
 {
     CProcKontaktCount count(contactCount);
-    RunOverSelectedTracks(Selection(), std::make_shared<CProcKontakte>(), count);
+    RunOverSelectedTracks(doc.Selection(), std::make_shared<CProcKontakte>(), count);
 }
 
-std::int64_t FormAnlageCore::DeleteContacts(const CArrayOfLong& gruppen)
+std::int64_t DeleteContacts(CLayoutDocument& doc, IEditHost& host, const CArrayOfLong& gruppen)
 {
-    if (Selection().CountGleise() == 0) return 0;
+    if (doc.Selection().CountGleise() == 0) return 0;
     CEraser eraser;
-    eraser.Init(*this);
-    Changed(true);
+    eraser.Init(doc);
+    host.MarkLayoutChanged();
     return eraser.EraseKontaktGruppen(gruppen);
 }
 

@@ -1,12 +1,12 @@
-// The window's part of renumbering the key ids of signals and switches: the
-// passes over the whole layout and the renumbering itself, worked out before
-// anything changes.
+#include "layoutcore/ops/KeyIdRenumber.h"
+
 #include "core/Errors.h"
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
 #include "core/Numbers.h"
+#include "layoutcore/document/LayoutDocument.h"
+#include "layoutcore/ops/EditHost.h"
 #include "layoutcore/ops/EraserProcs.h"
-#include "layoutcore/FormAnlageCore.h"
 #include "scenery/ForAll.h"
 #include "scenery/TimeTable.h"
 #include "track/TrackProcs.h"
@@ -31,50 +31,50 @@ void RunChain(const KeyedCollection<NodePtr>& systeme, const std::vector<std::sh
 
 }  // namespace
 
-std::int32_t FormAnlageCore::RenumSignale(CKeyIdList& list, KeyIdPass pass)
+std::int32_t RenumSignale(const CLayoutDocument& doc, CKeyIdList& list, KeyIdPass pass)
 {
     const std::int32_t before = list.Count();
     auto renum = std::make_shared<CProcRenumKeyId>();
     renum->Init(list, pass);
-    RunChain(Gleissysteme(), {std::make_shared<CProcGleise>(), std::make_shared<CProcMeldungen>(), renum});
+    RunChain(doc.Gleissysteme(), {std::make_shared<CProcGleise>(), std::make_shared<CProcMeldungen>(), renum});
     return list.Count() - before;
 }
 
-std::int32_t FormAnlageCore::RenumWeichen(CKeyIdList& list, KeyIdPass pass)
+std::int32_t RenumWeichen(const CLayoutDocument& doc, CKeyIdList& list, KeyIdPass pass)
 {
     const std::int32_t before = list.Count();
     auto renum = std::make_shared<CProcRenumKeyId>();
     renum->Init(list, pass);
-    RunChain(Gleissysteme(), {std::make_shared<CProcGleise>(), renum});
+    RunChain(doc.Gleissysteme(), {std::make_shared<CProcGleise>(), renum});
     return list.Count() - before;
 }
 
-std::int32_t FormAnlageCore::RenumKontakte(const CKeyIdList& list, KeyIdPass pass)
+std::int32_t RenumKontakte(const CLayoutDocument& doc, const CKeyIdList& list, KeyIdPass pass)
 {
     auto renum = std::make_shared<CProcKontaktKeyId>();
     renum->Init(list, pass);
-    RunChain(Gleissysteme(), {std::make_shared<CProcGleise>(), std::make_shared<CProcKontakte>(), renum});
+    RunChain(doc.Gleissysteme(), {std::make_shared<CProcGleise>(), std::make_shared<CProcKontakte>(), renum});
     return renum->Overflow();
 }
 
-void FormAnlageCore::RenumGleisSignalData(const CKeyIdList& list)
+void RenumGleisSignalData(const CLayoutDocument& doc, const CKeyIdList& list)
 {
     auto renum = std::make_shared<CProcGleisSignalData>();
     renum->Init(list.Ids(), CProcGleisSignalData::FuncRenum);
-    RunChain(Gleissysteme(), {std::make_shared<CProcGleise>(), renum});
+    RunChain(doc.Gleissysteme(), {std::make_shared<CProcGleise>(), renum});
 }
 
-bool FormAnlageCore::RenumberKeyIds(std::int16_t order)
+bool RenumberKeyIds(const CLayoutDocument& doc, IEditHost& host, std::int16_t order)
 {
     // The adding passes in the chosen order, only reading: the list gives
     // every old id its new number before anything changes.
-    const auto adding = [this, order](CKeyIdList& list, KeyIdPass pass, std::int32_t& s, std::int32_t& w) {
+    const auto adding = [&doc, order](CKeyIdList& list, KeyIdPass pass, std::int32_t& s, std::int32_t& w) {
         if (order == kRenumSignaleZuerst) {
-            s = RenumSignale(list, pass);
-            w = RenumWeichen(list, pass);
+            s = RenumSignale(doc, list, pass);
+            w = RenumWeichen(doc, list, pass);
         } else if (order == kRenumWeichenZuerst) {
-            w = RenumWeichen(list, pass);
-            s = RenumSignale(list, pass);
+            w = RenumWeichen(doc, list, pass);
+            s = RenumSignale(doc, list, pass);
         }
     };
     CKeyIdList list;
@@ -82,7 +82,7 @@ bool FormAnlageCore::RenumberKeyIds(std::int16_t order)
     try {
         adding(list, KeyIdPass::Collect, s, w);
         if (s + w > 0) {
-            if (const std::int32_t needed = RenumKontakte(list, KeyIdPass::Collect); needed > 0) {
+            if (const std::int32_t needed = RenumKontakte(doc, list, KeyIdPass::Collect); needed > 0) {
                 MsgError(FormatMsg(kKontaktOverflow, {FormatInteger(list.Count()), FormatInteger(needed),
                                                      FormatInteger(CProcKontaktKeyId::kMaxKeyId)}));
                 return false;
@@ -96,7 +96,7 @@ bool FormAnlageCore::RenumberKeyIds(std::int16_t order)
     // renumbering. It reads and checks all its attributes before it changes
     // any: when it refuses, nothing of the layout has changed yet.
     if (s + w > 0) {
-        if (const auto fahrplan = Fahrplan()) {
+        if (const auto fahrplan = doc.Fahrplan()) {
             try {
                 fahrplan->RenumSignals(list.Ids());
             } catch (const std::exception& e) {
@@ -105,13 +105,13 @@ bool FormAnlageCore::RenumberKeyIds(std::int16_t order)
             }
         }
     }
-    Changed(true);
+    host.MarkLayoutChanged();
     if (s + w == 0) return true;
     try {
         std::int32_t again = 0;
         adding(list, KeyIdPass::Apply, again, again);
-        RenumKontakte(list);
-        RenumGleisSignalData(list);
+        RenumKontakte(doc, list);
+        RenumGleisSignalData(doc, list);
     } catch (const std::exception& e) {
         ReportError("FAnlage.RenumberKeyIds", e);
         return false;

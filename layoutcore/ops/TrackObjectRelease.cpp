@@ -1,11 +1,12 @@
-// The window's part of releasing track-side objects into ordinary immovables
-// of building collection 4: which models the selection offers, and the
-// release itself.
+#include "layoutcore/ops/TrackObjectRelease.h"
+
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
 #include "core/Settings.h"
-#include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/document/LayoutDocument.h"
+#include "layoutcore/ops/EditHost.h"
 #include "layoutcore/ops/GleisObjekte.h"
+#include "layoutcore/ops/SelectionDelete.h"
 #include "scenery/Immobilie.h"
 #include "track/Gleis.h"
 #include "track/Kollektor.h"
@@ -32,9 +33,9 @@ bool OffersGleisObjekte(const Node& collection)
 
 }  // namespace
 
-void FormAnlageCore::CollectGleisObjekte(CGleisObjekte& objects) const
+void CollectGleisObjekte(const CLayoutDocument& doc, CGleisObjekte& objects)
 {
-    for (const NodePtr& collection : ImmoSammlungen()) {
+    for (const NodePtr& collection : doc.ImmoSammlungen()) {
         if (!OffersGleisObjekte(*collection)) continue;
         CIterImmo it(collection->SubNodes());
         while (it.Next()) {
@@ -44,23 +45,23 @@ void FormAnlageCore::CollectGleisObjekte(CGleisObjekte& objects) const
     }
 }
 
-bool FormAnlageCore::CanDetachTrackObjects() const
+bool CanDetachTrackObjects(const CLayoutDocument& doc)
 {
-    if (ImmoSammlungen().Find(std::to_string(kImmobilien))) return true;
+    if (doc.ImmoSammlungen().Find(std::to_string(kImmobilien))) return true;
     MsgError(FormatMsg(kNoTarget));
     return false;
 }
 
-bool FormAnlageCore::DetachTrackObjects(const CGleisObjekte& objects)
+bool DetachTrackObjects(CLayoutDocument& doc, IEditHost& host, const CGleisObjekte& objects)
 {
     // Without collection 4 the objects would leave their collection and land
     // nowhere: refused before anything changes.
-    if (!CanDetachTrackObjects()) return false;
-    const NodePtr target = *ImmoSammlungen().Find(std::to_string(kImmobilien));
+    if (!CanDetachTrackObjects(doc)) return false;
+    const NodePtr target = *doc.ImmoSammlungen().Find(std::to_string(kImmobilien));
 
     CArrayOfLong kollektorIds;
     std::vector<NodePtr> released;
-    for (const NodePtr& collection : ImmoSammlungen()) {
+    for (const NodePtr& collection : doc.ImmoSammlungen()) {
         if (!OffersGleisObjekte(*collection) || !collection->SubNodes()) continue;
         CArrayOfNodes& children = *collection->SubNodes();
         bool changed = false;
@@ -73,14 +74,14 @@ bool FormAnlageCore::DetachTrackObjects(const CGleisObjekte& objects)
             // system's default, written as "stil": once released they are
             // ordinary tracks. The opening marks them; a track the opening did
             // not mark (no collector link) has no style at all.
-            SetBewegGleisStil(*immo, CNodeGleis::kStilBewegGleis);
-            SetBewegGleisStil(*immo, -1);
+            SetBewegGleisStil(doc, *immo, CNodeGleis::kStilBewegGleis);
+            SetBewegGleisStil(doc, *immo, -1);
             RegKollektorsFromImmo(kollektorIds, *immo);
             children.SetItem(it.CurrentIndex(), nullptr);
-            Selection().DecrObjektCount();
+            doc.Selection().DecrObjektCount();
             if (!changed) {
                 changed = true;
-                Changed(true);
+                host.MarkLayoutChanged();
             }
             released.push_back(immo);
         }
@@ -101,9 +102,45 @@ bool FormAnlageCore::DetachTrackObjects(const CGleisObjekte& objects)
         }
         into.Freeze();
     }
-    EraseKollektors(kollektorIds);
-    ClearGleisKollektors(kollektorIds);
+    EraseKollektors(doc, kollektorIds);
+    ClearGleisKollektors(doc, kollektorIds);
     return true;
+}
+
+void SetBewegGleisStil(const CLayoutDocument& doc, const CNodeImmobilie& immo, std::int16_t stilOld,
+                       std::optional<std::int16_t> stilNew)
+{
+    CArrayOfLong ids;
+    immo.AddBewegKollektors(ids);
+    for (const std::int32_t id : ids) {
+        const NodePtr* k = doc.Kollektors().Find(std::to_string(id));
+        const auto* kollektor = k ? dynamic_cast<const CNodeKollektor*>(k->get()) : nullptr;
+        if (!kollektor) continue;
+        for (const CKollektorGleis& pair : kollektor->Gleise()) {
+            const auto gleis = doc.FindGleis(pair.SystemId(), pair.GleisId());
+            if (!gleis || gleis->Stil() != stilOld) continue;
+            if (stilNew == CNodeGleis::kStilBewegGleis) {
+                gleis->MarkBewegGleis();
+            } else if (stilNew) {
+                gleis->SetStil(*stilNew);
+            } else {
+                // the style is written from now on
+                gleis->AddAttrStil();
+                gleis->SetStil(DefaultGleisStil(pair.SystemId()));
+            }
+        }
+    }
+}
+
+std::int16_t DefaultGleisStil(std::int16_t systemId)
+{
+    if (Startup().gbNoGleisstile) return 17;
+    switch (systemId) {
+    case 1: return 34;
+    case 2: return 35;
+    case 3: return 36;
+    default: return 17;
+    }
 }
 
 }  // namespace tavrik

@@ -1,0 +1,77 @@
+#pragma once
+// The parts of growing and shrinking a layout that need no window: the edge
+// changes and the request of the grow dialog, the questions the size change
+// asks, the shift of every positioned node, and the local weather points in
+// the strips that a shrink cuts off. The size change itself (preview,
+// selection of the strips, bitmaps, view) is the window core's.
+
+#include "core/Geometry.h"
+#include "core/GrowableArray.h"
+#include "model/RgbImage.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tavrik {
+
+class CLayoutDocument;
+class FormAnlageCore;
+class IEditHost;
+class Node;
+
+// Changes of the four edges in whole cm, in the order west, north, east,
+// south: positive grows the layout on that side, negative cuts that much off.
+using EdgeChanges = std::array<std::int32_t, 4>;
+inline constexpr std::size_t kEdgeWest = 0, kEdgeNorth = 1, kEdgeEast = 2, kEdgeSouth = 3;
+
+// What the grow dialog hands over after OK: the edge changes (snapped to the
+// raster), the height (cm) and colour of new terrain.
+struct GrowRequest {
+    EdgeChanges edges{};
+    std::int32_t heightCm = 0;
+    PackedColor colour = 0;
+    bool operator==(const GrowRequest&) const = default;
+};
+
+// The questions of a size change, asked by the window with its dialogs
+// (tests and the benchmark answer them without widgets).
+class IGrowDialogs {
+public:
+    virtual ~IGrowDialogs() = default;
+    // The grow dialog over the core, modal; none when the user cancelled.
+    virtual std::optional<GrowRequest> AskGrow(FormAnlageCore& core) = 0;
+    // The delete confirmation for the core's selection (the objects in the
+    // strips that a shrink cuts off), asking only: True for "Ja". The
+    // deletion is the size change's own.
+    virtual bool ConfirmShrink(FormAnlageCore& core) = 0;
+    // The grow dialog is unloaded, which erases its preview of the strips.
+    // Called exactly once after AskGrow on every way out: after the
+    // confirmation was answered (so that the question is asked with the
+    // strips and their selected objects on the plan), before the size
+    // changes, or when the size change is refused or fails before that.
+    virtual void CloseGrow(FormAnlageCore& /*core*/) {}
+};
+
+// cm of the layout as raster points (its density), halves to the even neighbour.
+std::int32_t CmToRaster(const CLayoutDocument& doc, std::int32_t cm);
+// Shifts every positioned node below `node` (depth first, in child
+// order) by (dx, dy) cm: kept frame elements, tracks, collectors,
+// immovables, goods, cameras and local weather points. Only positions
+// change; objects without a known position stay as they are.
+void MovePosAll(const Node& node, double dx, double dy);
+// How many tracks, collectors, immovables, goods and cameras below
+// `node` have no known position (a shift cannot move them).
+std::int64_t CountUnmovable(const Node& node);
+// Adds to `indices` the positions among the weather element's children
+// of the local weather points inside `rect` (edges included) that are
+// not listed yet (`listed` tells, by position). Other children are passed over.
+void CollectWeatherPoints(const CLayoutDocument& doc, const CRect& rect, CArrayOfLong& indices,
+                          std::vector<bool>& listed);
+// Removes the listed weather children and marks the layout changed
+// (`host`); nothing for an empty list.
+void EraseWeatherPoints(CLayoutDocument& doc, IEditHost& host, const CArrayOfLong& indices);
+
+}  // namespace tavrik

@@ -1,0 +1,117 @@
+#include "layoutcore/ops/TransformCheck.h"
+
+#include "core/FormatMsg.h"
+#include "core/Messages.h"
+#include "core/NumberText.h"
+#include "layoutcore/document/LayoutDocument.h"
+#include "model/Iter.h"
+#include "scenery/Immobilie.h"
+#include "track/Gleis.h"
+#include "track/Kollektor.h"
+
+#include <cstdint>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace tavrik {
+
+namespace {
+
+constexpr std::string_view kTornMove =
+    "%1 ausgewählte(s) Objekt(e) gehören mit %2 Objekt(en) ohne Position zusammen, die nicht mitverschoben werden "
+    "können.%mDie Auswahl wird nicht verschoben.";
+constexpr std::string_view kTornRotate =
+    "%1 ausgewählte(s) Objekt(e) gehören mit %2 Objekt(en) ohne Position zusammen, die nicht mitgedreht werden "
+    "können.%mDie Auswahl wird nicht gedreht.";
+constexpr std::string_view kUnplacedStay =
+    "Die Anlage enthält %1 Objekt(e) ohne eine Lage, die Tavrik lesen kann. Sie bleiben beim Verschieben und Drehen "
+    "liegen, wo sie sind, und behalten ihre Gleisverbindungen.%mMöchten Sie die Auswahl trotzdem verschieben oder "
+    "drehen?";
+
+// The collector groups that a move of the selection would tear apart: the
+// selected objects with a known position that would move, and the tracks of
+// their groups without one, which stay behind. A group is an immovable, the
+// collectors it and its moving parts name, and those collectors' tracks; a
+// collector moves with its immovable.
+struct TornGroups {
+    std::unordered_set<const Node*> moving;
+    std::unordered_set<const Node*> staying;
+};
+
+TornGroups FindTornGroups(const CLayoutDocument& doc)
+{
+    TornGroups torn;
+    std::vector<const Node*> moving, staying;
+    for (const NodePtr& collection : doc.ImmoSammlungen()) {
+        if (!collection) continue;
+        NodeIter<CNodeImmobilie> it(collection->SubNodes());
+        while (it.Next()) {
+            const std::shared_ptr<CNodeImmobilie>& immo = it.Current();
+            const CArrayOfLong ids = immo->GetAllKollektors();
+            if (ids.Count() == 0) continue;
+            moving.clear();
+            staying.clear();
+            if (immo->Selected() && immo->HasPosition()) moving.push_back(immo.get());
+            for (std::int32_t i = 0; i < ids.Count(); ++i) {
+                const NodePtr* found = doc.Kollektors().Find(DecimalText(ids.Item(i)));
+                const auto* kollektor = found ? dynamic_cast<const CNodeKollektor*>(found->get()) : nullptr;
+                if (!kollektor) continue;
+                for (const CKollektorGleis& pair : kollektor->Gleise()) {
+                    const auto track = doc.FindGleis(pair.SystemId(), pair.GleisId());
+                    if (!track) continue;
+                    if (!track->HasPosition())
+                        staying.push_back(track.get());
+                    else if (track->Selected())
+                        moving.push_back(track.get());
+                }
+            }
+            if (moving.empty() || staying.empty()) continue;
+            torn.moving.insert(moving.begin(), moving.end());
+            torn.staying.insert(staying.begin(), staying.end());
+        }
+    }
+    return torn;
+}
+
+// The tracks, immovables and goods without a known position: what a
+// selection could hold but never moves. (A collector without a frame has no
+// place that its immovable could leave behind, and cameras are never
+// selected.)
+std::int64_t CountUnplacedDrawables(const CLayoutDocument& doc)
+{
+    std::int64_t n = 0;
+    auto count = [&n](const NodeArrayPtr& nodes) {
+        if (!nodes) return;
+        for (const NodePtr& node : *nodes)
+            if (const auto obj = AsPaint(node); obj && !obj->HasPosition()) ++n;
+    };
+    for (const NodePtr& sys : doc.Gleissysteme())
+        if (sys) count(sys->SubNodes());
+    for (const NodePtr& collection : doc.ImmoSammlungen())
+        if (collection) count(collection->SubNodes());
+    count(doc.LadeGueter());
+    return n;
+}
+
+}  // namespace
+
+bool CTransformCheck::MayTransform(const CLayoutDocument& doc, SelectionTransform kind)
+{
+    const CAnlage* anlage = doc.AnlageDoc();
+    if (!anlage || !anlage->RootNode() || doc.Selection().Count() == 0) return true;
+    const TornGroups torn = FindTornGroups(doc);
+    if (!torn.moving.empty()) {
+        MsgError(FormatMsg(kind == SelectionTransform::Move ? kTornMove : kTornRotate,
+                           {static_cast<std::int64_t>(torn.moving.size()),
+                            static_cast<std::int64_t>(torn.staying.size())}));
+        return false;
+    }
+    if (unplacedStayConfirmed_) return true;
+    const std::int64_t unplaced = CountUnplacedDrawables(doc);
+    if (unplaced == 0) return true;
+    unplacedStayConfirmed_ = AskYesNo(FormatMsg(kUnplacedStay, {unplaced}));
+    return unplacedStayConfirmed_;
+}
+
+}  // namespace tavrik
