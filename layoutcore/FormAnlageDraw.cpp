@@ -113,11 +113,11 @@ void FormAnlageCore::DrawAll(IPlanSurface* surface)
     else
         HideGoods();
     if (options.GleisId() && Selection().CountGleise() > 0) DrawGleisIds(pic);
-    PlaceRotMarker(RotCenterX, RotCenterY);
+    PlaceRotMarker(tools_.RotCenterX(), tools_.RotCenterY());
     if (&pic == plan_) {
         // the background wiped every mark; a drag under way shows its own again
         marks_.Forget();
-        mouse_.ReshowMarks();
+        tools_.Mouse().ReshowMarks();
         ReshowShrinkPreview();
         PictureDrawn();
     }
@@ -336,15 +336,14 @@ void FormAnlageCore::PlaceRotMarker(double x, double y)
 
 void FormAnlageCore::SetRotCenter(double x, double y)
 {
-    RotCenterX = x;
-    RotCenterY = y;
+    tools_.SetRotCenter(x, y);
     PlaceRotMarker(x, y);
 }
 
 void FormAnlageCore::DrawRotCenter()
 {
     rotMarker_.visible = true;
-    PlaceRotMarker(RotCenterX, RotCenterY);
+    PlaceRotMarker(tools_.RotCenterX(), tools_.RotCenterY());
     ShowRotCross();
 }
 
@@ -352,7 +351,7 @@ void FormAnlageCore::ShowRotCross()
 {
     if (!plan_) return;
     // a cross that is on the picture (perhaps at another centre) is erased where it is
-    const double x = RotCenterX, y = RotCenterY;
+    const double x = tools_.RotCenterX(), y = tools_.RotCenterY();
     const double west = PosX(), south = PosY(), width = WidthCm, height = HeightCm;
     marks_.Show(CPlanMarks::Kind::RotCross, *plan_, [=](IPlanSurface& pic) {
         pic.SetDrawStyle(LineStyle::Dotted);

@@ -119,7 +119,7 @@ bool FormAnlageCore::MayTransformSelection(SelectionTransform kind)
 void FormAnlageCore::RotateSelection(double angle)
 {
     Changed(true);
-    Selection().Rotate(angle, RotCenterX, RotCenterY);
+    Selection().Rotate(angle, tools_.RotCenterX(), tools_.RotCenterY());
     Selection().CutSelection();
 }
 

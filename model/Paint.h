@@ -12,6 +12,13 @@ namespace tavrik {
 
 class IPlanSurface;
 
+// Which objects a selection pass considers (IPaint::Consider).
+enum class ConsiderMode : std::int16_t {
+    Shown = 0,          // visible in the current view
+    All = 1,            // every object, hidden ones too
+    ActiveAnywhere = 2  // active and in the height range, anywhere in the layout
+};
+
 // The next number of the process-wide counter of drawable objects (from 0).
 std::int32_t NextPaintId() noexcept;
 
@@ -56,6 +63,7 @@ public:
     // Modes 0 and 2 also need a known position.
     //  otherwise never
     bool Consider(std::int16_t mode) const noexcept;
+    bool Consider(ConsiderMode mode) const noexcept { return Consider(static_cast<std::int16_t>(mode)); }
 
 private:
     static constexpr std::uint8_t kSelected = 1, kActive = 2, kOnPlan = 4, kInHeightRange = 8;

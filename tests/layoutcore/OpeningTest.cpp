@@ -111,7 +111,7 @@ TEST_F(OpeningTest, TheSampleOpensCleanlyWithItsViewAndGoesBackUnchanged)
     EXPECT_EQ(f.core.Zoom, 1.0f);
     EXPECT_DOUBLE_EQ(f.core.CenterX, 0.0);
     EXPECT_DOUBLE_EQ(f.core.CenterY, 0.0);
-    EXPECT_EQ(f.core.Tool, MouseTool::Select);
+    EXPECT_EQ(f.core.Tools().Tool(), MouseTool::Select);
     EXPECT_EQ(f.core.StatusLine(), "");
     EXPECT_FALSE(f.core.Busy());
 
