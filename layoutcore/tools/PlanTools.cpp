@@ -1,6 +1,5 @@
 #include "layoutcore/tools/PlanTools.h"
 
-#include "layoutcore/view/PlanView.h"
 #include "model/PlanSurface.h"
 
 namespace tavrik {
