@@ -35,6 +35,20 @@ bool Hit(CNodeGleis& track, ConsiderMode mode, const CRect& band, TrackHit rule)
 // carry no track.
 bool CarriesTrack(std::int16_t collectionId) { return collectionId != 4 && collectionId != 5; }
 
+// Calls `visit` for every immovable of the track-carrying collections, in the
+// collections' and their children's order, until it answers false.
+template <typename Visit>
+void ForEachTrackCarrier(CLayoutDocument& doc, Visit visit)
+{
+    for (const NodePtr& node : doc.ImmoSammlungen()) {
+        const auto* collection = dynamic_cast<const CNodeImmoSammlung*>(node.get());
+        if (!collection || !CarriesTrack(collection->ID())) continue;
+        NodeIter<CNodeImmobilie> it(node->SubNodes());
+        while (it.Next())
+            if (!visit(it.Current())) return;
+    }
+}
+
 }  // namespace
 
 CSelectionPass::CSelectionPass(CLayoutDocument& doc, const CRect& rect, ConsiderMode mode, std::int16_t shift,
@@ -126,21 +140,17 @@ bool CSelectionPass::IsKollektorMarked(std::int32_t kollektorId) const
 void CSelectionPass::SpreadKollektorMarks()
 {
     if (marks_.empty()) return;
-    for (const NodePtr& node : doc_.ImmoSammlungen()) {
-        const auto* collection = dynamic_cast<const CNodeImmoSammlung*>(node.get());
-        if (!collection || !CarriesTrack(collection->ID())) continue;
-        NodeIter<CNodeImmobilie> it(node->SubNodes());
-        while (it.Next()) {
-            const CArrayOfLong ids = it.Current()->GetAllKollektors();
-            for (std::int32_t i = 0; i < ids.Count(); ++i) {
-                if (!markIndex_.contains(ids.Item(i))) continue;
-                // the building's other collectors follow the first one decided
-                const bool selected = IsKollektorMarked(ids.Item(i));
-                for (std::int32_t j = 0; j < ids.Count(); ++j) MarkKollektor(ids.Item(j), selected);
-                break;
-            }
+    ForEachTrackCarrier(doc_, [this](const std::shared_ptr<CNodeImmobilie>& immo) {
+        const CArrayOfLong ids = immo->GetAllKollektors();
+        for (std::int32_t i = 0; i < ids.Count(); ++i) {
+            if (!markIndex_.contains(ids.Item(i))) continue;
+            // the building's other collectors follow the first one decided
+            const bool selected = IsKollektorMarked(ids.Item(i));
+            for (std::int32_t j = 0; j < ids.Count(); ++j) MarkKollektor(ids.Item(j), selected);
+            break;
         }
-    }
+        return true;
+    });
 }
 
 void CSelectionPass::ApplyKollektorMarks()
@@ -149,15 +159,11 @@ void CSelectionPass::ApplyKollektorMarks()
     // which immovable carries which collector, once for the whole pass: a
     // search per mark would make "Alles auswählen" quadratic
     auto& carriers = carriers_.emplace();
-    for (const NodePtr& node : doc_.ImmoSammlungen()) {
-        const auto* collection = dynamic_cast<const CNodeImmoSammlung*>(node.get());
-        if (!collection || !CarriesTrack(collection->ID())) continue;
-        NodeIter<CNodeImmobilie> it(node->SubNodes());
-        while (it.Next()) {
-            const CArrayOfLong ids = it.Current()->GetAllKollektors();
-            for (std::int32_t i = 0; i < ids.Count(); ++i) carriers.try_emplace(ids.Item(i), it.Current());
-        }
-    }
+    ForEachTrackCarrier(doc_, [&carriers](const std::shared_ptr<CNodeImmobilie>& immo) {
+        const CArrayOfLong ids = immo->GetAllKollektors();
+        for (std::int32_t i = 0; i < ids.Count(); ++i) carriers.try_emplace(ids.Item(i), immo);
+        return true;
+    });
     const std::vector<Mark> marks = std::move(marks_);
     marks_.clear();
     markIndex_.clear();
@@ -186,16 +192,11 @@ void CSelectionPass::SetKollektorImmoSelection(std::int32_t kollektorId, bool se
         if (it != carriers_->end()) doc_.Selection().SetSelection(it->second, selected);
         return;
     }
-    for (const NodePtr& node : doc_.ImmoSammlungen()) {
-        const auto* collection = dynamic_cast<const CNodeImmoSammlung*>(node.get());
-        if (!collection || !CarriesTrack(collection->ID())) continue;
-        NodeIter<CNodeImmobilie> it(node->SubNodes());
-        while (it.Next()) {
-            if (it.Current()->GetAllKollektors().Find(kollektorId) == CArrayOfLong::NoIndex) continue;
-            doc_.Selection().SetSelection(it.Current(), selected);
-            return;
-        }
-    }
+    ForEachTrackCarrier(doc_, [&](const std::shared_ptr<CNodeImmobilie>& immo) {
+        if (immo->GetAllKollektors().Find(kollektorId) == CArrayOfLong::NoIndex) return true;
+        doc_.Selection().SetSelection(immo, selected);
+        return false;
+    });
 }
 
 }  // namespace tavrik
