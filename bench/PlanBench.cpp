@@ -236,8 +236,8 @@ int main(int argc, char** argv)
                             for (const std::shared_ptr<CNodeGleis>& track : system->Gleise())
                                 if (limit-- > 0) core.Selection().Add(track);
                     for (const bool everything : {false, true}) {
-                        if (everything) core.SelectEverything(0);
-                        core.UseMoveTool();
+                        if (everything) core.Tools().SelectEverything(0);
+                        core.Tools().UseMoveTool();
                         const IPlanSurface& pic = view.picture;
                         const double x = pic.FromPixelX(width / 2.0), y = pic.FromPixelY(height / 2.0);
                         core.Mouse().Press({x, y, kLeftButton, 0, true});

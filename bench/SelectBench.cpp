@@ -61,14 +61,14 @@ std::optional<SelectMeasurement> MeasureSelectEverything(const std::filesystem::
     SelectMeasurement m;
     m.selectAllSeconds = Best(runs, [&] {
         core.Selection().Clear();
-        core.SelectEverything(0);
+        core.Tools().SelectEverything(0);
     });
     m.selected = core.Selection().Count();
     m.invertSeconds = 1e300;
     for (int r = 0; r < runs; ++r) {
-        core.SelectEverything(0);  // each run inverts a full selection (not counted)
+        core.Tools().SelectEverything(0);  // each run inverts a full selection (not counted)
         const auto t0 = std::chrono::steady_clock::now();
-        core.SelectEverything(2);
+        core.Tools().SelectEverything(2);
         m.invertSeconds =
             std::min(m.invertSeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }

@@ -60,7 +60,7 @@ void ShowRotateDialog(QWidget* owner, FormAnlageCore& core, QPointer<FSelRotate>
         QObject::connect(d, &FSelRotate::RotCenter, d,
                          [&core](double x, double y) { core.MoveRotCenter(x, y); });
         QObject::connect(d, &FSelRotate::Unload, d, [&core] { core.EndRotation(); });
-        d->Init(core.RotCenterX, core.RotCenterY);
+        d->Init(core.Tools().RotCenterX(), core.Tools().RotCenterY());
         dialog.Show(show);
         // a dialog that was never closed (a test's showing) still unloads
         if (dialog) d->done(QDialog::Accepted);

@@ -171,8 +171,7 @@ void FormAnlageCore::DrawPlan() { DrawAll(); }
 
 void FormAnlageCore::SetRotCenter(double x, double y)
 {
-    RotCenterX = x;
-    RotCenterY = y;
+    tools_.SetRotCenter(x, y);
     painter_.PlaceRotMarker(x, y);
 }
 
@@ -182,7 +181,7 @@ void FormAnlageCore::DropGroundImage() { Bitmaps.KillPictureF(); }
 
 void FormAnlageCore::ReshowMarks()
 {
-    mouse_.ReshowMarks();
+    tools_.Mouse().ReshowMarks();
     ReshowShrinkPreview();
 }
 

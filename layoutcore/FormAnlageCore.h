@@ -19,8 +19,9 @@
 // FormAnlageView.cpp: the plan view —
 // arrangement, scale, scroll bars, zoom; FormAnlageDraw.cpp: drawing the plan,
 // the switches, the rotation centre; FormAnlageGrow.cpp: growing and shrinking
-// the layout). Later groups (opening with its repairs,
-// the mouse tools) join the same way.
+// the layout). The plan tools are a collaborator of their own
+// (tools/PlanTools.h), which reaches the window through IPlanToolsHost
+// (FormAnlageTools.cpp).
 //
 // The editing operations (deleting, renumbering, track styles, releasing
 // track objects, ...) are functions in layoutcore/ops over the document; what
@@ -28,7 +29,7 @@
 
 #include "layoutcore/files/Bitmap.h"
 #include "layoutcore/OpeningLog.h"
-#include "layoutcore/tools/PlanMouse.h"
+#include "layoutcore/tools/PlanTools.h"
 #include "layoutcore/view/PlanPainter.h"
 #include "layoutcore/view/PlanView.h"
 #include "layoutcore/view/PlanViewport.h"
@@ -115,7 +116,7 @@ public:
     virtual void RestartPaintTimer() {}
 
     // --- the mouse tools ---------------------------------------------------------
-    // The tool or the pointer it asks for changed (Tool, Mouse().Pointer()):
+    // The tool or the pointer it asks for changed (Tools().Tool(), Mouse().Pointer()):
     // the toolbar's "MousePointer"/"MouseMover" and the picture's pointer follow.
     virtual void ToolChanged() {}
     // The selection became empty or not empty, by whatever operation (a
@@ -124,25 +125,6 @@ public:
     // exactly while it holds an object. Told once per change of emptiness,
     // possibly in the middle of an operation.
     virtual void SelectionChanged() {}
-};
-
-// How a selection pass decides that a track is hit. A band and the strips of
-// a shrink take a track with a plan point inside (about 120 cm apart, both
-// ends always), since they decide what a deletion takes; a click takes the
-// track whose drawn line touches its small rectangle, as the plan points
-// mostly lie far from the pointer.
-enum class TrackHit : std::uint8_t { PlanPoint, Line };
-
-// The mouse tool of the plan.
-enum class MouseTool : std::int32_t { Select = 0, Move = 1, Dock = 2 };
-
-// Which entries of the plan's popup menu are enabled when it opens.
-struct PopupEnabling {
-    bool center = false;   // "Zentrieren": zoomed in beyond 1
-    bool zoomIn = false;   // "Zoom In": a next zoom step
-    bool zoomOut = false;  // "Zoom Out": a previous zoom step
-    bool rotHide = false;  // "Verstecke Rotationszentrum": the marker is shown
-    bool operator==(const PopupEnabling&) const = default;
 };
 
 // What the close of a window comes to (QueryClose).
@@ -167,7 +149,8 @@ struct MenuEnabling {
 class FormAnlageCore final : public CLayoutDocument,
                              private IViewportListener,
                              private IPlanPainterHost,
-                             private IEditHost {
+                             private IEditHost,
+                             private IPlanToolsHost {
 public:
     FormAnlageCore();
     ~FormAnlageCore() override;
@@ -307,17 +290,6 @@ public:
 
     // The colour bitmap passed the checks after loading ("Bodenbild").
     bool UsableF = false;
-    // The rotation centre (cm).
-    double RotCenterX = 0.0, RotCenterY = 0.0;
-    MouseTool Tool = MouseTool::Select;
-    // Where the move tool's drag began (cm); 0 when no drag is under way.
-    double DragStartX = 0.0, DragStartY = 0.0;
-    // The select tool's rectangle while it drags.
-    std::optional<CRect> RubberBand;
-    // Collector id -> "True"/"False" during one selection pass.
-    std::optional<CDictionary> KollektorMarks;
-    // Plan point of the last right-button press on the plan or the marker.
-    double PopupX = 0.0, PopupY = 0.0;
 
     // The four landscape bitmaps (created with the window; ReleaseAll ends
     // with their Terminate(), which deletes the copies of an unsaved grow).
@@ -385,62 +357,17 @@ public:
     void ClearCoord() { painter_.ClearCoord(); }
     CPlanMarks& Marks() noexcept { return painter_.Marks(); }
 
-    // --- the mouse tools and selection passes (PlanMouse.h, FormAnlageSelect.cpp) ----------------
-    // The plan widget hands its mouse events to these tools.
-    CPlanMouse& Mouse() noexcept { return mouse_; }
-    const CPlanMouse& Mouse() const noexcept { return mouse_; }
-    // One selection pass over RubberBand (which must be set): tracks,
-    // immovables, goods, then the collector groups; the view hears
-    // SelectionChanged when the selection's emptiness changes. `shift`: 0
-    // replaces, Shift or Alt adds, Ctrl toggles; `mode`: the IPaint::Consider
-    // mode (0 shown, 1 all, 2 active anywhere). Hidden categories take no
-    // part except in mode 1. `trackHit`: how a track is hit (TrackHit).
-    void SelectInRect(std::int16_t shift, std::int16_t mode, TrackHit trackHit = TrackHit::PlanPoint);
-    void SelectGleiseInRect(std::int16_t shift, std::int16_t mode, TrackHit trackHit = TrackHit::PlanPoint);
-    void SelectImmosInRect(std::int16_t shift, std::int16_t mode);
-    void SelectGoodsInRect(std::int16_t shift, std::int16_t mode);
-    // The collector rules of a pass (KollektorMarks exists only inside one):
-    // the first decision made for a member of a collector group wins and is
-    // given to the whole group.
-    void MarkKollektor(std::int32_t kollektorId, bool selected);
-    bool IsKollektorMarked(std::int32_t kollektorId) const;
-    void SpreadKollektorMarks();
-    void ApplyKollektorMarks();
-    // Selects or deselects one track; a system or track that does not exist
-    // is passed over.
-    void SetGleisSelection(std::int16_t systemId, std::int32_t gleisId, bool selected);
-    // Selects or deselects the immovable that carries the collector (the
-    // first in the collections' order, 4 and 5 left out); none: nothing.
-    void SetKollektorImmoSelection(std::int32_t kollektorId, bool selected);
-    // "Alles auswählen" (0) and "Umkehren" (2): a pass over the whole plane
-    // in mode 2, then the plan is drawn anew.
-    void SelectEverything(std::int16_t shift);
-    // The select tool (arrow) or the move tool (size-all pointer).
-    void UseSelectTool();
-    void UseMoveTool();
+    // --- the plan tools (tools/PlanTools.h) --------------------------------------------------------
+    // The tool choice, the rotation centre, the popup point, the mouse
+    // router, the selection passes and the popup menu's commands.
+    CPlanTools& Tools() noexcept { return tools_; }
+    const CPlanTools& Tools() const noexcept { return tools_; }
+    // The plan widget hands every mouse event to the tools' router.
+    CPlanMouse& Mouse() noexcept { return tools_.Mouse(); }
+    const CPlanMouse& Mouse() const noexcept { return tools_.Mouse(); }
     // Marks the layout changed, moves the selection and cuts the connections
     // across its border. Drawing is the caller's.
     void MoveSelection(double dx, double dy, double dz);
-    // Shows RubberBand as an inverting grey box (erasing the one shown);
-    // hides it when there is no band.
-    void DrawRubberBand();
-
-    // The plan's popup menu: what it enables when it opens, and its commands
-    // (all at PopupX/PopupY).
-    PopupEnabling PopupEntries() const;
-    void PopupCenter();
-    void PopupZoomIn();
-    void PopupZoomOut();
-    void PopupRotSet();
-    void PopupRotShow();
-    void PopupRotHide();
-    // Whether the plan point lies in the visible part of the picture (edges
-    // included, in single precision).
-    bool InView(double x, double y) const;
-    // Tell the window that the tool or its pointer changed, or that the
-    // picture was drawn on (for the tools, which draw their marks).
-    void NotifyToolChanged();
-    void NotifyPictureChanged() { PictureDrawn(); }
 
     // --- growing and shrinking the layout (FormAnlageGrow.cpp) -------------------------------------
     // "Grösse ändern...": the dialog, then ApplyGrow. True when the layout
@@ -533,8 +460,8 @@ private:
     const RgbImage* GroundImage() override;
     void DropGroundImage() override;
     bool GroundImageUsable() const override { return UsableF; }
-    double RotationCenterX() const override { return RotCenterX; }
-    double RotationCenterY() const override { return RotCenterY; }
+    double RotationCenterX() const override { return tools_.RotCenterX(); }
+    double RotationCenterY() const override { return tools_.RotCenterY(); }
     void ReshowMarks() override;
     void PainterWaitCursor(bool on) override;
     void SwitchesChanged() override;
@@ -545,12 +472,30 @@ private:
     CPlanViewport viewport_{*this, *this};
     CPlanPainter painter_{*this, viewport_, *this};
 
-    // --- the mouse tools ---
-    friend class CRotMarkerTool;
-    void ShowRotMarkerAt(double x, double y, bool visible) { painter_.ShowRotMarkerAt(x, y, visible); }
-    // collector id -> the immovable that carries it, built once per pass
-    std::optional<std::unordered_map<std::int32_t, std::shared_ptr<IPaint>>> kollektorImmos_;
-    CPlanMouse mouse_{*this};
+    // --- the plan tools and what they ask of the window (FormAnlageTools.cpp) ---
+    CLayoutDocument& ToolDocument() override { return *this; }
+    IPlanSurface* ToolSurface() const override { return PlanSurface(); }
+    CPlanMarks& ToolMarks() override { return painter_.Marks(); }
+    float ToolZoom() const override { return viewport_.Zoom(); }
+    bool ToolCanZoomIn() const override { return viewport_.Zooms().canZoomIn; }
+    bool ToolCanZoomOut() const override { return viewport_.Zooms().canZoomOut; }
+    double LayoutWidthCm() const override { return viewport_.WidthCm(); }
+    double LayoutHeightCm() const override { return viewport_.HeightCm(); }
+    bool RotMarkerShown() const override { return painter_.RotMarker().visible; }
+    void RedrawPlan() override { DrawAll(); }
+    void ToolChanged() override;
+    void ShowWaitCursor(bool on) override;
+    void PointerAt(float x, float y) override { painter_.ShowCoord(x, y); }
+    void PointerGone() override { painter_.ClearCoord(); }
+    void ShowRotMarkerAt(double x, double y, bool visible) override { painter_.ShowRotMarkerAt(x, y, visible); }
+    void HideRotMarkerImage() override { painter_.HideRotMarker(); }
+    void PlaceRotCenter(double x, double y) override { SetRotCenter(x, y); }
+    void ViewAt(float zoom, double x, double y) override { viewport_.SetView(zoom, x, y); }
+    void ViewZoomIn() override { viewport_.ZoomIn(); }
+    void ViewZoomOut() override { viewport_.ZoomOut(); }
+    bool MayMoveSelection() override { return MayTransformSelection(SelectionTransform::Move); }
+    void MoveSelectionBy(double dx, double dy) override { MoveSelection(dx, dy, 0); }
+    CPlanTools tools_{*this};
 
     // --- moving and rotating ---
     CTransformCheck transformCheck_;

@@ -88,19 +88,6 @@ bool AnyCut(const EdgeChanges& changes) noexcept
     return false;
 }
 
-// The rubber band serves as the strips' working rectangle and is none again
-// afterwards, also when a selection pass throws.
-class BandScope {
-public:
-    explicit BandScope(std::optional<CRect>& band) : band_(band) {}
-    ~BandScope() { band_.reset(); }
-    BandScope(const BandScope&) = delete;
-    BandScope& operator=(const BandScope&) = delete;
-
-private:
-    std::optional<CRect>& band_;
-};
-
 // The grow dialog stays loaded, its strips on the plan, until the size change
 // no longer needs them; it is closed once, on every way out.
 class GrowDialogScope {
@@ -242,7 +229,6 @@ bool FormAnlageCore::ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs
 
 std::int32_t FormAnlageCore::SelectShrinkStrips(const EdgeChanges& changes, CArrayOfLong& weatherPoints)
 {
-    const BandScope scope(RubberBand);
     const NodePtr weather = AnlageDoc() ? AnlageDoc()->Weather() : nullptr;
     std::vector<bool> listed(weather && weather->SubNodes() ? static_cast<std::size_t>(weather->SubNodes()->Count()) : 0);
     std::int16_t shift = 0;
@@ -257,10 +243,9 @@ std::int32_t FormAnlageCore::SelectShrinkStrips(const EdgeChanges& changes, CArr
         if (side == kEdgeNorth) strip.Bottom = strip.Top - cut;
         if (side == kEdgeEast) strip.Left = strip.Right - cut;
         if (side == kEdgeSouth) strip.Top = strip.Bottom + cut;
-        RubberBand = strip;
         // every object counts, also hidden ones and those outside the height
         // filter; the first strip replaces the selection, the others add
-        SelectInRect(shift, 1);
+        tools_.SelectInRect(strip, ConsiderMode::All, shift);
         shift = kShiftKey;
         ++strips;
         CollectWeatherPoints(*this, strip, weatherPoints, listed);

@@ -288,7 +288,7 @@ void FormAnlageCore::SetUpOpenedView()
     // the size was checked: the view values, the plan arranged in the frame
     // the window gave, the zoom list
     SetUpView();
-    Tool = MouseTool::Select;
+    tools_.SetTool(MouseTool::Select);
     if (AnlageDoc() && AnlageDoc()->ChangedWhileLoading()) Changed(true);
     if (view_) view_->LayoutOpened();
     // made when the busy state ends

@@ -10,7 +10,7 @@ namespace tavrik {
 void FormAnlageCore::RotateSelection(double angle)
 {
     Changed(true);
-    Selection().Rotate(angle, RotCenterX, RotCenterY);
+    Selection().Rotate(angle, tools_.RotCenterX(), tools_.RotCenterY());
     Selection().CutSelection();
 }
 

@@ -357,8 +357,8 @@ void FAnlage::SyncSwitches()
     check(buttons_.value("World"), core_.Painter().WithWorld());
     check(buttons_.value("Names"), core_.WithNames());
     check(buttons_.value("Signals"), core_.WithSignals());
-    check(buttons_.value("MousePointer"), core_.Tool == MouseTool::Select);
-    check(buttons_.value("MouseMover"), core_.Tool == MouseTool::Move);
+    check(buttons_.value("MousePointer"), core_.Tools().Tool() == MouseTool::Select);
+    check(buttons_.value("MouseMover"), core_.Tools().Tool() == MouseTool::Move);
 }
 
 void FAnlage::UpdateAnlageMenu()

@@ -64,7 +64,7 @@ bool FAnlage::HandlePlanMouse(QEvent* event)
         PlanMouseEvent e = PlanPoint(me->position());
         e.button = Buttons(me->button());
         e.shift = ShiftState(me->modifiers());
-        if (e.button == kLeftButton && core_.Tool == MouseTool::Move) {
+        if (e.button == kLeftButton && core_.Tools().Tool() == MouseTool::Move) {
             // the platform's drag distance, in plan units of the picture
             const QtPlanSurface& pic = picture_->Surface();
             const int d = QApplication::startDragDistance();

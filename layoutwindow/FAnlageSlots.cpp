@@ -95,7 +95,7 @@ void FAnlage::mnuAnlSaveBmp_Click() { tavrik::ExportPlanAsBitmap(this, core_); }
 
 // "Alles auswählen" (Ctrl+A) passes 0: every active object within the height
 // filter selected, the rest not; "Umkehren" (Ctrl+U) passes 2: each toggled.
-void FAnlage::SelectEverything(std::int16_t shift) { core_.SelectEverything(shift); }
+void FAnlage::SelectEverything(std::int16_t shift) { core_.Tools().SelectEverything(shift); }
 
 // "Verschieben...": the move dialog; each move is made and drawn while it is open.
 void FAnlage::ShowMoveDialog() { tavrik::ShowMoveDialog(this, core_, FormSelMove); }
@@ -117,8 +117,8 @@ void FAnlage::mnuSelDock_Click()
     connect(FormSelDock.data(), &FSelDock::Dock, this, &FAnlage::FinishDocking);
     connect(FormSelDock.data(), &FSelDock::Cancel, this, &FAnlage::CancelDocking);
     FormSelDock->show();
-    if (core_.Tool == MouseTool::Move) UseSelectTool();
-    core_.Tool = MouseTool::Dock;
+    if (core_.Tools().Tool() == MouseTool::Move) UseSelectTool();
+    core_.Tools().SetTool(MouseTool::Dock);
     EnableMenusForDock(false);
     Docker = std::make_unique<CDocker>();
     Docker->Init(core_, FormSelDock.data());
@@ -311,16 +311,16 @@ void FAnlage::RedrawPlan() { core_.Viewport().Repaint(); }
 
 // Toolbar "MousePointer": the select tool (the window shows the core's
 // Tool in the two buttons afterwards).
-void FAnlage::UseSelectTool() { core_.UseSelectTool(); }
+void FAnlage::UseSelectTool() { core_.Tools().UseSelectTool(); }
 
 // Toolbar "MouseMover": the move tool.
-void FAnlage::UseMoveTool() { core_.UseMoveTool(); }
+void FAnlage::UseMoveTool() { core_.Tools().UseMoveTool(); }
 
 // popAnl opens: "Zentrieren" only above zoom 1, "Verstecke Rotationszentrum"
 // only while the marker is shown.
 void FAnlage::popAnl_Click()
 {
-    const PopupEnabling e = core_.PopupEntries();
+    const PopupEnabling e = core_.Tools().PopupEntries();
     auto enable = [this](const char* name, bool on) {
         if (QAction* a = MenuEntry(QLatin1String(name))) a->setEnabled(on);
     };
@@ -331,24 +331,24 @@ void FAnlage::popAnl_Click()
 }
 
 // "Zentrieren": the view centred on the popup point.
-void FAnlage::popAnlCenter_Click() { core_.PopupCenter(); }
+void FAnlage::popAnlCenter_Click() { core_.Tools().PopupCenter(); }
 
 // "Zoom In" (also the "+" key): the next zoom, centred on the popup point.
-void FAnlage::popAnlZoomIn_Click() { core_.PopupZoomIn(); }
+void FAnlage::popAnlZoomIn_Click() { core_.Tools().PopupZoomIn(); }
 
 // "Zoom Out" (also the "-" key): the previous zoom, centred on the popup point.
-void FAnlage::popAnlZoomOut_Click() { core_.PopupZoomOut(); }
+void FAnlage::popAnlZoomOut_Click() { core_.Tools().PopupZoomOut(); }
 
 // "Setze Rotationszentrum": the marker goes to the popup point and hides;
 // the next left click on the plan sets the centre, Esc or a click elsewhere
 // keeps the old one.
-void FAnlage::popAnlRotSet_Click() { core_.PopupRotSet(); }
+void FAnlage::popAnlRotSet_Click() { core_.Tools().PopupRotSet(); }
 
 // "Zeige Rotationszentrum": the marker shown; the view centred on it when it
 // lies outside.
-void FAnlage::popAnlRotShow_Click() { core_.PopupRotShow(); }
+void FAnlage::popAnlRotShow_Click() { core_.Tools().PopupRotShow(); }
 
 // "Verstecke Rotationszentrum": the marker hidden.
-void FAnlage::popAnlRotHide_Click() { core_.PopupRotHide(); }
+void FAnlage::popAnlRotHide_Click() { core_.Tools().PopupRotHide(); }
 
 }  // namespace tavrik

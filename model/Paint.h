@@ -19,6 +19,13 @@ struct PlanOffset {
     bool operator==(const PlanOffset&) const = default;
 };
 
+// Which objects a selection pass considers (IPaint::Consider).
+enum class ConsiderMode : std::int16_t {
+    Shown = 0,          // visible in the current view
+    All = 1,            // every object, hidden ones too
+    ActiveAnywhere = 2  // active and in the height range, anywhere in the layout
+};
+
 // The next number of the process-wide counter of drawable objects (from 0).
 std::int32_t NextPaintId() noexcept;
 
@@ -71,6 +78,7 @@ public:
     // Modes 0 and 2 also need a known position.
     //  otherwise never
     bool Consider(std::int16_t mode) const noexcept;
+    bool Consider(ConsiderMode mode) const noexcept { return Consider(static_cast<std::int16_t>(mode)); }
 
 private:
     // Draws the object `offset` away from where it lies (see Paint).

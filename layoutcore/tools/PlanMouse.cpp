@@ -2,7 +2,9 @@
 
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
-#include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/document/LayoutDocument.h"
+#include "layoutcore/tools/PlanTools.h"
+#include "layoutcore/view/PlanMarks.h"
 #include "model/PlanSurface.h"
 
 #include <cmath>
@@ -15,6 +17,7 @@ namespace {
 constexpr double kClickTolerance = 1e-7;
 // A click selects what lies within this many pixels of it.
 constexpr double kClickWidenPixels = 2;
+constexpr PackedColor kRubberBandColor = PackRgb(128, 128, 128);
 
 }  // namespace
 
@@ -23,30 +26,31 @@ constexpr double kClickWidenPixels = 2;
 void CSelectTool::Press(double x, double y)
 {
     // the press point stays the band's left and top edge
-    core_.RubberBand = CRect{x, y, x, y};
+    band_ = CRect{x, y, x, y};
     banding_ = true;
-    core_.DrawRubberBand();
+    DrawBand();
 }
 
 void CSelectTool::Move(double x, double y)
 {
-    if (!banding_ || !core_.RubberBand) return;
-    core_.RubberBand->Right = x;
-    core_.RubberBand->Bottom = y;
-    core_.DrawRubberBand();  // the band shown erases the one before
+    if (!banding_ || !band_) return;
+    band_->Right = x;
+    band_->Bottom = y;
+    DrawBand();  // the band shown erases the one before
 }
 
 void CSelectTool::Release(std::int16_t shift)
 {
     if (!banding_) return;
     banding_ = false;
-    if (!core_.RubberBand) return;
-    CRect band = *core_.RubberBand;
+    if (!band_) return;
+    CRect band = *band_;
     band.Normalize();
     const bool click =
         std::abs(band.Left - band.Right) <= kClickTolerance && std::abs(band.Top - band.Bottom) <= kClickTolerance;
-    if (IPlanSurface* pic = core_.PlanSurface()) {
-        core_.Marks().Hide(CPlanMarks::Kind::RubberBand, *pic);
+    IPlanToolsHost& host = tools_.Host();
+    if (IPlanSurface* pic = host.ToolSurface()) {
+        host.ToolMarks().Hide(CPlanMarks::Kind::RubberBand, *pic);
         if (click) {
             const double dx = std::abs(pic->PixelsToUnitsX(kClickWidenPixels));
             const double dy = std::abs(pic->PixelsToUnitsY(kClickWidenPixels));
@@ -56,15 +60,35 @@ void CSelectTool::Release(std::int16_t shift)
             band.Bottom -= dy;
         }
     }
-    core_.RubberBand = band;
-    core_.SelectInRect(shift, 0, click ? TrackHit::Line : TrackHit::PlanPoint);
-    core_.RubberBand.reset();
-    core_.DrawAll();
+    band_.reset();
+    tools_.SelectInRect(band, ConsiderMode::Shown, shift, click ? TrackHit::Line : TrackHit::PlanPoint);
+    host.RedrawPlan();
 }
 
 void CSelectTool::ReshowMark()
 {
-    if (banding_) core_.DrawRubberBand();
+    if (banding_) DrawBand();
+}
+
+void CSelectTool::DrawBand()
+{
+    IPlanToolsHost& host = tools_.Host();
+    IPlanSurface* plan = host.ToolSurface();
+    if (!plan) return;
+    if (!band_) {
+        host.ToolMarks().Hide(CPlanMarks::Kind::RubberBand, *plan);
+    } else {
+        const CRect b = *band_;
+        host.ToolMarks().Show(CPlanMarks::Kind::RubberBand, *plan, [b](IPlanSurface& pic) {
+            pic.SetDrawMode(DrawMode::XorPen);
+            pic.SetDrawWidth(1);
+            pic.SetDrawStyle(LineStyle::Solid);
+            pic.SetFillStyle(FillStyle::Transparent);
+            pic.SetForeColor(kRubberBandColor);
+            pic.Box(b.Left, b.Top, b.Right, b.Bottom);
+        });
+    }
+    host.PictureChanged();
 }
 
 // --- the move tool --------------------------------------------------------------------------
@@ -75,14 +99,14 @@ void CMoveTool::Press(double x, double y)
     dragging_ = true;
     started_ = false;
     offsetX_ = offsetY_ = 0;
-    core_.DragStartX = x;
-    core_.DragStartY = y;
+    startX_ = x;
+    startY_ = y;
 }
 
 void CMoveTool::Move(double x, double y)
 {
     if (!dragging_) return;
-    const double dx = x - core_.DragStartX, dy = y - core_.DragStartY;
+    const double dx = x - startX_, dy = y - startY_;
     // a hand that trembles while clicking moves nothing
     if (!started_ && std::abs(dx) < distX_ && std::abs(dy) < distY_) return;
     started_ = true;
@@ -93,44 +117,46 @@ void CMoveTool::Move(double x, double y)
 
 void CMoveTool::ShowPreview()
 {
-    IPlanSurface* pic = core_.PlanSurface();
+    IPlanToolsHost& host = tools_.Host();
+    IPlanSurface* pic = host.ToolSurface();
     if (!pic) return;
-    FormAnlageCore& core = core_;
     const PlanOffset drag{offsetX_, offsetY_};
-    core_.Marks().Show(CPlanMarks::Kind::DragPreview, *pic, [&core, drag](IPlanSurface& p) {
+    host.ToolMarks().Show(CPlanMarks::Kind::DragPreview, *pic, [&host, drag](IPlanSurface& p) {
         // not-XOR: an XOR with a black pen would draw nothing
         p.SetDrawMode(DrawMode::NotXorPen);
-        core.Selection().Paint(p, drag);
+        host.ToolDocument().Selection().Paint(p, drag);
     });
-    core_.NotifyPictureChanged();
+    host.PictureChanged();
 }
 
 void CMoveTool::Release(double x, double y)
 {
     if (!dragging_) return;
     dragging_ = false;
-    if (IPlanSurface* pic = core_.PlanSurface()) {
-        core_.Marks().Hide(CPlanMarks::Kind::DragPreview, *pic);
-        core_.NotifyPictureChanged();
+    IPlanToolsHost& host = tools_.Host();
+    CLayoutDocument& doc = host.ToolDocument();
+    if (IPlanSurface* pic = host.ToolSurface()) {
+        host.ToolMarks().Hide(CPlanMarks::Kind::DragPreview, *pic);
+        host.PictureChanged();
     }
-    double dx = x - core_.DragStartX, dy = y - core_.DragStartY;
+    double dx = x - startX_, dy = y - startY_;
     if (!started_ && std::abs(dx) < distX_ && std::abs(dy) < distY_) dx = dy = 0;
     started_ = false;
     offsetX_ = offsetY_ = 0;
     // a selection that may not move is refused before the question about the
     // layout's edges, and nothing moves
-    if (core_.Selection().Count() > 0 && core_.MayTransformSelection(FormAnlageCore::SelectionTransform::Move)) {
-        const CBox box = core_.Selection().BoundingBox(PlanOffset{dx, dy});
-        const double west = core_.PosX(), south = core_.PosY();
-        const bool inside = box.West() >= west && box.East() <= west + core_.Viewport().WidthCm() &&
-                            box.South() >= south && box.North() <= south + core_.Viewport().HeightCm();
+    if (doc.Selection().Count() > 0 && host.MayMoveSelection()) {
+        const CBox box = doc.Selection().BoundingBox(PlanOffset{dx, dy});
+        const double west = doc.PosX(), south = doc.PosY();
+        const bool inside = box.West() >= west && box.East() <= west + host.LayoutWidthCm() &&
+                            box.South() >= south && box.North() <= south + host.LayoutHeightCm();
         if (inside || AskYesNo(FormatMsg("Achtung:%mTeile der Auswahl befinden sich nach dem Verschieben außerhalb der "
                                          "Anlage!%mMöchten Sie die ausgewählten Objekte trotzdem verschieben?%n(Die "
                                          "Auswahl bleibt auf jeden Fall erhalten.)")))
-            core_.MoveSelection(dx, dy, 0);
+            host.MoveSelectionBy(dx, dy);
     }
-    core_.DragStartX = core_.DragStartY = 0;
-    core_.DrawAll();
+    startX_ = startY_ = 0;
+    host.RedrawPlan();
 }
 
 void CMoveTool::ReshowMark()
@@ -144,16 +170,16 @@ void CRotMarkerTool::BeginDrag()
 {
     state_ = State::Dragging;
     pointer_ = PlanPointer::RotMarker;
-    core_.ShowRotMarkerAt(core_.RotCenterX, core_.RotCenterY, false);
-    core_.NotifyToolChanged();
+    tools_.Host().ShowRotMarkerAt(tools_.RotCenterX(), tools_.RotCenterY(), false);
+    tools_.Host().ToolChanged();
 }
 
 void CRotMarkerTool::BeginPlacement()
 {
     state_ = State::Placing;
     pointer_ = PlanPointer::RotMarker;
-    core_.ShowRotMarkerAt(core_.PopupX, core_.PopupY, false);
-    core_.NotifyToolChanged();
+    tools_.Host().ShowRotMarkerAt(tools_.PopupX(), tools_.PopupY(), false);
+    tools_.Host().ToolChanged();
 }
 
 void CRotMarkerTool::Over(bool onPlan)
@@ -161,10 +187,11 @@ void CRotMarkerTool::Over(bool onPlan)
     if (state_ == State::Idle) return;
     const PlanPointer pointer = onPlan ? PlanPointer::RotMarker : PlanPointer::NoDrop;
     // a dragged marker shows where it would go back to while it is off the plan
-    if (state_ == State::Dragging && (pointer != pointer_)) core_.ShowRotMarkerAt(core_.RotCenterX, core_.RotCenterY, !onPlan);
+    if (state_ == State::Dragging && (pointer != pointer_))
+        tools_.Host().ShowRotMarkerAt(tools_.RotCenterX(), tools_.RotCenterY(), !onPlan);
     if (pointer != pointer_) {
         pointer_ = pointer;
-        core_.NotifyToolChanged();
+        tools_.Host().ToolChanged();
     }
 }
 
@@ -175,7 +202,7 @@ void CRotMarkerTool::Drop(const PlanMouseEvent& e)
         Cancel();
         return;
     }
-    core_.SetRotCenter(e.x, e.y);
+    tools_.Host().PlaceRotCenter(e.x, e.y);
     End();
 }
 
@@ -189,8 +216,8 @@ void CRotMarkerTool::End()
 {
     state_ = State::Idle;
     pointer_ = PlanPointer::RotMarker;
-    core_.ShowRotMarkerAt(core_.RotCenterX, core_.RotCenterY, true);
-    core_.NotifyToolChanged();
+    tools_.Host().ShowRotMarkerAt(tools_.RotCenterX(), tools_.RotCenterY(), true);
+    tools_.Host().ToolChanged();
 }
 
 // --- routing ------------------------------------------------------------------------------------
@@ -209,12 +236,11 @@ PlanMouseAnswer CPlanMouse::Press(const PlanMouseEvent& e)
     }
     if (!e.onPlan) return {};
     if (e.button == kRightButton) {
-        core_.PopupX = e.x;
-        core_.PopupY = e.y;
+        tools_.SetPopupPoint(e.x, e.y);
         return {true};
     }
     if (e.button != kLeftButton) return {};
-    switch (core_.Tool) {
+    switch (tools_.Tool()) {
     case MouseTool::Select: select_.Press(e.x, e.y); break;
     case MouseTool::Move: move_.Press(e.x, e.y); break;
     case MouseTool::Dock: break;  // docking runs through its own dialog
@@ -225,9 +251,9 @@ PlanMouseAnswer CPlanMouse::Press(const PlanMouseEvent& e)
 void CPlanMouse::Move(const PlanMouseEvent& e)
 {
     if (e.onPlan)
-        core_.ShowCoord(static_cast<float>(e.x), static_cast<float>(e.y));
+        tools_.Host().PointerAt(static_cast<float>(e.x), static_cast<float>(e.y));
     else
-        core_.ClearCoord();
+        tools_.Host().PointerGone();
     if (marker_.Active()) {
         marker_.Over(e.onPlan);
         return;
@@ -254,7 +280,7 @@ void CPlanMouse::Release(const PlanMouseEvent& e)
 
 void CPlanMouse::Leave()
 {
-    if (!marker_.Active()) core_.ClearCoord();
+    if (!marker_.Active()) tools_.Host().PointerGone();
 }
 
 PlanMouseAnswer CPlanMouse::MarkerPress(const PlanMouseEvent& e)
@@ -265,14 +291,16 @@ PlanMouseAnswer CPlanMouse::MarkerPress(const PlanMouseEvent& e)
         return {};
     }
     if (e.button == kRightButton) {
-        core_.PopupX = e.x;
-        core_.PopupY = e.y;
+        tools_.SetPopupPoint(e.x, e.y);
         return {true};
     }
     return {};
 }
 
-void CPlanMouse::MarkerMove(const PlanMouseEvent& e) { core_.ShowCoord(static_cast<float>(e.x), static_cast<float>(e.y)); }
+void CPlanMouse::MarkerMove(const PlanMouseEvent& e)
+{
+    tools_.Host().PointerAt(static_cast<float>(e.x), static_cast<float>(e.y));
+}
 
 bool CPlanMouse::Escape()
 {
@@ -284,7 +312,7 @@ bool CPlanMouse::Escape()
 PlanPointer CPlanMouse::Pointer() const
 {
     if (marker_.Active()) return marker_.Pointer();
-    return core_.Tool == MouseTool::Move ? PlanPointer::SizeAll : PlanPointer::Arrow;
+    return tools_.Tool() == MouseTool::Move ? PlanPointer::SizeAll : PlanPointer::Arrow;
 }
 
 void CPlanMouse::ReshowMarks()

@@ -10,15 +10,18 @@
 //   CRotMarkerTool  idle ─left press on the marker→ dragging ─release→ idle
 //                   idle ─"Setze Rotationszentrum"→ placing ─click, Esc→ idle
 //
-// The rubber band and the drag preview are inverting marks of the core's
+// The rubber band and the drag preview are inverting marks of the window's
 // marks record: drawn again after a redraw while a drag is under way, and
 // erased only where they were drawn.
 
+#include "core/Geometry.h"
+
 #include <cstdint>
+#include <optional>
 
 namespace tavrik {
 
-class FormAnlageCore;
+class CPlanTools;
 
 // Mouse buttons as the tools count them.
 inline constexpr std::int32_t kLeftButton = 1;
@@ -45,8 +48,11 @@ enum class PlanPointer { Arrow, SizeAll, RotMarker, NoDrop };
 // release of any button ends it with a selection pass over it.
 class CSelectTool {
 public:
-    explicit CSelectTool(FormAnlageCore& core) : core_(core) {}
+    explicit CSelectTool(CPlanTools& tools) : tools_(tools) {}
     bool Banding() const noexcept { return banding_; }
+    // The rectangle while the band is dragged (the press point stays its
+    // left and top edge); none otherwise.
+    const std::optional<CRect>& Band() const noexcept { return band_; }
     void Press(double x, double y);
     void Move(double x, double y);
     void Release(std::int16_t shift);
@@ -54,19 +60,27 @@ public:
     void ReshowMark();
 
 private:
-    FormAnlageCore& core_;
+    // Shows the band as an inverting grey box (erasing the one shown); hides
+    // it when there is no band.
+    void DrawBand();
+
+    CPlanTools& tools_;
     bool banding_ = false;
+    std::optional<CRect> band_;
 };
 
 // The move tool: a left press notes the start, each move shows the selection
 // at the pointer's offset (inverting), the release moves the selection there
-// (when the core's MayTransformSelection allows it).
+// (when the window allows the selection to move).
 // Until the pointer has left the start by the drag distance nothing is shown
 // and the release moves by (0, 0).
 class CMoveTool {
 public:
-    explicit CMoveTool(FormAnlageCore& core) : core_(core) {}
+    explicit CMoveTool(CPlanTools& tools) : tools_(tools) {}
     bool Dragging() const noexcept { return dragging_; }
+    // Where the drag began (cm); 0 when no drag is under way.
+    double StartX() const noexcept { return startX_; }
+    double StartY() const noexcept { return startY_; }
     // The platform's drag distance in plan units (positive).
     void SetDragDistance(double dx, double dy) noexcept
     {
@@ -81,9 +95,10 @@ public:
 private:
     void ShowPreview();
 
-    FormAnlageCore& core_;
+    CPlanTools& tools_;
     bool dragging_ = false;
     bool started_ = false;  // the pointer has left the drag distance
+    double startX_ = 0, startY_ = 0;
     double offsetX_ = 0, offsetY_ = 0;
     double distX_ = 0, distY_ = 0;
 };
@@ -93,7 +108,7 @@ private:
 class CRotMarkerTool {
 public:
     enum class State { Idle, Dragging, Placing };
-    explicit CRotMarkerTool(FormAnlageCore& core) : core_(core) {}
+    explicit CRotMarkerTool(CPlanTools& tools) : tools_(tools) {}
     State GetState() const noexcept { return state_; }
     bool Active() const noexcept { return state_ != State::Idle; }
 
@@ -116,20 +131,20 @@ public:
 private:
     void End();
 
-    FormAnlageCore& core_;
+    CPlanTools& tools_;
     State state_ = State::Idle;
     PlanPointer pointer_ = PlanPointer::RotMarker;
 };
 
 // What a mouse event asks of the widget.
 struct PlanMouseAnswer {
-    bool showPopup = false;  // open popAnl at the pointer (PopupX/Y set)
+    bool showPopup = false;  // open popAnl at the pointer (the popup point set)
 };
 
 // Routes the plan widget's events to the tools.
 class CPlanMouse {
 public:
-    explicit CPlanMouse(FormAnlageCore& core) : core_(core), select_(core), move_(core), marker_(core) {}
+    explicit CPlanMouse(CPlanTools& tools) : tools_(tools), select_(tools), move_(tools), marker_(tools) {}
 
     PlanMouseAnswer Press(const PlanMouseEvent& e);
     void Move(const PlanMouseEvent& e);
@@ -148,12 +163,14 @@ public:
     void ReshowMarks();
 
     CSelectTool& Select() noexcept { return select_; }
+    const CSelectTool& Select() const noexcept { return select_; }
     CMoveTool& Mover() noexcept { return move_; }
+    const CMoveTool& Mover() const noexcept { return move_; }
     CRotMarkerTool& Marker() noexcept { return marker_; }
     const CRotMarkerTool& Marker() const noexcept { return marker_; }
 
 private:
-    FormAnlageCore& core_;
+    CPlanTools& tools_;
     CSelectTool select_;
     CMoveTool move_;
     CRotMarkerTool marker_;

@@ -411,8 +411,7 @@ TEST_F(SelTransformTest, TheCentreIsShownRoundedAndTheHintOnlyWithoutOne)
     };
     int hintHeight = 0, noHintHeight = 0;
     for (const Case& c : cases) {
-        f.core.RotCenterX = c.x;
-        f.core.RotCenterY = c.y;
+        f.core.Tools().SetRotCenter(c.x, c.y);
         ShowRotateDialog(nullptr, f.core, formRotate_, [&](FSelRotate& d) {
             EXPECT_EQ(Str(d.windowTitle()), "Selektierte Objekte rotieren");
             EXPECT_EQ(Str(Field(d, "txtCenter0")->text()), c.tx);
@@ -424,8 +423,8 @@ TEST_F(SelTransformTest, TheCentreIsShownRoundedAndTheHintOnlyWithoutOne)
             EXPECT_TRUE(f.core.Painter().RotMarker().visible);
             EXPECT_TRUE(f.core.Marks().IsOn(CPlanMarks::Kind::RotCross));
         });
-        EXPECT_DOUBLE_EQ(f.core.RotCenterX, c.cx);
-        EXPECT_DOUBLE_EQ(f.core.RotCenterY, c.cy);
+        EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterX(), c.cx);
+        EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterY(), c.cy);
         EXPECT_FALSE(f.core.Painter().RotMarker().visible);
     }
     // without the hint the dialog closes up
@@ -441,16 +440,16 @@ TEST_F(SelTransformTest, TypingACentreMovesItAtOnceAndBadCoordinatesLeaveIt)
         d.show();
         QLineEdit* x = Field(d, "txtCenter0");
         x->clear();
-        EXPECT_DOUBLE_EQ(f.core.RotCenterX, 100);  // "" is no coordinate
+        EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterX(), 100);  // "" is no coordinate
         Type(x, "1,5");
-        EXPECT_DOUBLE_EQ(f.core.RotCenterX, 150);
-        EXPECT_DOUBLE_EQ(f.core.RotCenterY, 200);
+        EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterX(), 150);
+        EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterY(), 200);
         EXPECT_TRUE(f.core.Marks().IsOn(CPlanMarks::Kind::RotCross));
         EXPECT_DOUBLE_EQ(f.core.Painter().RotMarker().x, 150);
         Type(x, ",");
-        EXPECT_DOUBLE_EQ(f.core.RotCenterX, 150);
+        EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterX(), 150);
         x->setText(QString(400, QLatin1Char('9')));  // pasted
-        EXPECT_DOUBLE_EQ(f.core.RotCenterX, 150);
+        EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterX(), 150);
 
         // a sense goes on to the angle
         Click(d, "rbLeft");
@@ -467,14 +466,14 @@ TEST_F(SelTransformTest, TypingACentreMovesItAtOnceAndBadCoordinatesLeaveIt)
         // blanks are trimmed and written back, which sets the centre
         x->setText(" 2 ");
         Field(d, "txtCenter1")->setText("-1 ");
-        EXPECT_DOUBLE_EQ(f.core.RotCenterY, 200);
+        EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterY(), 200);
         Field(d, "txtDegrees")->setText(" -90 ");  // pasted
         Click(d, "cmdRotate");
         EXPECT_EQ(Str(x->text()), "2");
         EXPECT_EQ(Str(Field(d, "txtCenter1")->text()), "-1");
         EXPECT_EQ(Str(Field(d, "txtDegrees")->text()), "-90");
-        EXPECT_DOUBLE_EQ(f.core.RotCenterX, 200);
-        EXPECT_DOUBLE_EQ(f.core.RotCenterY, -100);
+        EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterX(), 200);
+        EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterY(), -100);
         ASSERT_EQ(f.platform.messages.shown.size(), 2u);
         EXPECT_EQ(f.platform.messages.shown[1].text,
                   "Der Winkel ist keine gültige Zahl!\r\n\r\nBitte korrigieren Sie Ihre Eingabe.");
@@ -594,8 +593,8 @@ TEST_F(SelTransformTest, AfterTheRotateDialogThePlanIsAFreshDrawingWithoutTheCro
     const QImage shown = view.picture.Image().copy();
     f.core.DrawAll();
     EXPECT_EQ(DifferingPixels(shown, view.picture.Image()), 0);
-    EXPECT_DOUBLE_EQ(f.core.RotCenterX, 500);
-    EXPECT_DOUBLE_EQ(f.core.RotCenterY, 400);
+    EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterX(), 500);
+    EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterY(), 400);
 }
 
 // --- what the user sees -------------------------------------------------------------------------
@@ -644,5 +643,5 @@ TEST(SelTransformLook, BothDialogsOnTheSampleLayout)
     QPointer<FSelRotate> rotate;
     ShowRotateDialog(nullptr, f.core, rotate);
     EXPECT_FALSE(f.core.Painter().RotMarker().visible);
-    EXPECT_DOUBLE_EQ(f.core.RotCenterX, 1234);
+    EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterX(), 1234);
 }

@@ -111,7 +111,7 @@ protected:
     }
     void Drag(double dx, double dy)
     {
-        f.core.UseMoveTool();
+        f.core.Tools().UseMoveTool();
         f.core.Mouse().Press({0, 0, kLeftButton, 0, true});
         f.core.Mouse().Move({dx, dy, kLeftButton, 0, true});
         f.core.Mouse().Release({dx, dy, kLeftButton, 0, true});
@@ -132,7 +132,7 @@ protected:
 TEST_F(CollectorGroupMove, SelectingEverythingTakesTheGroupsTracksButNotTheTrackOutside)
 {
     Open(kNewest);
-    f.core.SelectEverything(0);
+    f.core.Tools().SelectEverything(0);
     EXPECT_EQ(Selected(), (std::set<const IPaint*>{Bridge().get(), Kiosk().get(), f.Track(1, 1).get(),
                                                     f.Track(1, 2).get()}));
 }
@@ -140,7 +140,7 @@ TEST_F(CollectorGroupMove, SelectingEverythingTakesTheGroupsTracksButNotTheTrack
 TEST_F(CollectorGroupMove, AMoveRotationOrDragOfTheCarryingImmovableIsRefusedAndNothingChanges)
 {
     Open(kNewest);
-    f.core.SelectEverything(0);
+    f.core.Tools().SelectEverything(0);
     const std::vector<std::pair<const char*, std::function<void()>>> operations{
         {"the move dialog", [&] { f.core.MoveSelectionAndRedraw(10000, 0, 0); }},
         {"the rotate dialog", [&] { f.core.RotateSelectionAndRedraw(90); }},
@@ -181,8 +181,7 @@ TEST_F(CollectorGroupMove, TheOrdinaryImmovableMovesAfterOneQuestionAndTheTracks
     f.core.MoveSelectionAndRedraw(100, 50, 0);
     EXPECT_EQ(Kiosk()->DreiBein().Pos().X, 600);
     EXPECT_EQ(Kiosk()->DreiBein().Pos().Y, 650);
-    f.core.RotCenterX = 600;
-    f.core.RotCenterY = 650;
+    f.core.Tools().SetRotCenter(600, 650);
     f.core.RotateSelectionAndRedraw(90);
     Drag(-100, -50);
     EXPECT_EQ(Kiosk()->DreiBein().Pos().X, 500);
@@ -219,9 +218,7 @@ TEST_F(CollectorGroupMove, TheOlderFormatMovesTheWholeGroupAndCutsOnlyAcrossTheS
 {
     Open(kOlder);
     // a band around the bridge's position brings the whole group, not track 3
-    f.core.RubberBand = CRect{-250, 50, -150, -50};
-    f.core.SelectInRect(0, 0);
-    f.core.RubberBand.reset();
+    f.core.Tools().SelectInRect(CRect{-250, 50, -150, -50}, ConsiderMode::Shown, 0);
     ASSERT_EQ(Selected(), (std::set<const IPaint*>{Bridge().get(), f.Track(1, 1).get(), f.Track(1, 2).get()}));
 
     f.core.MoveSelectionAndRedraw(100, 50, 0);
@@ -237,7 +234,7 @@ TEST_F(CollectorGroupMove, TheOlderFormatMovesTheWholeGroupAndCutsOnlyAcrossTheS
     EXPECT_EQ(f.Track(1, 3)->Verbindung(1), 0);
 
     // a drag of everything cuts nothing more
-    f.core.SelectEverything(0);
+    f.core.Tools().SelectEverything(0);
     Drag(-100, -50);
     EXPECT_EQ(f.Track(1, 3)->DreiBein().Pos().Y, -50);
     EXPECT_EQ(SelectedElements(Saved(), "//Gleisverbindung"), connections);
@@ -275,7 +272,7 @@ TEST_F(CollectorGroupMove, OperationsThatMoveNothingLeaveTheOtherFramelessTrackA
         ASSERT_TRUE(g.Load(bytes)) << g.platform.loadLog.Text();
         PlanTestView view(g.core);
         ASSERT_TRUE(view.Open());
-        g.core.SelectEverything(0);
+        g.core.Tools().SelectEverything(0);
         ASSERT_TRUE(g.Track(1, 2)->Selected());
         g.platform.messages.answers = {true, true};
         c.run(g.core);

@@ -259,7 +259,7 @@ TEST_F(GrowLayoutTest, ShrinkingEverySideDeletesTheStripsOnceConfirmed)
     EXPECT_EQ(f.core.Selection().Count(), 0);
     // the corner weather point is gone, the other kind of child stays
     EXPECT_EQ(WeatherChildren(), (std::vector<std::string>{"Wolke", "Local 0,0"}));
-    EXPECT_FALSE(f.core.RubberBand);
+    EXPECT_FALSE(f.core.Mouse().Select().Band());
 
     EXPECT_EQ(f.core.extX(), 5);
     EXPECT_EQ(f.core.extY(), 3);
@@ -415,7 +415,7 @@ TEST_F(GrowLayoutTest, EveryRefusalLeavesLayoutAndBitmapsAsTheyWere)
             EXPECT_EQ(g.core.PosX(), -350);
             EXPECT_FALSE(g.core.Bitmaps.GrowPending());
             EXPECT_EQ(g.core.Bitmaps.CurrentName(BitmapKind::F), "\\gF.bmp");
-            EXPECT_FALSE(g.core.RubberBand);
+            EXPECT_FALSE(g.core.Mouse().Select().Band());
             std::string shown;
             for (const auto& m : g.platform.messages.shown) shown += m.text + "\n";
             if (c.message.empty())

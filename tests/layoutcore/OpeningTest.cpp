@@ -112,7 +112,7 @@ TEST_F(OpeningTest, TheSampleOpensCleanlyWithItsViewAndGoesBackUnchanged)
     EXPECT_EQ(f.core.Viewport().Zoom(), 1.0f);
     EXPECT_DOUBLE_EQ(f.core.Viewport().CenterX(), 0.0);
     EXPECT_DOUBLE_EQ(f.core.Viewport().CenterY(), 0.0);
-    EXPECT_EQ(f.core.Tool, MouseTool::Select);
+    EXPECT_EQ(f.core.Tools().Tool(), MouseTool::Select);
     EXPECT_EQ(f.core.StatusLine(), "");
     EXPECT_FALSE(f.core.Busy());
 

@@ -68,7 +68,7 @@ TEST_F(PlanMousePicture, TheDragPreviewIsErasedPixelForPixelAndAClickMovesNothin
     ASSERT_GT(f.core.Selection().Count(), 0);
     f.core.DrawAll();
     const QImage before = Picture();
-    f.core.UseMoveTool();
+    f.core.Tools().UseMoveTool();
     CPlanMouse& mouse = f.core.Mouse();
     mouse.Press(At(200, 150));
     mouse.Move(At(230, 140));

@@ -148,11 +148,9 @@ protected:
         Release(x2, y2, kLeftButton, shift);
     }
     // A pass in `mode` over the whole layout.
-    void PassEverywhere(std::int16_t shift, std::int16_t mode)
+    void PassEverywhere(std::int16_t shift, ConsiderMode mode)
     {
-        f.core.RubberBand = CRect{-4000, 3000, 4000, -3000};
-        f.core.SelectInRect(shift, mode);
-        f.core.RubberBand.reset();
+        f.core.Tools().SelectInRect(CRect{-4000, 3000, 4000, -3000}, mode, shift);
     }
 
     COptions saved_;
@@ -200,7 +198,7 @@ TEST_F(PlanMouse, ClicksAndBandsFollowTheKeysHeld)
         Names got = Selected();
         for (const char* grouped : {"1/1", "1/2", "2/2", "4/1", "B"}) got.erase(grouped);
         EXPECT_EQ(got, c.after);
-        EXPECT_FALSE(f.core.RubberBand);
+        EXPECT_FALSE(f.core.Mouse().Select().Band());
         EXPECT_FALSE(f.core.Marks().IsOn(CPlanMarks::Kind::RubberBand));
     }
 }
@@ -211,12 +209,12 @@ TEST_F(PlanMouse, TheBandIsAnInvertingGreyBoxThatComesBackAfterARedraw)
     Press(-1500, 1200);
     MoveTo(1000, -1000);
     ASSERT_TRUE(f.core.Marks().IsOn(CPlanMarks::Kind::RubberBand));
-    ASSERT_TRUE(f.core.RubberBand);
+    ASSERT_TRUE(f.core.Mouse().Select().Band());
     // the press point stays the band's left and top edge
-    EXPECT_EQ(f.core.RubberBand->Left, -1500);
-    EXPECT_EQ(f.core.RubberBand->Top, 1200);
-    EXPECT_EQ(f.core.RubberBand->Right, 1000);
-    EXPECT_EQ(f.core.RubberBand->Bottom, -1000);
+    EXPECT_EQ(f.core.Mouse().Select().Band()->Left, -1500);
+    EXPECT_EQ(f.core.Mouse().Select().Band()->Top, 1200);
+    EXPECT_EQ(f.core.Mouse().Select().Band()->Right, 1000);
+    EXPECT_EQ(f.core.Mouse().Select().Band()->Bottom, -1000);
     const auto& prims = plan.picture.primitives;
     const auto boxes = std::count_if(prims.begin(), prims.end(), [](const RecordingSurface::Primitive& p) {
         return p.kind == RecordingSurface::Kind::Box;
@@ -231,7 +229,7 @@ TEST_F(PlanMouse, TheBandIsAnInvertingGreyBoxThatComesBackAfterARedraw)
     EXPECT_TRUE(f.core.Marks().IsOn(CPlanMarks::Kind::RubberBand));
     EXPECT_EQ(prims.back().kind, RecordingSurface::Kind::Box);
     Release(1000, -1000);
-    EXPECT_FALSE(f.core.RubberBand);
+    EXPECT_FALSE(f.core.Mouse().Select().Band());
     EXPECT_EQ(Selected(), (Names{"2/1", "3/1"}));
 }
 
@@ -268,7 +266,6 @@ TEST_F(PlanMouse, ACollectorGroupFollowsTheFirstDecisionForAnyOfItsMembers)
             Band(a.x - 20, a.y + 20, b.x + 20, b.y - 20, c.shift);
         }
         EXPECT_EQ(Selected(), c.after);
-        EXPECT_FALSE(f.core.KollektorMarks);
     }
     // the pairs naming system 9 and track 99 were passed over without a word
     EXPECT_TRUE(f.platform.messages.shown.empty());
@@ -278,9 +275,7 @@ TEST_F(PlanMouse, ACollectorGroupFollowsTheFirstDecisionForAnyOfItsMembers)
     Options().SetTrackVisible(4, false);
     f.core.DrawAll();
     Preselect({});
-    f.core.RubberBand = CRect{-3010, 2510, -2990, 2490};
-    f.core.SelectInRect(0, 0);
-    f.core.RubberBand.reset();
+    f.core.Tools().SelectInRect(CRect{-3010, 2510, -2990, 2490}, ConsiderMode::Shown, 0);
     EXPECT_EQ(Selected(), group);
     f.core.DrawAll();
     EXPECT_FALSE(Obj("4/1")->Selected());
@@ -289,23 +284,20 @@ TEST_F(PlanMouse, ACollectorGroupFollowsTheFirstDecisionForAnyOfItsMembers)
 TEST_F(PlanMouse, MissingCollectorsAndTracksArePassedOver)
 {
     f.core.Selection().Clear();
-    f.core.RubberBand = CRect{0, 0, 0, 0};
-    f.core.KollektorMarks.emplace();
-    f.core.MarkKollektor(77, true);  // registered nowhere
-    f.core.MarkKollektor(5, true);
-    f.core.MarkKollektor(5, false);  // the first mark stays
-    EXPECT_TRUE(f.core.IsKollektorMarked(5));
-    EXPECT_FALSE(f.core.IsKollektorMarked(6));
-    f.core.ApplyKollektorMarks();
+    CSelectionPass pass(f.core, CRect{0, 0, 0, 0}, ConsiderMode::Shown, 0);
+    pass.MarkKollektor(77, true);  // registered nowhere
+    pass.MarkKollektor(5, true);
+    pass.MarkKollektor(5, false);  // the first mark stays
+    EXPECT_TRUE(pass.IsKollektorMarked(5));
+    EXPECT_FALSE(pass.IsKollektorMarked(6));
+    pass.ApplyKollektorMarks();
     EXPECT_EQ(Selected(), (Names{"1/1", "2/2", "B"}));
-    EXPECT_EQ(f.core.KollektorMarks->Count(), 0);
-    f.core.SetGleisSelection(9, 1, true);
-    f.core.SetGleisSelection(1, 99, true);
-    f.core.SetKollektorImmoSelection(77, true);
-    f.core.SetKollektorImmoSelection(6, false);  // the building carries 6 too
+    EXPECT_FALSE(pass.HasMarks());
+    pass.SetGleisSelection(9, 1, true);
+    pass.SetGleisSelection(1, 99, true);
+    pass.SetKollektorImmoSelection(77, true);
+    pass.SetKollektorImmoSelection(6, false);  // the building carries 6 too
     EXPECT_EQ(Selected(), (Names{"1/1", "2/2"}));
-    f.core.KollektorMarks.reset();
-    f.core.RubberBand.reset();
     EXPECT_TRUE(f.platform.messages.shown.empty());
 }
 
@@ -320,16 +312,20 @@ TEST_F(PlanMouse, HiddenCategoriesTakePartOnlyInModeOne)
     f.core.DrawAll();  // hides them: inactive and deselected
     const Names hidden = {"3/1", "H", "G"};
     struct Case {
-        std::int16_t mode, shift;
+        ConsiderMode mode;
+        std::int16_t shift;
         Names before;
         Names hiddenAfter;
     };
+    constexpr ConsiderMode shown = ConsiderMode::Shown, all = ConsiderMode::All,
+                           anywhere = ConsiderMode::ActiveAnywhere;
     const Case cases[] = {
-        {0, 0, hidden, hidden}, {2, 0, hidden, hidden}, {0, 0, {}, {}},     {2, kCtrlKey, {}, {}},
-        {1, 0, {}, hidden},     {1, 0, {"G"}, hidden},  {1, kCtrlKey, {"G"}, {"3/1", "H"}},
+        {shown, 0, hidden, hidden}, {anywhere, 0, hidden, hidden}, {shown, 0, {}, {}},
+        {anywhere, kCtrlKey, {}, {}}, {all, 0, {}, hidden},        {all, 0, {"G"}, hidden},
+        {all, kCtrlKey, {"G"}, {"3/1", "H"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " shift " << c.shift);
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " shift " << c.shift);
         Preselect(c.before);
         PassEverywhere(c.shift, c.mode);
         Names got;
@@ -347,11 +343,11 @@ TEST_F(PlanMouse, SelectingEverythingAndInvertingReachObjectsOutsideTheView)
     f.core.Viewport().SetView(f.core.Viewport().Zoom(), -2000, 1500);
     ASSERT_FALSE(Obj("G")->OnPlan());
     Preselect({"1/3", "H"});
-    f.core.SelectEverything(2);  // "Umkehren"
+    f.core.Tools().SelectEverything(2);  // "Umkehren"
     EXPECT_EQ(Selected(), (Names{"1/1", "1/2", "2/1", "2/2", "3/1", "4/1", "B", "G"}));
-    f.core.SelectEverything(0);  // "Alles auswählen"
+    f.core.Tools().SelectEverything(0);  // "Alles auswählen"
     EXPECT_EQ(Selected().size(), std::size(kPlaces));
-    EXPECT_FALSE(f.core.RubberBand);
+    EXPECT_FALSE(f.core.Mouse().Select().Band());
     ASSERT_FALSE(plan.cursor.empty());
     EXPECT_FALSE(plan.cursor.back());
 }
@@ -364,7 +360,7 @@ TEST_F(PlanMouse, TheMoveToolMovesTheSelectionByTheDragAndCutsItsBorder)
     auto t2 = f.Track(1, 2);
     ASSERT_EQ(t2->Verbindung(2), 3);
     Preselect({"1/3"});
-    f.core.UseMoveTool();
+    f.core.Tools().UseMoveTool();
     Press(500, 2500);
     MoveTo(600, 2400);
     EXPECT_TRUE(f.core.Marks().IsOn(CPlanMarks::Kind::DragPreview));
@@ -393,8 +389,8 @@ TEST_F(PlanMouse, TheMoveToolMovesTheSelectionByTheDragAndCutsItsBorder)
     f.core.DrawAll();
     EXPECT_EQ(SelectedTrackStarts(DrawMode::Copy), (std::vector<Pt>{{300, 2000}}));
     EXPECT_TRUE(SelectedTrackStarts(DrawMode::NotXorPen).empty());
-    EXPECT_EQ(f.core.DragStartX, 0);
-    EXPECT_EQ(f.core.DragStartY, 0);
+    EXPECT_EQ(f.core.Mouse().Mover().StartX(), 0);
+    EXPECT_EQ(f.core.Mouse().Mover().StartY(), 0);
     EXPECT_EQ(Selected(), (Names{"1/3"}));
     EXPECT_TRUE(f.platform.messages.shown.empty());
 }
@@ -402,7 +398,7 @@ TEST_F(PlanMouse, TheMoveToolMovesTheSelectionByTheDragAndCutsItsBorder)
 TEST_F(PlanMouse, AClickInTheMoveToolMovesByNothingButStillMarksAndCuts)
 {
     Preselect({"1/3"});
-    f.core.UseMoveTool();
+    f.core.Tools().UseMoveTool();
     f.core.Mouse().Mover().SetDragDistance(40, 40);
     Press(500, 2500);
     MoveTo(520, 2490);  // within the drag distance: no preview
@@ -436,7 +432,7 @@ TEST_F(PlanMouse, AMoveOutOfTheLayoutAsksFirst)
         f.platform.messages.shown.clear();
         f.platform.messages.answers = c.answers;
         Preselect({"1/3"});
-        f.core.UseMoveTool();
+        f.core.Tools().UseMoveTool();
         Press(500, 2500);
         MoveTo(500, 2500 + c.dy);
         Release(500, 2500 + c.dy);
@@ -456,7 +452,7 @@ TEST_F(PlanMouse, AMoveOutOfTheLayoutAsksFirst)
 TEST_F(PlanMouse, OtherButtonsAndTheDockToolChangeNothing)
 {
     Preselect({"1/3"});
-    f.core.UseMoveTool();
+    f.core.Tools().UseMoveTool();
     Press(500, 2500, kMiddleButton);
     MoveTo(900, 2000, kMiddleButton);
     Release(900, 2000, kMiddleButton);
@@ -475,15 +471,15 @@ TEST_F(PlanMouse, OtherButtonsAndTheDockToolChangeNothing)
     EXPECT_FALSE(f.core.IsChanged());
 
     Preselect({"1/3"});
-    f.core.Tool = MouseTool::Dock;
+    f.core.Tools().SetTool(MouseTool::Dock);
     Click(At("H").x, At("H").y);
     EXPECT_EQ(Selected(), (Names{"1/3"}));
     EXPECT_FALSE(f.core.IsChanged());
 
     // changing the tool ends no drag under way
-    f.core.UseSelectTool();
+    f.core.Tools().UseSelectTool();
     Press(-3500, 3000);
-    f.core.UseMoveTool();
+    f.core.Tools().UseMoveTool();
     MoveTo(3000, 1500);
     Release(3000, 1500);
     EXPECT_EQ(Selected(), (Names{"1/1", "1/2", "1/3", "2/2", "4/1", "B"}));
@@ -495,8 +491,8 @@ TEST_F(PlanMouse, OtherButtonsAndTheDockToolChangeNothing)
 TEST_F(PlanMouse, TheRightButtonSetsThePopupPointAndThePopupEnablesItsEntries)
 {
     EXPECT_TRUE(f.core.Mouse().Press({1234, -567, kRightButton, 0, true}).showPopup);
-    EXPECT_EQ(f.core.PopupX, 1234);
-    EXPECT_EQ(f.core.PopupY, -567);
+    EXPECT_EQ(f.core.Tools().PopupX(), 1234);
+    EXPECT_EQ(f.core.Tools().PopupY(), -567);
     EXPECT_FALSE(f.core.Mouse().Press({1, 2, kRightButton, 0, false}).showPopup);  // beside the plan
 
     struct Case {
@@ -515,24 +511,23 @@ TEST_F(PlanMouse, TheRightButtonSetsThePopupPointAndThePopupEnablesItsEntries)
         SCOPED_TRACE(c.zoomEntry);
         f.core.Viewport().SelectZoomEntry(c.zoomEntry >= 0 ? c.zoomEntry : f.core.Viewport().Zooms().LastIndex());
         if (c.markerShown)
-            f.core.PopupRotShow();
+            f.core.Tools().PopupRotShow();
         else
-            f.core.PopupRotHide();
-        EXPECT_EQ(f.core.PopupEntries(), c.expected);
+            f.core.Tools().PopupRotHide();
+        EXPECT_EQ(f.core.Tools().PopupEntries(), c.expected);
     }
 
     // "Zoom In" at the popup point, "Zentrieren" there, "Zoom Out"
     f.core.Viewport().SelectZoomEntry(2);
-    f.core.PopupX = -2000;
-    f.core.PopupY = 1500;
-    f.core.PopupZoomIn();
+    f.core.Tools().SetPopupPoint(-2000, 1500);
+    f.core.Tools().PopupZoomIn();
     EXPECT_EQ(f.core.Viewport().Zoom(), 2.0f);
     EXPECT_EQ(f.core.Viewport().CenterX(), -2000);
     EXPECT_EQ(f.core.Viewport().CenterY(), 1500);
-    f.core.PopupX = 0;
-    f.core.PopupCenter();
+    f.core.Tools().SetPopupPoint(0, f.core.Tools().PopupY());
+    f.core.Tools().PopupCenter();
     EXPECT_EQ(f.core.Viewport().CenterX(), 0);
-    f.core.PopupZoomOut();
+    f.core.Tools().PopupZoomOut();
     EXPECT_EQ(f.core.Viewport().Zoom(), 1.0f);
 }
 
@@ -550,12 +545,12 @@ TEST_F(PlanMouse, ShowingTheRotationCentreCentresTheViewOnlyWhenItIsOutside)
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         f.core.Viewport().SetView(f.core.Viewport().Zoom(), -2000, 1500);
         f.core.SetRotCenter(c.x, c.y);
-        f.core.PopupRotHide();
-        f.core.PopupRotShow();
+        f.core.Tools().PopupRotHide();
+        f.core.Tools().PopupRotShow();
         EXPECT_TRUE(f.core.Painter().RotMarker().visible);
         EXPECT_EQ(f.core.Viewport().CenterX() != -2000 || f.core.Viewport().CenterY() != 1500, c.centred);
         if (c.centred) {
-            EXPECT_TRUE(f.core.Viewport().InView(c.x, c.y));
+            EXPECT_TRUE(f.core.Tools().InView(c.x, c.y));
         }
     }
 }
@@ -563,7 +558,7 @@ TEST_F(PlanMouse, ShowingTheRotationCentreCentresTheViewOnlyWhenItIsOutside)
 TEST_F(PlanMouse, PlacingTheRotationCentreTakesTheNextClickAndEscOrElsewhereCancels)
 {
     f.core.SetRotCenter(100, 200);
-    f.core.PopupRotShow();
+    f.core.Tools().PopupRotShow();
     struct Case {
         const char* what;
         int action;  // 0 click on the plan, 1 Esc, 2 click beside the plan, 3 right click on the plan
@@ -578,10 +573,9 @@ TEST_F(PlanMouse, PlacingTheRotationCentreTakesTheNextClickAndEscOrElsewhereCanc
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const double oldX = f.core.RotCenterX, oldY = f.core.RotCenterY;
-        f.core.PopupX = 1500;
-        f.core.PopupY = -1500;
-        f.core.PopupRotSet();
+        const double oldX = f.core.Tools().RotCenterX(), oldY = f.core.Tools().RotCenterY();
+        f.core.Tools().SetPopupPoint(1500, -1500);
+        f.core.Tools().PopupRotSet();
         EXPECT_FALSE(f.core.Painter().RotMarker().visible);
         EXPECT_EQ(f.core.Painter().RotMarker().x, 1500);
         EXPECT_EQ(f.core.Mouse().Pointer(), PlanPointer::RotMarker);
@@ -594,9 +588,9 @@ TEST_F(PlanMouse, PlacingTheRotationCentreTakesTheNextClickAndEscOrElsewhereCanc
         case 3: EXPECT_FALSE(f.core.Mouse().Press({c.x, c.y, kRightButton, 0, true}).showPopup); break;
         }
         EXPECT_FALSE(f.core.Mouse().Marker().Active());
-        EXPECT_EQ(f.core.RotCenterX, c.set ? c.x : oldX);
-        EXPECT_EQ(f.core.RotCenterY, c.set ? c.y : oldY);
-        EXPECT_EQ(f.core.Painter().RotMarker().x, f.core.RotCenterX);
+        EXPECT_EQ(f.core.Tools().RotCenterX(), c.set ? c.x : oldX);
+        EXPECT_EQ(f.core.Tools().RotCenterY(), c.set ? c.y : oldY);
+        EXPECT_EQ(f.core.Painter().RotMarker().x, f.core.Tools().RotCenterX());
         EXPECT_TRUE(f.core.Painter().RotMarker().visible);
         EXPECT_EQ(Selected(), Names{});
         EXPECT_EQ(f.core.Mouse().Pointer(), PlanPointer::Arrow);
@@ -607,7 +601,7 @@ TEST_F(PlanMouse, PlacingTheRotationCentreTakesTheNextClickAndEscOrElsewhereCanc
 TEST_F(PlanMouse, TheMarkerIsDraggedOntoThePlan)
 {
     f.core.SetRotCenter(100, 200);
-    f.core.PopupRotShow();
+    f.core.Tools().PopupRotShow();
     const auto drag = [this](bool dropOnPlan) {
         EXPECT_FALSE(f.core.Mouse().MarkerPress({100, 200, kLeftButton, 0, true}).showPopup);
         EXPECT_FALSE(f.core.Painter().RotMarker().visible);
@@ -617,27 +611,27 @@ TEST_F(PlanMouse, TheMarkerIsDraggedOntoThePlan)
         EXPECT_FALSE(f.core.Painter().CoordText().empty());
         f.core.Mouse().Move({-5000, 500, kLeftButton, 0, false});  // off the plan
         EXPECT_TRUE(f.core.Painter().RotMarker().visible);
-        EXPECT_EQ(f.core.Painter().RotMarker().x, f.core.RotCenterX);
+        EXPECT_EQ(f.core.Painter().RotMarker().x, f.core.Tools().RotCenterX());
         EXPECT_EQ(f.core.Mouse().Pointer(), PlanPointer::NoDrop);
         EXPECT_TRUE(f.core.Painter().CoordText().empty());
         f.core.Mouse().Move({-600, 700, kLeftButton, 0, true});
         f.core.Mouse().Release({-600, 700, kLeftButton, 0, dropOnPlan});
     };
     drag(false);
-    EXPECT_EQ(f.core.RotCenterX, 100);
-    EXPECT_EQ(f.core.RotCenterY, 200);
+    EXPECT_EQ(f.core.Tools().RotCenterX(), 100);
+    EXPECT_EQ(f.core.Tools().RotCenterY(), 200);
     EXPECT_TRUE(f.core.Painter().RotMarker().visible);
     drag(true);
-    EXPECT_EQ(f.core.RotCenterX, -600);
-    EXPECT_EQ(f.core.RotCenterY, 700);
+    EXPECT_EQ(f.core.Tools().RotCenterX(), -600);
+    EXPECT_EQ(f.core.Tools().RotCenterY(), 700);
     EXPECT_TRUE(f.core.Painter().RotMarker().visible);
     EXPECT_FALSE(f.core.Mouse().Marker().Active());
     EXPECT_EQ(Selected(), Names{});  // the select tool never saw the drag
 
     // right on the marker: the popup at the pointer's plan point; moving over it shows it
     EXPECT_TRUE(f.core.Mouse().MarkerPress({-610, 690, kRightButton, 0, true}).showPopup);
-    EXPECT_EQ(f.core.PopupX, -610);
-    EXPECT_EQ(f.core.PopupY, 690);
+    EXPECT_EQ(f.core.Tools().PopupX(), -610);
+    EXPECT_EQ(f.core.Tools().PopupY(), 690);
     f.core.Mouse().MarkerMove({-1000, 1000, 0, 0, true});
     EXPECT_EQ(plan.coords.back(), f.core.Painter().CoordText());
     f.core.Mouse().Leave();

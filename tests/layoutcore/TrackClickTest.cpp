@@ -149,13 +149,9 @@ TEST_F(TrackClick, ABandAndAShrinkStripStillNeedAPlanPointInside)
     EXPECT_EQ(Selected(), Names{});
 
     // a pass as the shrink strips make it, in mode 1
-    f.core.RubberBand = CRect{1030, 1010, 1090, 990};
-    f.core.SelectInRect(0, 1);
-    f.core.RubberBand.reset();
+    f.core.Tools().SelectInRect(CRect{1030, 1010, 1090, 990}, ConsiderMode::All, 0);
     EXPECT_EQ(Selected(), Names{});
-    f.core.RubberBand = CRect{-4000, 3000, 4000, -3000};
-    f.core.SelectInRect(0, 1);
-    f.core.RubberBand.reset();
+    f.core.Tools().SelectInRect(CRect{-4000, 3000, 4000, -3000}, ConsiderMode::All, 0);
     EXPECT_EQ(Selected(), (Names{1, 2}));
 }
 

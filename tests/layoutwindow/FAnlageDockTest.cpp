@@ -85,7 +85,7 @@ TEST_F(DockTest, TheModeTurnsMenusButtonsAndShortcutsOffAndEveryWayOutGivesThemB
     for (Way way : {Way::Dock, Way::Cancel, Way::Esc, Way::Frame}) {
         SCOPED_TRACE(static_cast<int>(way));
         saves = 0;
-        w->Core().Tool = MouseTool::Move;
+        w->Core().Tools().SetTool(MouseTool::Move);
         w->MenuEntry("mnuSelDock")->trigger();
         QPointer<FSelDock> dialog = w->DockDialog();
         ASSERT_TRUE(dialog);
@@ -93,7 +93,7 @@ TEST_F(DockTest, TheModeTurnsMenusButtonsAndShortcutsOffAndEveryWayOutGivesThemB
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->parentWidget(), main.get());
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Tavrik - Auswahl andocken "));
-        EXPECT_EQ(w->Core().Tool, MouseTool::Dock);
+        EXPECT_EQ(w->Core().Tools().Tool(), MouseTool::Dock);
         EXPECT_FALSE(w->DockerNow()->mGleiseSel.empty());
 
         for (const char* name : kDockMenus) {
@@ -142,7 +142,7 @@ TEST_F(DockTest, TheModeTurnsMenusButtonsAndShortcutsOffAndEveryWayOutGivesThemB
         EXPECT_EQ(EnabledStates(*w), before);
         EXPECT_EQ(w->Core().IsChanged(), changed);
         // the tool stays "dock" until the user picks another
-        EXPECT_EQ(w->Core().Tool, MouseTool::Dock);
+        EXPECT_EQ(w->Core().Tools().Tool(), MouseTool::Dock);
         ShowMain();
         QTest::keyClick(main.get(), Qt::Key_S, Qt::ControlModifier);
         EXPECT_EQ(saves, 1);

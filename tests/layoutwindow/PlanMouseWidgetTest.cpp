@@ -63,11 +63,11 @@ TEST_F(PlanMouseWidget, MouseEventsOnThePictureReachTheTools)
     EXPECT_TRUE(SubOf(w)->grab().save(QDir::current().filePath("plan-window-band.png")));
     QTest::mouseRelease(picture, Qt::LeftButton, {}, onTrack + QPoint(15, 15));
     EXPECT_TRUE(track->Selected());
-    EXPECT_FALSE(core.RubberBand);
+    EXPECT_FALSE(core.Mouse().Select().Band());
 
     // the toolbar's move tool: the size-all pointer, and a drag moves
     mover->trigger();
-    EXPECT_EQ(core.Tool, MouseTool::Move);
+    EXPECT_EQ(core.Tools().Tool(), MouseTool::Move);
     EXPECT_TRUE(mover->isChecked());
     EXPECT_FALSE(w->ToolbarButton("MousePointer")->isChecked());
     EXPECT_EQ(picture->cursor().shape(), Qt::SizeAllCursor);
@@ -83,12 +83,12 @@ TEST_F(PlanMouseWidget, MouseEventsOnThePictureReachTheTools)
     EXPECT_TRUE(platform.messages.shown.empty());
     EXPECT_TRUE(core.IsChanged());
     w->ToolbarButton("MousePointer")->trigger();
-    EXPECT_EQ(core.Tool, MouseTool::Select);
+    EXPECT_EQ(core.Tools().Tool(), MouseTool::Select);
     EXPECT_EQ(picture->cursor().shape(), Qt::ArrowCursor);
 
     // the right button opens the popup at its plan point
     QTest::mouseClick(picture, Qt::RightButton, {}, onTrack);
-    EXPECT_NEAR(core.PopupX, pic.FromPixelX(onTrack.x()), 1e-6);
+    EXPECT_NEAR(core.Tools().PopupX(), pic.FromPixelX(onTrack.x()), 1e-6);
     EXPECT_TRUE(w->PopupMenu()->isVisible());
     w->PopupMenu()->hide();
 }
@@ -101,7 +101,7 @@ TEST_F(PlanMouseWidget, TheMarkerIsDraggedOntoThePictureAndEscEndsAPlacement)
     QWidget* picture = w->PlanPicture();
     QLabel* marker = w->RotCenterImage();
     core.SetRotCenter(0, 0);
-    core.PopupRotShow();
+    core.Tools().PopupRotShow();
     ASSERT_TRUE(marker->isVisible());
 
     // pressed on the marker, released elsewhere on the plan
@@ -112,18 +112,18 @@ TEST_F(PlanMouseWidget, TheMarkerIsDraggedOntoThePictureAndEscEndsAPlacement)
     QTest::mouseRelease(picture, Qt::LeftButton, {}, target);
     EXPECT_FALSE(core.Mouse().Marker().Active());
     const IPlanSurface& pic = *core.PlanSurface();
-    EXPECT_NEAR(core.RotCenterX, pic.FromPixelX(target.x()), 1e-6);
-    EXPECT_NEAR(core.RotCenterY, pic.FromPixelY(target.y()), 1e-6);
+    EXPECT_NEAR(core.Tools().RotCenterX(), pic.FromPixelX(target.x()), 1e-6);
+    EXPECT_NEAR(core.Tools().RotCenterY(), pic.FromPixelY(target.y()), 1e-6);
     EXPECT_TRUE(marker->isVisible());
 
     // "Setze Rotationszentrum", then Esc: the centre stays
-    const double x = core.RotCenterX;
-    core.PopupX = -100;
+    const double x = core.Tools().RotCenterX();
+    core.Tools().SetPopupPoint(-100, core.Tools().PopupY());
     w->MenuEntry("popAnlRotSet")->trigger();
     EXPECT_FALSE(marker->isVisible());
     QTest::keyClick(picture, Qt::Key_Escape);
     EXPECT_FALSE(core.Mouse().Marker().Active());
-    EXPECT_EQ(core.RotCenterX, x);
+    EXPECT_EQ(core.Tools().RotCenterX(), x);
     EXPECT_TRUE(marker->isVisible());
 }
 
