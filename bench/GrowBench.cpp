@@ -79,7 +79,7 @@ std::optional<GrowMeasurement> MeasureShrinkByAQuarter(const std::filesystem::pa
             }
             bitmapsWritten = true;
         }
-        core.Bitmaps.Init(folder, {"\\gF.bmp", "\\gH.bmp", "\\gT.bmp", "\\gB.bmp"});
+        core.Files().Bitmaps().Init(folder, {"\\gF.bmp", "\\gH.bmp", "\\gT.bmp", "\\gB.bmp"});
 
         GrowMeasurement m;
         m.tracksBefore = CountTracks(core);
@@ -97,7 +97,7 @@ std::optional<GrowMeasurement> MeasureShrinkByAQuarter(const std::filesystem::pa
         start = std::chrono::steady_clock::now();
         MovePosAll(*core.AnlageDoc()->RootNode(), 10, 10);
         m.shiftSeconds = Since(start);
-        core.Bitmaps.Terminate();
+        core.Files().Bitmaps().Terminate();
         if (m.seconds < best.seconds) best = m;
         // tearing the layout down is not counted
     }

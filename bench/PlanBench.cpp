@@ -123,7 +123,7 @@ void TimeExport(FormAnlageCore& core, int width, int height)
         std::filesystem::temp_directory_path() / ("tavrik-planbench-" + std::to_string(::getpid()) + ".bmp");
     const double before = PeakMb();
     const auto t0 = std::chrono::steady_clock::now();
-    CPlanExport exporter(core, width, height);
+    CPlanExport exporter(core.ExportSource(), width, height);
     exporter.MakeBand([](std::int32_t w, std::int32_t rows) {
         auto surface = std::make_unique<QtPlanSurface>(w, rows);
         QtPlanSurface* qt = surface.get();

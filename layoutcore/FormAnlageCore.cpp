@@ -12,17 +12,6 @@
 
 namespace tavrik {
 
-namespace {
-
-// The separators of a path of this machine (a backslash is one only on Windows).
-#ifdef _WIN32
-constexpr std::string_view kPathSeparators = "/\\";
-#else
-constexpr std::string_view kPathSeparators = "/";
-#endif
-
-}  // namespace
-
 FormAnlageCore::FormAnlageCore()
 {
     // the selection knows every change of its own; the window hears of it here
@@ -40,14 +29,7 @@ FormAnlageCore::~FormAnlageCore()
 
 void FormAnlageCore::SetFilename(const std::string& path)
 {
-    const std::size_t cut = path.find_last_of(kPathSeparators);
-    if (cut == std::string::npos) {
-        anlageDir_.clear();
-        anlageFile_ = path;
-    } else {
-        anlageDir_ = path.substr(0, cut);
-        anlageFile_ = path.substr(cut);
-    }
+    files_.SetPath(path);
     if (view_) view_->CaptionChanged();
 }
 
@@ -120,7 +102,7 @@ MenuEnabling FormAnlageCore::Enabling() const
     m.cameras = Kameras() != nullptr;
     m.timetable = AnlageDoc() && AnlageDoc()->Fahrplan();
     m.description = AnlageDoc() && AnlageDoc()->Beschreibung();
-    m.world = UsableF;
+    m.world = files_.ColourUsable();
     m.selection = Selection().Count() >= 1;
     m.tracks = Selection().CountGleise() >= 1;
     m.trackObjects = Selection().CountGleisObjekte() >= 1;
@@ -175,9 +157,9 @@ void FormAnlageCore::SetRotCenter(double x, double y)
     painter_.PlaceRotMarker(x, y);
 }
 
-const RgbImage* FormAnlageCore::GroundImage() { return Bitmaps.PictureF(); }
+const RgbImage* FormAnlageCore::GroundImage() { return files_.Bitmaps().PictureF(); }
 
-void FormAnlageCore::DropGroundImage() { Bitmaps.KillPictureF(); }
+void FormAnlageCore::DropGroundImage() { files_.Bitmaps().KillPictureF(); }
 
 void FormAnlageCore::ReshowMarks()
 {

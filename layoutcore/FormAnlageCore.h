@@ -27,9 +27,10 @@
 // track objects, ...) are functions in layoutcore/ops over the document; what
 // they need of the window they get through IEditHost (EditHost()).
 
-#include "layoutcore/files/Bitmap.h"
+#include "layoutcore/files/LayoutFiles.h"
 #include "layoutcore/OpeningLog.h"
 #include "layoutcore/tools/PlanTools.h"
+#include "layoutcore/view/PlanExport.h"
 #include "layoutcore/view/PlanPainter.h"
 #include "layoutcore/view/PlanView.h"
 #include "layoutcore/view/PlanViewport.h"
@@ -167,9 +168,12 @@ public:
     // trailing separator) and AnlageFile (with its leading separator), so that
     // Filename() gives the path back exactly. Updates the caption.
     void SetFilename(const std::string& path);
-    const std::string& AnlageDir() const noexcept { return anlageDir_; }
-    const std::string& AnlageFile() const noexcept { return anlageFile_; }
-    std::string Filename() const { return anlageDir_ + anlageFile_; }
+    const std::string& AnlageDir() const noexcept { return files_.Dir(); }
+    const std::string& AnlageFile() const noexcept { return files_.File(); }
+    std::string Filename() const { return files_.Path(); }
+    // The layout's files: path, landscape bitmaps, the commit of a save (CLayoutFiles).
+    CLayoutFiles& Files() noexcept { return files_; }
+    const CLayoutFiles& Files() const noexcept { return files_; }
     // The window's caption: the path, followed by "*" exactly while changed.
     // Rebuilt from the path each time (never by cutting a character off).
     std::string Caption() const;
@@ -284,48 +288,19 @@ public:
     // The rotate dialog closed: the plan anew, without the cross.
     void EndRotation();
 
-    // --- plain state of the view, the tools and the drag ---------------------------------------------
-    // Set and read by the opening, the view arithmetic and the mouse tools;
-    // they hold no invariant of their own.
-
-    // The colour bitmap passed the checks after loading ("Bodenbild").
-    bool UsableF = false;
-
-    // The four landscape bitmaps (created with the window; ReleaseAll ends
-    // with their Terminate(), which deletes the copies of an unsaved grow).
-    // The plan's ground image is the colour bitmap.
-    CBitmap Bitmaps;
-
-    // --- saving (FormAnlageSave.cpp) -----------------------------------------------------------------
-    // Every save goes through one commit: the layout's bytes are made in
-    // memory first (a node that cannot be written: "Die Anlage wurde NICHT
-    // gespeichert!!", nothing touched); every new file (layout, bitmap copies)
-    // is written under a temporary name beside its target and flushed to the
-    // disk; then the bitmaps and last the layout file are renamed into place,
-    // each replaced file first renamed aside. Any failure puts every file back
-    // and deletes what was staged, so the files on disk stay as they were and
-    // the changed mark stays; only when everything is in place are the files
-    // set aside deleted. Failures are reported here ("FAnlage.CreateXmlDoc",
-    // "CBitmap.Save", "CBitmap.SaveAs", "FAnlage.SaveFiles",
-    // "FAnlage.CreateFiles"); the hourglass shows while it runs.
-    //
-    // Saves the layout and its grown bitmaps over their files; the changed
-    // mark is cleared once the layout file is in place.
+    // --- saving (FormAnlageSave.cpp, CLayoutFiles) -------------------------------------------------
+    // Saves the layout and its grown bitmaps over their files as one set
+    // (CLayoutFiles::SaveFiles), with the hourglass; the changed mark is
+    // cleared once the layout file is in place. A failure leaves the files
+    // on disk and the changed mark as they were.
     bool SaveAnlage();
     // Saves the layout under a new full path of this machine (the caller has
     // asked for it and made sure no window holds it). The bitmaps are copied
-    // beside it under names made from the new file name; on success the
-    // window holds the new file (names, caption, bitmaps), on failure
-    // everything stays as it was. A name with a backslash is refused.
+    // beside it under names made from the new file name (asking first when
+    // files of those names are there); on success the window holds the new
+    // file (names, caption, bitmaps), on failure everything stays as it was.
+    // A name with a backslash is refused.
     bool SaveAnlageAs(const std::string& path);
-    // The two commits: over the current file, and into `dir` (without a
-    // trailing separator) under `name` (with its leading separator).
-    bool SaveFiles();
-    bool CreateFiles(const std::string& dir, const std::string& name);
-    // The names of a layout's bitmaps after Save As under `fileName`: "\",
-    // the file name without its last extension, and "F.bmp", "H.bmp", "T.bmp"
-    // or "B.bmp".
-    static std::string BitmapNameFor(const std::string& fileName, char kind);
 
     // --- the plan view ----------------------------------------------------------------------------
     // Zoom, view centre, scroll bars, zoom list and the picture's place (CPlanViewport).
@@ -347,6 +322,8 @@ public:
     const CPlanPainter& Painter() const noexcept { return painter_; }
     // The whole plan (CPlanPainter::DrawAll); without a surface on the window's picture.
     void DrawAll(IPlanSurface* surface = nullptr) { painter_.DrawAll(surface); }
+    // What an export of the plan draws from (CPlanExport).
+    PlanExportSource ExportSource() { return {painter_, files_, [this] { RequestRedraw(); }}; }
     // The rotation centre moves; the marker follows (hidden or shown as it was).
     void SetRotCenter(double x, double y);
     // The painter's marker, cross, coordinates and marks, for the tools and dialogs.
@@ -434,16 +411,13 @@ private:
     void ShowStatus(std::string line);
 
     IAnlageView* view_ = nullptr;
-    std::string anlageDir_, anlageFile_;
+    CLayoutFiles files_;
     bool isChanged_ = false;
     bool layoutOpen_ = false;
     bool busy_ = false;
     bool redrawPending_ = false;
     std::string statusText_, statusLine_;
     bool gleisIdTick_ = false;
-
-    // --- saving: the commit of the layout file and the bitmaps ---
-    bool CommitFiles(const std::filesystem::path& file, CBitmapCommit& bitmaps);
 
     // --- the plan view ---
     // what the viewport tells the window
@@ -459,7 +433,7 @@ private:
     // what the painter needs of the window
     const RgbImage* GroundImage() override;
     void DropGroundImage() override;
-    bool GroundImageUsable() const override { return UsableF; }
+    bool GroundImageUsable() const override { return files_.ColourUsable(); }
     double RotationCenterX() const override { return tools_.RotCenterX(); }
     double RotationCenterY() const override { return tools_.RotCenterY(); }
     void ReshowMarks() override;

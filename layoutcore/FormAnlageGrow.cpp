@@ -197,19 +197,19 @@ bool FormAnlageCore::ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs
     dialog.Close();
 
     // --- bitmaps, then the deletion: either can still refuse ---
-    if (!Bitmaps.Grow(static_cast<std::int32_t>(rasterW), static_cast<std::int32_t>(rasterN),
+    if (!files_.Bitmaps().Grow(static_cast<std::int32_t>(rasterW), static_cast<std::int32_t>(rasterN),
                       static_cast<std::int32_t>(rasterE), static_cast<std::int32_t>(rasterS), request.heightCm,
                       request.colour)) {
         if (strips > 0) viewport_.Repaint();
         return false;
     }
     if (deleteObjects && !DeleteSelection(*this, EditHost())) {
-        Bitmaps.UndoGrow();
+        files_.Bitmaps().UndoGrow();
         viewport_.Repaint();
         return false;
     }
     EraseWeatherPoints(*this, EditHost(), weatherPoints);
-    Bitmaps.AcceptGrow();
+    files_.Bitmaps().AcceptGrow();
 
     // --- the new size ---
     Changed(true);

@@ -37,7 +37,7 @@ void FormAnlageCore::ReleaseLayout()
     DropDocument();
     layoutOpen_ = false;
     // last, so that the temporary copies of an unsaved grow are deleted
-    Bitmaps.Terminate();
+    files_.Bitmaps().Terminate();
 }
 
 }  // namespace tavrik

@@ -71,7 +71,7 @@ bool FormAnlageCore::Open(const std::string& path, std::string* bytes, IOpeningL
             // caller are no file of a folder.
             std::optional<CSaveRecovery> recovery;
             if (!bytes) {
-                recovery.emplace(Bitmaps.Ops(), fs::path(path));
+                recovery.emplace(files_.Bitmaps().Ops(), fs::path(path));
                 recovery->FinishInterruptedSave();
                 for (const std::string& note : recovery->TakeNotes()) LogHint(note);
             }
@@ -80,7 +80,7 @@ bool FormAnlageCore::Open(const std::string& path, std::string* bytes, IOpeningL
                 if (ok) {
                     std::vector<fs::path> bitmaps;
                     for (BitmapKind kind : kBitmapKinds)
-                        if (!Bitmaps.LoadedName(kind).empty()) bitmaps.push_back(Bitmaps.PathOf(Bitmaps.LoadedName(kind)));
+                        if (!files_.Bitmaps().LoadedName(kind).empty()) bitmaps.push_back(files_.Bitmaps().PathOf(files_.Bitmaps().LoadedName(kind)));
                     recovery->RemoveLeftovers(bitmaps);
                 }
                 for (const std::string& note : recovery->TakeNotes()) LogHint(note);
@@ -132,8 +132,8 @@ bool FormAnlageCore::ReadAndCheck(const std::string& path, std::string* bytes, c
     NoteMissingSections();
     if (!CheckLandscape()) return false;
 
-    Bitmaps.Init(AnlageDir(), BitmapFiles());
-    UsableF = Bitmaps.CheckBitmaps(*this);
+    files_.Bitmaps().Init(AnlageDir(), BitmapFiles());
+    files_.SetColourUsable(files_.Bitmaps().CheckBitmaps(*this));
     return true;
 }
 

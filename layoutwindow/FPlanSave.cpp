@@ -197,7 +197,7 @@ void FPlanSave::cmdSave_Click()
 {
     if (!core_ || !cmdSave_->isEnabled()) return;
     try {
-        auto ready = std::make_unique<CPlanExport>(*core_, static_cast<std::int32_t>(exportWidth_),
+        auto ready = std::make_unique<CPlanExport>(core_->ExportSource(), static_cast<std::int32_t>(exportWidth_),
                                                    static_cast<std::int32_t>(exportHeight_));
         ready->MakeBand(factory_);
         export_ = std::move(ready);

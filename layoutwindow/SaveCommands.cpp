@@ -73,11 +73,11 @@ void ExportPlanAsBitmap(QWidget* owner, FormAnlageCore& core, const std::functio
     if (file.empty()) return;
     // The dialog opens in the layout's folder, beside the layout's own files:
     // neither those of this window nor of any other open one are replaced.
-    std::vector<LayoutFiles> open{FilesOfLayout(core)};
+    std::vector<LayoutFiles> open{FilesOfLayout(core.Files())};
     if (FMain* main = MainWindow())
         for (IAnlageWindow* window : main->Anlagen()) {
             if (const auto* layout = dynamic_cast<const FAnlage*>(window))
-                open.push_back(FilesOfLayout(layout->Core()));
+                open.push_back(FilesOfLayout(layout->Core().Files()));
             else
                 open.push_back({window->Filename()});
         }

@@ -5,7 +5,8 @@
 #include "core/Services.h"
 #include "core/StringUtil.h"
 #include "layoutcore/files/FileOps.h"
-#include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/files/LayoutFiles.h"
+#include "layoutcore/view/PlanPainter.h"
 #include "model/RgbImage.h"
 
 #include <algorithm>
@@ -60,13 +61,13 @@ bool SameFile(const fs::path& a, const fs::path& b)
 
 }  // namespace
 
-LayoutFiles FilesOfLayout(const FormAnlageCore& core)
+LayoutFiles FilesOfLayout(const CLayoutFiles& layout)
 {
     LayoutFiles files;
-    files.emplace_back(core.Filename());
+    files.emplace_back(layout.Path());
     for (BitmapKind kind : kBitmapKinds)
-        for (const std::string* name : {&core.Bitmaps.LoadedName(kind), &core.Bitmaps.CurrentName(kind)})
-            if (!name->empty()) files.push_back(core.Bitmaps.PathOf(*name));
+        for (const std::string* name : {&layout.Bitmaps().LoadedName(kind), &layout.Bitmaps().CurrentName(kind)})
+            if (!name->empty()) files.push_back(layout.Bitmaps().PathOf(*name));
     return files;
 }
 
@@ -142,8 +143,8 @@ std::int32_t CPlanExport::BandRows(std::int32_t width, std::int32_t height)
     return static_cast<std::int32_t>(std::min(rows, whole));
 }
 
-CPlanExport::CPlanExport(FormAnlageCore& core, std::int32_t width, std::int32_t height, std::int32_t bandRows)
-    : core_(core), width_(width), height_(height), rows_(bandRows > 0 ? bandRows : BandRows(width, height))
+CPlanExport::CPlanExport(PlanExportSource source, std::int32_t width, std::int32_t height, std::int32_t bandRows)
+    : source_(std::move(source)), width_(width), height_(height), rows_(bandRows > 0 ? bandRows : BandRows(width, height))
 {
 }
 
@@ -158,26 +159,26 @@ void CPlanExport::MakeBand(const PlanBandFactory& factory)
 
 void CPlanExport::DrawBand(std::int32_t first)
 {
-    IPlanSurface* plan = core_.PlanSurface();
+    IPlanSurface* plan = source_.painter.Picture();
     IPlanSurface& band = *band_.surface;
     // the window's user scale over the whole picture, this band's rows of it
     band.SetBand(height_, first - kBandMargin);
     if (!band.SetScale(plan->Scale())) throw TavrikError(err::InvalidCall);
     band.SetPen(plan->Pen());
-    core_.DrawAll(&band);
+    source_.painter.DrawAll(&band);
     bandFirst_ = first;
 }
 
 void CPlanExport::Write(const fs::path& file, const std::vector<LayoutFiles>& otherLayouts)
 {
-    if (!core_.PlanSurface()) throw TavrikError(err::InvalidCall);
+    if (!source_.painter.Picture()) throw TavrikError(err::InvalidCall);
     if (!HasBand()) throw TavrikError(err::InvalidCall);
     std::vector<LayoutFiles> layouts = otherLayouts;
-    layouts.push_back(FilesOfLayout(core_));
+    layouts.push_back(FilesOfLayout(source_.files));
     if (std::string refusal = PlanTargetRefusal(file, layouts); !refusal.empty())
         throw TavrikError(err::PermissionDenied, refusal);
 
-    FileOps& ops = core_.Bitmaps.Ops();
+    FileOps& ops = source_.files.Bitmaps().Ops();
     const std::int32_t rows = band_.surface->PixelHeight() - 2 * kBandMargin;
     auto fail = [&](std::string_view what, const std::string& reason) {
         throw TavrikError(err::PathFileAccess, FormatMsg(what, {file.string(), reason}));
@@ -201,10 +202,10 @@ void CPlanExport::Write(const fs::path& file, const std::vector<LayoutFiles>& ot
         if (std::error_code ec = ops.Rename(staged, file)) fail("Die Datei %1 kann nicht ersetzt werden (%2).", ec.message());
     } catch (...) {
         if (made) ops.Remove(staged);  // whatever part of it was written
-        core_.RequestRedraw();
+        if (source_.redraw) source_.redraw();
         throw;
     }
-    core_.RequestRedraw();
+    if (source_.redraw) source_.redraw();
 }
 
 }  // namespace tavrik

@@ -25,7 +25,8 @@
 
 namespace tavrik {
 
-class FormAnlageCore;
+class CLayoutFiles;
+class CPlanPainter;
 
 // The largest width and height of an exported plan.
 inline constexpr std::int32_t kPlanExportMax = 16383;
@@ -51,7 +52,7 @@ std::int64_t PlanWidthForHeight(std::int64_t height, double ratio);
 // layout file first, then the landscape bitmaps it names (as loaded and as
 // grown but not yet saved).
 using LayoutFiles = std::vector<std::filesystem::path>;
-LayoutFiles FilesOfLayout(const FormAnlageCore& core);
+LayoutFiles FilesOfLayout(const CLayoutFiles& files);
 // "" when the plan may be written to `target`; else the message refusing it
 // because it is one of the files of `layouts` (the same file also through a
 // link or another spelling; bitmap names are found regardless of case).
@@ -67,6 +68,15 @@ struct PlanBand {
 // OutOfMemory when the picture cannot be had.
 using PlanBandFactory = std::function<PlanBand(std::int32_t width, std::int32_t rows)>;
 
+// The window an export draws from: its painter (with the window's picture,
+// whose user scale the bands take), its files (never a target; their file
+// operations write the picture), and its redraw request, made afterwards.
+struct PlanExportSource {
+    CPlanPainter& painter;
+    CLayoutFiles& files;
+    std::function<void()> redraw;
+};
+
 class CPlanExport {
 public:
     // The rows of one band for a picture of that size: about 64 MB of
@@ -76,7 +86,7 @@ public:
 
     // An export of the window's plan at width × height pixels (1…16383
     // each), in bands of `bandRows` rows (0: BandRows).
-    CPlanExport(FormAnlageCore& core, std::int32_t width, std::int32_t height, std::int32_t bandRows = 0);
+    CPlanExport(PlanExportSource source, std::int32_t width, std::int32_t height, std::int32_t bandRows = 0);
 
     // Makes the band surface now, so that a size the memory cannot hold is
     // refused while the dialog is open. Throws TavrikError (OutOfMemory).
@@ -100,7 +110,7 @@ public:
 private:
     void DrawBand(std::int32_t first);
 
-    FormAnlageCore& core_;
+    PlanExportSource source_;
     std::int32_t width_, height_, rows_;
     PlanBand band_;
     std::int32_t bandFirst_ = -1;

@@ -119,6 +119,8 @@ void CPlanPainter::DrawAll(IPlanSurface* surface)
     }
 }
 
+IPlanSurface* CPlanPainter::Picture() const noexcept { return viewport_.Surface(); }
+
 void CPlanPainter::UpdateNamesSwitch()
 {
     if (!viewport_.Surface()) return;

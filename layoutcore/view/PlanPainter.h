@@ -100,6 +100,9 @@ public:
     void ClearCoord();
     const std::string& CoordText() const noexcept { return coordText_; }
 
+    // The window's picture (null for none).
+    IPlanSurface* Picture() const noexcept;
+
     // The temporary marks on the window's picture (the mouse tools add theirs).
     CPlanMarks& Marks() noexcept { return marks_; }
 

@@ -324,7 +324,7 @@ TEST_F(GrowDialogTest, TheSampleLayoutShrinksThroughTheDialogs)
         std::filesystem::copy_file(data / file, dir / file);
     f.core.SetFilename((dir / "sample.anl3").string());
     ASSERT_TRUE(f.core.ReadLayout(ReadFile(dir / "sample.anl3")).ok) << f.platform.loadLog.Text();
-    f.core.Bitmaps.Init(dir.Path(), f.core.BitmapFiles());
+    f.core.Files().Bitmaps().Init(dir.Path(), f.core.BitmapFiles());
     ASSERT_EQ(f.core.extX(), 40);
 
     GrowDialogs dialogs(nullptr);

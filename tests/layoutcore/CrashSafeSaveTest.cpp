@@ -64,9 +64,9 @@ protected:
         CoreFixture f;
         CollectingLoadLog log;
         if (!f.core.Init(path.string(), log)) return false;
-        f.core.Bitmaps.SetFileOps(ops);
-        if (!f.core.Bitmaps.Grow(0, 0, kNewWidth - kOldWidth, 0, 0, PackRgb(1, 2, 3))) return false;
-        f.core.Bitmaps.AcceptGrow();
+        f.core.Files().Bitmaps().SetFileOps(ops);
+        if (!f.core.Files().Bitmaps().Grow(0, 0, kNewWidth - kOldWidth, 0, 0, PackRgb(1, 2, 3))) return false;
+        f.core.Files().Bitmaps().AcceptGrow();
         f.core.SetextX(kNewWidth);
         f.core.Changed(true);
         return f.core.SaveAnlage();
@@ -105,7 +105,7 @@ protected:
             EXPECT_EQ(bmp.width, f.core.extX()) << kind << "\n" << LogText(log);
             EXPECT_EQ(bmp.height, f.core.extY()) << kind;
         }
-        EXPECT_TRUE(f.core.UsableF) << LogText(log);
+        EXPECT_TRUE(f.core.Files().ColourUsable()) << LogText(log);
         return f.core.extX();
     }
 
@@ -225,7 +225,7 @@ TEST_F(CrashSafeSaveTest, ASecondSaveOfTheSameLayoutIsRefusedWhileTheFirstHoldsT
         CoreFixture f;
         CollectingLoadLog log;
         ASSERT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
-        ASSERT_TRUE(f.core.Bitmaps.Grow(0, 0, 1, 0, 0, PackRgb(1, 2, 3)));
+        ASSERT_TRUE(f.core.Files().Bitmaps().Grow(0, 0, 1, 0, 0, PackRgb(1, 2, 3)));
         f.core.SetextX(kOldWidth + 1);
         f.core.Changed(true);
         const bool saved = f.core.SaveAnlage();
@@ -238,7 +238,7 @@ TEST_F(CrashSafeSaveTest, ASecondSaveOfTheSameLayoutIsRefusedWhileTheFirstHoldsT
             EXPECT_NE(shown.find("Grund: Die Datei wird gerade von einem anderen Programm benutzt."), std::string::npos)
                 << shown;
             EXPECT_NE(shown.find(lock.string()), std::string::npos) << shown;
-            f.core.Bitmaps.Terminate();
+            f.core.Files().Bitmaps().Terminate();
             EXPECT_EQ(ReadFile(lock), c.holder);
             EXPECT_EQ(Snap(dir.Path()), before);
         } else {
@@ -258,7 +258,7 @@ TEST_F(CrashSafeSaveTest, FilesOfAnotherProgramAreNeverReusedOrTruncated)
     CoreFixture other;
     CollectingLoadLog otherLog;
     ASSERT_TRUE(other.core.Init(path.string(), otherLog)) << LogText(otherLog);
-    ASSERT_TRUE(other.core.Bitmaps.Grow(0, 0, 2, 0, 0, PackRgb(9, 9, 9)));  // its copies ".001", in use
+    ASSERT_TRUE(other.core.Files().Bitmaps().Grow(0, 0, 2, 0, 0, PackRgb(9, 9, 9)));  // its copies ".001", in use
     const Snapshot othersCopies = Snap(dir.Path());
     for (const char* name : {"Anlage.anl3.tavrik-neu", "sampleH.bmp.002"}) WriteFile(dir / name, "taken");
 
@@ -271,9 +271,9 @@ TEST_F(CrashSafeSaveTest, FilesOfAnotherProgramAreNeverReusedOrTruncated)
 
     for (const char* name : {"Anlage.anl3.tavrik-neu", "Anlage.anl3.tavrik-alt", "sampleH.bmp.002"})
         WriteFile(dir / name, "taken");
-    ASSERT_TRUE(f.core.Bitmaps.Grow(0, 0, kNewWidth - kOldWidth, 0, 0, PackRgb(1, 2, 3)));
-    EXPECT_EQ(f.core.Bitmaps.CurrentName(BitmapKind::F), "\\sampleF.bmp.002");
-    EXPECT_EQ(f.core.Bitmaps.CurrentName(BitmapKind::H), "\\sampleH.bmp.003");
+    ASSERT_TRUE(f.core.Files().Bitmaps().Grow(0, 0, kNewWidth - kOldWidth, 0, 0, PackRgb(1, 2, 3)));
+    EXPECT_EQ(f.core.Files().Bitmaps().CurrentName(BitmapKind::F), "\\sampleF.bmp.002");
+    EXPECT_EQ(f.core.Files().Bitmaps().CurrentName(BitmapKind::H), "\\sampleH.bmp.003");
     f.core.SetextX(kNewWidth);
     f.core.Changed(true);
     ASSERT_TRUE(f.core.SaveAnlage());
@@ -286,7 +286,7 @@ TEST_F(CrashSafeSaveTest, FilesOfAnotherProgramAreNeverReusedOrTruncated)
     }
 
     // the other window saves last: its set, whole
-    other.core.Bitmaps.AcceptGrow();
+    other.core.Files().Bitmaps().AcceptGrow();
     other.core.SetextX(kOldWidth + 2);
     other.core.Changed(true);
     ASSERT_TRUE(other.core.SaveAnlage());
@@ -315,7 +315,7 @@ TEST_F(CrashSafeSaveTest, AFailedSaveSaysFirstThatNothingWasLostAndWhy)
         CoreFixture f;
         CollectingLoadLog log;
         ASSERT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
-        f.core.Bitmaps.SetFileOps(ops);
+        f.core.Files().Bitmaps().SetFileOps(ops);
         f.core.Changed(true);
         ops.failWith = c.cause;
         ops.failAt = 3;  // the lock, the staged layout file, its flush

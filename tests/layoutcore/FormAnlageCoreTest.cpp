@@ -381,7 +381,7 @@ TEST(FormAnlageCore, MenuEntriesFollowWhatTheLayoutHoldsAndWhatIsSelected)
     for (const Case& c : cases) {
         CoreFixture f;
         ASSERT_TRUE(f.Load(*c.layout)) << f.platform.loadLog.Text();
-        f.core.UsableF = c.usableF;
+        f.core.Files().SetColourUsable(c.usableF);
         CSelection& sel = f.core.Selection();
         switch (c.pick) {
         case Nothing: break;

@@ -111,7 +111,7 @@ struct Layout {
 
 class GrowLayoutTest : public ::testing::Test {
 protected:
-    GrowLayoutTest() { f.core.Bitmaps.SetFileOps(ops); }
+    GrowLayoutTest() { f.core.Files().Bitmaps().SetFileOps(ops); }
 
     // Writes the layout and its four bitmaps (odd widths: rows with filler)
     // into the folder and reads it, as the window opens it.
@@ -124,7 +124,7 @@ protected:
         f.core.SetFilename((dir / "g.anl3").string());
         ASSERT_TRUE(f.core.ReadLayout(layout.Xml()).ok && !f.platform.loadLog.HasError()) << f.platform.loadLog.Text();
         f.core.SetLayoutOpen(true);
-        f.core.Bitmaps.Init(dir.Path(), f.core.BitmapFiles());
+        f.core.Files().Bitmaps().Init(dir.Path(), f.core.BitmapFiles());
     }
     std::string Written() const
     {
@@ -235,7 +235,7 @@ TEST_F(GrowLayoutTest, GrowingWestMovesEveryPositionedNodeButMovingPartsAndSyste
         EXPECT_EQ(ReadBmp(dir / (std::string("g") + kind + ".bmp")).width, 7);
     }
     EXPECT_EQ(ReadBmp(dir / "gF.bmp.001").rows[0][0], (Px{30, 20, 10}));
-    EXPECT_FALSE(f.core.Bitmaps.GrowPending()) << "accepted";
+    EXPECT_FALSE(f.core.Files().Bitmaps().GrowPending()) << "accepted";
 }
 
 TEST_F(GrowLayoutTest, ShrinkingEverySideDeletesTheStripsOnceConfirmed)
@@ -392,14 +392,14 @@ TEST_F(GrowLayoutTest, EveryRefusalLeavesLayoutAndBitmapsAsTheyWere)
         script.confirms = c.confirms;
         {
             CoreFixture g;
-            g.core.Bitmaps.SetFileOps(caseOps);
+            g.core.Files().Bitmaps().SetFileOps(caseOps);
             BmpShape shape;
             for (const char* kind : {"F", "H", "T", "B"})
                 WriteFile(here / (std::string("g") + kind + ".bmp"), MakeBmp(shape));
             if (c.step == Step::MissingBitmap) std::filesystem::remove(here / "gT.bmp");
             g.core.SetFilename((here / "g.anl3").string());
             ASSERT_TRUE(g.core.ReadLayout(c.layout.Xml()).ok) << g.platform.loadLog.Text();
-            g.core.Bitmaps.Init(here.Path(), g.core.BitmapFiles());
+            g.core.Files().Bitmaps().Init(here.Path(), g.core.BitmapFiles());
             if (c.step == Step::FailingWrite) caseOps.failAt = 2;
 
             std::string before;
@@ -413,8 +413,8 @@ TEST_F(GrowLayoutTest, EveryRefusalLeavesLayoutAndBitmapsAsTheyWere)
             EXPECT_FALSE(g.core.IsChanged());
             EXPECT_EQ(g.core.extX(), 7);
             EXPECT_EQ(g.core.PosX(), -350);
-            EXPECT_FALSE(g.core.Bitmaps.GrowPending());
-            EXPECT_EQ(g.core.Bitmaps.CurrentName(BitmapKind::F), "\\gF.bmp");
+            EXPECT_FALSE(g.core.Files().Bitmaps().GrowPending());
+            EXPECT_EQ(g.core.Files().Bitmaps().CurrentName(BitmapKind::F), "\\gF.bmp");
             EXPECT_FALSE(g.core.Mouse().Select().Band());
             std::string shown;
             for (const auto& m : g.platform.messages.shown) shown += m.text + "\n";

@@ -104,7 +104,7 @@ TEST_F(OpeningTest, TheSampleOpensCleanlyWithItsViewAndGoesBackUnchanged)
     EXPECT_FALSE(f.core.IsChanged());
     EXPECT_EQ(f.core.Caption(), path);
     EXPECT_EQ(f.core.VersionText(), "vantrel 5");
-    EXPECT_TRUE(f.core.UsableF);
+    EXPECT_TRUE(f.core.Files().ColourUsable());
     EXPECT_TRUE(f.core.Enabling().world);
     EXPECT_EQ(f.core.Viewport().WidthCm(), 4000);
     EXPECT_EQ(f.core.Viewport().HeightCm(), 3000);
@@ -481,7 +481,7 @@ TEST_F(OpeningTest, TheColourBitmapDecidesTheGroundImageAndEveryNameGoesBackAsWr
                                       c.name + R"(" HoehenFile="\Anlage_H.bmp"/>)";
         WriteFile(dir / "Anlage.anl3", Layout("", landscape));
         ASSERT_TRUE(fx.core.Init(Path(), lg)) << lg.Text();
-        EXPECT_EQ(fx.core.UsableF, c.usable);
+        EXPECT_EQ(fx.core.Files().ColourUsable(), c.usable);
         EXPECT_EQ(fx.core.Enabling().world, c.usable);
         ASSERT_EQ(lg.hints.size(), c.note.empty() ? 0u : 1u) << lg.Text();
         if (!c.note.empty()) {

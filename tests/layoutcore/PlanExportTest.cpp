@@ -141,8 +141,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(f.Load(ReadFile(kData / "sample.anl3"))) << f.platform.loadLog.Text();
-        f.core.Bitmaps.Init(kData, f.core.BitmapFiles());
-        f.core.UsableF = true;
+        f.core.Files().Bitmaps().Init(kData, f.core.BitmapFiles());
+        f.core.Files().SetColourUsable(true);
         COptions& o = Options();
         o.SetBgColor(PackRgb(255, 255, 255));
         o.SetTrackColor(1, PackRgb(0, 0, 160));
@@ -159,7 +159,7 @@ protected:
     // the file back.
     QImage Export(std::int32_t width, std::int32_t height, std::int32_t rows, const std::string& name)
     {
-        CPlanExport exporter(f.core, width, height, rows);
+        CPlanExport exporter(f.core.ExportSource(), width, height, rows);
         exporter.MakeBand(QtBands());
         const fs::path file = out / (name + ".bmp");
         exporter.Write(file);
@@ -219,7 +219,7 @@ TEST_F(PlanExportPicture, TheWindowsPlanIsDrawnAnewAndAFailedWriteKeepsAnExistin
 {
     const fs::path file = out / "plan.bmp";
     WriteFile(file, "the user's old picture");
-    CPlanExport exporter(f.core, 50, 40);
+    CPlanExport exporter(f.core.ExportSource(), 50, 40);
     int made = 0;
     exporter.MakeBand(QtBands(&made));
     EXPECT_EQ(made, 1);
@@ -242,15 +242,15 @@ TEST_F(PlanExportPicture, TheFilesOfAnOpenLayoutAreRefusedBeforeAnythingIsWritte
     for (const char* kind : {"F", "H", "T"})
         fs::copy_file(kData / (std::string("sample") + kind + ".bmp"), dir / (std::string("sample") + kind + ".bmp"));
     f.core.SetFilename((dir / "sample.anl3").string());
-    f.core.Bitmaps.Init(dir.Path(), f.core.BitmapFiles());
+    f.core.Files().Bitmaps().Init(dir.Path(), f.core.BitmapFiles());
     fs::copy_file(kData / "sampleB.bmp", dir / "sampleB.bmp");
-    ASSERT_TRUE(f.core.Bitmaps.Grow(0, 0, 1, 0, 0, 0));  // grown copies, not yet saved
+    ASSERT_TRUE(f.core.Files().Bitmaps().Grow(0, 0, 1, 0, 0, 0));  // grown copies, not yet saved
     fs::remove(dir / "sampleB.bmp");
     fs::create_directory(dir / "sub");
     fs::create_symlink(dir / "sampleH.bmp", out / "link.bmp");
     const LayoutFiles other{"/Anlagen/Zwei.anl3", "/Anlagen/ZweiF.bmp"};
 
-    CPlanExport exporter(f.core, 50, 40);
+    CPlanExport exporter(f.core.ExportSource(), 50, 40);
     exporter.MakeBand(QtBands());
     const fs::path refused[] = {
         dir / "sample.anl3",
@@ -258,38 +258,38 @@ TEST_F(PlanExportPicture, TheFilesOfAnOpenLayoutAreRefusedBeforeAnythingIsWritte
         dir / "SAMPLEh.BMP",  // the program finds bitmap names regardless of case
         dir / "sub" / ".." / "sampleT.bmp",
         dir / "sampleB.bmp",  // named by the layout, gone
-        f.core.Bitmaps.PathOf(f.core.Bitmaps.CurrentName(BitmapKind::F)),
+        f.core.Files().Bitmaps().PathOf(f.core.Files().Bitmaps().CurrentName(BitmapKind::F)),
         out / "link.bmp",
         "/Anlagen/ZweiF.bmp",
         "/Anlagen/Zwei.anl3",
     };
-    ASSERT_NE(f.core.Bitmaps.CurrentName(BitmapKind::F), f.core.Bitmaps.LoadedName(BitmapKind::F));
+    ASSERT_NE(f.core.Files().Bitmaps().CurrentName(BitmapKind::F), f.core.Files().Bitmaps().LoadedName(BitmapKind::F));
     const Snapshot before = Snap(dir.Path());
     const Snapshot beforeOut = Snap(out.Path());
     for (const fs::path& file : refused) {
         SCOPED_TRACE(file.string());
-        EXPECT_NE(PlanTargetRefusal(file, {other, FilesOfLayout(f.core)}), "");
+        EXPECT_NE(PlanTargetRefusal(file, {other, FilesOfLayout(f.core.Files())}), "");
         try {
             exporter.Write(file, {other});
             ADD_FAILURE() << "written";
         } catch (const TavrikError& e) {
             EXPECT_EQ(e.Number(), err::PermissionDenied);
-            EXPECT_EQ(e.Description(), PlanTargetRefusal(file, {other, FilesOfLayout(f.core)}));
+            EXPECT_EQ(e.Description(), PlanTargetRefusal(file, {other, FilesOfLayout(f.core.Files())}));
         }
         EXPECT_EQ(Snap(dir.Path()), before);
         EXPECT_EQ(Snap(out.Path()), beforeOut);
     }
-    EXPECT_EQ(PlanTargetRefusal(dir / "sampleF.bmp", {FilesOfLayout(f.core)}),
+    EXPECT_EQ(PlanTargetRefusal(dir / "sampleF.bmp", {FilesOfLayout(f.core.Files())}),
               "Die Datei\r\n" + (dir / "sampleF.bmp").string() + "\r\ngehört zur geöffneten Anlage\r\n" +
                   (dir / "sample.anl3").string() +
                   "\r\n\r\nDer Plan kann nicht unter diesem Namen gespeichert werden. Bitte wählen Sie einen "
                   "anderen Namen.");
     for (const fs::path& file : {dir / "plan.bmp", dir / "sampleF.bmp.bak", dir / "sub" / "sampleF.bmp"}) {
-        EXPECT_EQ(PlanTargetRefusal(file, {other, FilesOfLayout(f.core)}), "") << file;
+        EXPECT_EQ(PlanTargetRefusal(file, {other, FilesOfLayout(f.core.Files())}), "") << file;
         exporter.Write(file, {other});
         EXPECT_EQ(ReadBmp24(file)->Width(), 50) << file;
     }
-    f.core.Bitmaps.UndoGrow();
+    f.core.Files().Bitmaps().UndoGrow();
 }
 
 // Each step of writing the picture made to fail in turn: an existing file
@@ -297,15 +297,15 @@ TEST_F(PlanExportPicture, TheFilesOfAnOpenLayoutAreRefusedBeforeAnythingIsWritte
 TEST_F(PlanExportPicture, AFailureAtAnyStepKeepsTheExistingFileWhole)
 {
     FailingFileOps ops;
-    f.core.Bitmaps.SetFileOps(ops);
+    f.core.Files().Bitmaps().SetFileOps(ops);
     struct Restore {
         CBitmap& bitmaps;
         ~Restore() { bitmaps.SetFileOps(FileOps::Default()); }
-    } restore{f.core.Bitmaps};
+    } restore{f.core.Files().Bitmaps()};
     const fs::path file = out / "plan.bmp";
     WriteFile(file, "the user's old picture");
     WriteFile(out / "plan.bmp.tavrik-neu", "a file of someone else");  // never reused
-    CPlanExport exporter(f.core, 50, 40);
+    CPlanExport exporter(f.core.ExportSource(), 50, 40);
     exporter.MakeBand(QtBands());
     bool written = false;
     for (int n = 1; !written && n < 10; ++n) {
@@ -329,12 +329,12 @@ TEST_F(PlanExportPicture, AFailureAtAnyStepKeepsTheExistingFileWhole)
 
 TEST_F(PlanExportPicture, ABandThatCannotBeHadIsRefusedBeforeAnythingIsWritten)
 {
-    CPlanExport exporter(f.core, 16383, 16383);
+    CPlanExport exporter(f.core.ExportSource(), 16383, 16383);
     EXPECT_THROW(exporter.MakeBand([](std::int32_t, std::int32_t) -> PlanBand { throw TavrikError(err::OutOfMemory); }),
                  TavrikError);
     EXPECT_FALSE(exporter.HasBand());
-    EXPECT_THROW(CPlanExport(f.core, 16384, 10).MakeBand(QtBands()), TavrikError);
-    EXPECT_THROW(CPlanExport(f.core, 0, 10).MakeBand(QtBands()), TavrikError);
+    EXPECT_THROW(CPlanExport(f.core.ExportSource(), 16384, 10).MakeBand(QtBands()), TavrikError);
+    EXPECT_THROW(CPlanExport(f.core.ExportSource(), 0, 10).MakeBand(QtBands()), TavrikError);
 }
 
 }  // namespace

@@ -269,8 +269,8 @@ TEST_F(PlanLayers, TrackIdsAreShownOnlyForSelectedTracksWhileTheSwitchIsOn)
 
 TEST_F(PlanLayers, TheGroundImageCoversTheLayoutFromItsNorthWestCorner)
 {
-    f.core.Bitmaps.Init(kData, f.core.BitmapFiles());
-    f.core.UsableF = true;
+    f.core.Files().Bitmaps().Init(kData, f.core.BitmapFiles());
+    f.core.Files().SetColourUsable(true);
     f.core.Painter().ToggleWorld();
     ASSERT_TRUE(f.core.Painter().WithWorld());
     struct Case {
@@ -321,7 +321,7 @@ TEST_F(PlanLayers, WithoutAUsableColourBitmapThereIsNoGroundImageAndNoMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        f.core.Bitmaps.Init(kData, {c.fileF, "", "", ""});
+        f.core.Files().Bitmaps().Init(kData, {c.fileF, "", "", ""});
         f.core.Painter().SetWithWorld(c.world);
         plan.picture.Reset();
         f.core.DrawAll();
@@ -335,8 +335,8 @@ TEST_F(PlanLayers, TurningTheGroundImageOffDropsThePictureItRead)
 {
     TempFolder dir;
     fs::copy_file(kData / "sampleF.bmp", dir / "F.bmp");
-    f.core.Bitmaps.Init(dir.Path(), {"\\F.bmp", "", "", ""});
-    f.core.UsableF = true;
+    f.core.Files().Bitmaps().Init(dir.Path(), {"\\F.bmp", "", "", ""});
+    f.core.Files().SetColourUsable(true);
     f.core.Painter().ToggleWorld();
     ASSERT_EQ(plan.picture.OfKind(Kind::Picture).at(0).src[2], 40);
     // the file changes on disk; the picture read stays until the switch goes off

@@ -71,8 +71,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(f.Load(SampleXml())) << f.platform.loadLog.Text();
-        f.core.Bitmaps.Init(kData, f.core.BitmapFiles());
-        f.core.UsableF = true;
+        f.core.Files().Bitmaps().Init(kData, f.core.BitmapFiles());
+        f.core.Files().SetColourUsable(true);
         COptions& o = Options();
         o.SetBgColor(PackRgb(255, 255, 255));
         o.SetTrackColor(1, PackRgb(0, 0, 160));

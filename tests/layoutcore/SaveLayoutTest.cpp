@@ -24,7 +24,7 @@ const fs::path kData = TAVRIK_TEST_DATA;
 
 class SaveLayoutTest : public ::testing::Test {
 protected:
-    SaveLayoutTest() { f.core.Bitmaps.SetFileOps(ops); }
+    SaveLayoutTest() { f.core.Files().Bitmaps().SetFileOps(ops); }
 
     // Copies a layout file of the test data (and the sample's bitmaps) into
     // `dir` and opens it there, with its bitmaps, as the window does.
@@ -40,7 +40,7 @@ protected:
         const ReadResult r = f.core.ReadLayout(original);
         ASSERT_TRUE(r.ok && !f.platform.loadLog.HasError()) << f.platform.loadLog.Text();
         f.core.SetLayoutOpen(true);
-        f.core.Bitmaps.Init(dir.Path(), f.core.BitmapFiles());
+        f.core.Files().Bitmaps().Init(dir.Path(), f.core.BitmapFiles());
     }
 
     std::string Shown() const
@@ -65,8 +65,8 @@ protected:
     // A change the file will show: the layout one raster column wider.
     void Grow()
     {
-        ASSERT_TRUE(f.core.Bitmaps.Grow(0, 0, 1, 0, 0, PackRgb(1, 2, 3))) << Shown();
-        f.core.Bitmaps.AcceptGrow();
+        ASSERT_TRUE(f.core.Files().Bitmaps().Grow(0, 0, 1, 0, 0, PackRgb(1, 2, 3))) << Shown();
+        f.core.Files().Bitmaps().AcceptGrow();
         f.core.SetextX(f.core.extX() + 1);
         f.core.Changed(true);
     }
@@ -97,7 +97,7 @@ TEST_F(SaveLayoutTest, AnUnchangedLayoutSavedTwiceGivesTheSameBytes)
         for (int round = 0; round < 2; ++round) {
             f.core.SetFilename(path.string());
             ASSERT_TRUE(f.core.ReadLayout(ReadFile(path)).ok);
-            f.core.Bitmaps.Init(here.Path(), f.core.BitmapFiles());
+            f.core.Files().Bitmaps().Init(here.Path(), f.core.BitmapFiles());
             const std::string before = ReadFile(path);
             f.view.events.clear();
             ASSERT_TRUE(f.core.SaveAnlage()) << Shown();
@@ -169,7 +169,7 @@ TEST_F(SaveLayoutTest, SaveAsWritesTheLayoutAndCopiesOfItsBitmapsUnderTheNewName
     for (const Case& c : {Case{"Neu.anl3", "Neu", false}, Case{"Neu.alt.anl3", "Neu.alt", true}}) {
         SCOPED_TRACE(c.name);
         TempFolder from, to;
-        f.core.Bitmaps.Terminate();
+        f.core.Files().Bitmaps().Terminate();
         fs::copy_file(kData / "sample.anl3", from / "Alt.anl3");
         for (const char* kind : {"F", "H", "T"})  // the texture bitmap is missing unless grown
             if (c.grown || kind[0] != 'T')
@@ -177,10 +177,10 @@ TEST_F(SaveLayoutTest, SaveAsWritesTheLayoutAndCopiesOfItsBitmapsUnderTheNewName
         f.core.SetFilename((from / "Alt.anl3").string());
         ASSERT_TRUE(f.core.ReadLayout(ReadFile(from / "Alt.anl3")).ok);
         f.core.SetBitmapFile(BitmapKind::B, "");  // a kind the layout does not have
-        f.core.Bitmaps.Init(from.Path(), f.core.BitmapFiles());
+        f.core.Files().Bitmaps().Init(from.Path(), f.core.BitmapFiles());
         if (c.grown) {
-            ASSERT_TRUE(f.core.Bitmaps.Grow(0, 0, 1, 0, 0, 0)) << Shown();
-            f.core.Bitmaps.AcceptGrow();
+            ASSERT_TRUE(f.core.Files().Bitmaps().Grow(0, 0, 1, 0, 0, 0)) << Shown();
+            f.core.Files().Bitmaps().AcceptGrow();
             f.core.SetextX(41);
         }
         f.core.Changed(true);
@@ -207,8 +207,8 @@ TEST_F(SaveLayoutTest, SaveAsWritesTheLayoutAndCopiesOfItsBitmapsUnderTheNewName
         EXPECT_EQ(f.core.Filename(), target);
         EXPECT_EQ(f.core.Caption(), target);
         EXPECT_FALSE(f.core.IsChanged());
-        EXPECT_EQ(f.core.Bitmaps.Folder(), to.Path());
-        EXPECT_EQ(f.core.Bitmaps.LoadedName(BitmapKind::F), "\\" + stem + "F.bmp");
+        EXPECT_EQ(f.core.Files().Bitmaps().Folder(), to.Path());
+        EXPECT_EQ(f.core.Files().Bitmaps().LoadedName(BitmapKind::F), "\\" + stem + "F.bmp");
         EXPECT_EQ(Shown(), "");
         f.core.ReleaseAll();
     }
@@ -291,10 +291,10 @@ TEST_F(SaveLayoutTest, SaveAsRefusesAFileNameWithABackslash)
 
 TEST_F(SaveLayoutTest, BitmapNamesAfterTheNewFileName)
 {
-    EXPECT_EQ(FormAnlageCore::BitmapNameFor("/Neu.anl3", 'F'), "\\NeuF.bmp");
-    EXPECT_EQ(FormAnlageCore::BitmapNameFor("/Neu.alt.anl3", 'H'), "\\Neu.altH.bmp");
-    EXPECT_EQ(FormAnlageCore::BitmapNameFor("/Neu", 'T'), "\\NeuT.bmp");
-    EXPECT_EQ(FormAnlageCore::BitmapNameFor("/.anl3", 'B'), "\\.anl3B.bmp");
+    EXPECT_EQ(CLayoutFiles::BitmapNameFor("/Neu.anl3", 'F'), "\\NeuF.bmp");
+    EXPECT_EQ(CLayoutFiles::BitmapNameFor("/Neu.alt.anl3", 'H'), "\\Neu.altH.bmp");
+    EXPECT_EQ(CLayoutFiles::BitmapNameFor("/Neu", 'T'), "\\NeuT.bmp");
+    EXPECT_EQ(CLayoutFiles::BitmapNameFor("/.anl3", 'B'), "\\.anl3B.bmp");
 }
 
 // Every step of every kind of save made to fail in turn: the files on disk
@@ -399,7 +399,7 @@ TEST_F(SaveLayoutTest, AFileThisUserMayNotWriteIsNotReplaced)
     Open("sample.anl3");
     Grow();
     NotWritableFileOps foreign;
-    f.core.Bitmaps.SetFileOps(foreign);
+    f.core.Files().Bitmaps().SetFileOps(foreign);
     for (const char* file : {"Alt.anl3", "sampleF.bmp"}) {
         SCOPED_TRACE(file);
         foreign.notWritable = file;
@@ -414,7 +414,7 @@ TEST_F(SaveLayoutTest, AFileThisUserMayNotWriteIsNotReplaced)
     foreign.notWritable.clear();
     f.platform.messages.shown.clear();
     EXPECT_TRUE(f.core.SaveAnlage()) << Shown();
-    f.core.Bitmaps.SetFileOps(ops);
+    f.core.Files().Bitmaps().SetFileOps(ops);
 }
 
 TEST_F(SaveLayoutTest, ALinkedLayoutIsSavedIntoItsTargetWithItsPermissions)

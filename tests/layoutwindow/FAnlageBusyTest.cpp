@@ -53,7 +53,7 @@ TEST_F(BusyTest, ABusyWindowLocksTheOtherAndItsOwnCommandsUntilItIsReady)
     ASSERT_TRUE(a && b);
     ShowMain();
     // b has no usable colour bitmap: "Bodenbild" must stay off after the busy state
-    b->Core().UsableF = false;
+    b->Core().Files().SetColourUsable(false);
     b->ApplyEnabling();
     ASSERT_EQ(main->MdiArea()->activeSubWindow(), SubOf(b));
     int saves = 0;

@@ -122,7 +122,7 @@ TEST_F(MenuTest, EntriesFollowTheLayoutAndTheSelectionWhenTheirMenuOpens)
         FormAnlageCore& core = w.Core();
         ASSERT_TRUE(core.ReadLayout(*c.layout).ok) << c.what << "\n" << platform.loadLog.Text();
         core.SetLayoutOpen(true);
-        core.UsableF = c.usableF;
+        core.Files().SetColourUsable(c.usableF);
         switch (c.pick) {
         case Nothing: break;
         case GoodsOnly: core.Selection().Add(Good(core, 0)); break;

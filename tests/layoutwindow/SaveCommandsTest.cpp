@@ -56,7 +56,7 @@ protected:
         FAnlage* w = Open((folder / "sample.anl3").string());
         if (w) {
             FormAnlageCore& core = w->Core();
-            core.Bitmaps.Init(core.AnlageDir(), core.BitmapFiles());
+            core.Files().Bitmaps().Init(core.AnlageDir(), core.BitmapFiles());
         }
         return w;
     }
@@ -260,7 +260,7 @@ TEST_F(SaveCommandsTest, TheExportRefusesTheFilesOfEveryOpenLayout)
     FAnlage* second = Open((folder / "neu" / "sample.anl3").string());
     ASSERT_TRUE(second);
     FormAnlageCore& other = second->Core();
-    other.Bitmaps.Init(other.AnlageDir(), other.BitmapFiles());
+    other.Files().Bitmaps().Init(other.AnlageDir(), other.BitmapFiles());
     FormAnlageCore& core = w->Core();
     const auto save = [](FPlanSave& d) { d.SaveButton()->click(); };
     for (const fs::path& file : {folder / "sampleF.bmp", folder / "sample.anl3", folder / "neu" / "sampleH.bmp"}) {

@@ -1,0 +1,278 @@
+// The files of one open layout and saving them as one set.
+#include "layoutcore/files/LayoutFiles.h"
+
+#include "core/Errors.h"
+#include "core/FormatMsg.h"
+#include "core/Messages.h"
+#include "layoutcore/files/BitmapCommit.h"
+#include "layoutcore/files/CommitRecord.h"
+#include "layoutcore/files/FileSetCommit.h"
+#include "layoutcore/files/SaveLock.h"
+#include "model/Anlage.h"
+#include "model/FormAnlage.h"
+#include "model/XmlIO.h"
+
+#include <array>
+#include <cerrno>
+#include <exception>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace tavrik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The separators of a path of this machine (a backslash is one only on Windows).
+#ifdef _WIN32
+constexpr std::string_view kPathSeparators = "/\\";
+#else
+constexpr std::string_view kPathSeparators = "/";
+#endif
+
+constexpr const char* kNotSaved = "Die Anlage wurde NICHT gespeichert!!";
+constexpr const char* kProcXml = "FAnlage.CreateXmlDoc";
+
+[[noreturn]] void Throw(int number, std::string_view tpl, std::initializer_list<MsgArg> args)
+{
+    throw TavrikError(number, FormatMsg(tpl, args));
+}
+
+// The layout file staged beside its target: checked, written under a new
+// name and forced to the disk; the set commit renames it into place.
+// Destroyed before it was placed, it deletes what it staged. Failures of
+// Prepare and Stage are thrown.
+class LayoutFileStage {
+public:
+    LayoutFileStage(FileOps& ops, fs::path target) : ops_(ops), target_(std::move(target)) {}
+    LayoutFileStage(const LayoutFileStage&) = delete;
+    LayoutFileStage& operator=(const LayoutFileStage&) = delete;
+    ~LayoutFileStage()
+    {
+        try {
+            Rollback();
+        } catch (...) {  // a message box that cannot be shown must not end the program
+            NoteDroppedError("LayoutFileStage::Rollback");
+        }
+    }
+
+    const fs::path& Target() const noexcept { return target_; }
+    const fs::path& Staged() const noexcept { return staged_; }
+
+    void Prepare()
+    {
+        std::error_code ec;
+        // A layout reached through a link is saved into the file the link
+        // names; the link stays.
+        if (fs::is_symlink(target_, ec)) {
+            fs::path resolved = fs::canonical(target_, ec);
+            if (!ec) target_ = std::move(resolved);
+        }
+        const fs::file_status st = fs::status(target_, ec);
+        if (!fs::exists(st)) return;
+        if (!fs::is_regular_file(st)) Throw(err::PathFileAccess, "%1 ist keine Datei.", {target_.string()});
+        // A rename would replace a write-protected file without asking, and
+        // also a file of another owner in a folder this user may write. The
+        // bits catch what the system's write test lets an administrator pass.
+        if ((st.permissions() & fs::perms::owner_write) == fs::perms::none || !ops_.MayWrite(target_))
+            Throw(err::PermissionDenied, "Die Datei %1 ist schreibgeschützt.", {target_.string()});
+    }
+
+    void Stage(const std::string& bytes)
+    {
+        std::unique_ptr<std::ostream> out;
+        staged_ = CreateSibling(ops_, target_, "tavrik-neu", out);
+        made_ = true;  // a failed write may leave part of it
+        errno = 0;
+        out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out->flush();
+        if (!*out)
+            throw FileError({errno ? errno : EIO, std::generic_category()},
+                            FormatMsg("Die Datei %1 kann nicht geschrieben werden.", {staged_.string()}));
+        out.reset();
+        if (std::error_code ec = ops_.Sync(staged_))
+            throw FileError(ec, FormatMsg("Die Datei %1 kann nicht geschrieben werden (%2).",
+                                          {staged_.string(), ec.message()}));
+    }
+
+    void Placed() noexcept { made_ = false; }
+
+    void Rollback()
+    {
+        if (!made_) return;
+        made_ = false;
+        if (std::error_code ec = ops_.Remove(staged_))
+            ReportError(kProcXml, err::PathFileAccess,
+                        FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).", {staged_.string(), ec.message()}));
+    }
+
+private:
+    FileOps& ops_;
+    fs::path target_, staged_;
+    bool made_ = false;
+};
+
+// The reason of a failed save in the user's words, "" when the system gave
+// none of those the user can act on.
+std::string ReasonOf(const std::exception& e)
+{
+    const auto* fileError = dynamic_cast<const FileError*>(&e);
+    const std::error_code cause = fileError ? fileError->Cause() : std::error_code();
+    const int number = ErrorNumberOf(e);
+    if (cause == std::errc::no_space_on_device || cause == std::errc::file_too_large || number == err::DiskFull)
+        return "Der Datenträger ist voll.";
+    if (cause == std::errc::device_or_resource_busy || cause == std::errc::text_file_busy)
+        return "Die Datei wird gerade von einem anderen Programm benutzt.";
+    if (cause == std::errc::permission_denied || cause == std::errc::operation_not_permitted ||
+        cause == std::errc::read_only_file_system || number == err::PermissionDenied)
+        return "Der Ordner oder die Datei ist schreibgeschützt.";
+    return {};
+}
+
+// What the user reads first: that the layout was not saved, whether the old
+// files are whole, which file, and why; the central report follows.
+void ReportNotSaved(const fs::path& file, const std::exception& e, bool whole)
+{
+    std::string text = whole ? "Die Anlage wurde NICHT gespeichert. Die bisherigen Dateien sind unverändert."
+                             : "Die Anlage wurde NICHT gespeichert. Nicht alle bisherigen Dateien konnten "
+                               "zurückgestellt werden; das nächste Öffnen der Anlage stellt sie wieder her.";
+    text += FormatMsg("%mAnlage: %1", {file.string()});
+    const std::string reason = ReasonOf(e);
+    if (!reason.empty()) text += FormatMsg("%nGrund: %1", {reason});
+    ReportError(kProcXml, e, text);
+}
+
+// The name a bitmap of the layout gets when it is saved as `name`: one after
+// the new file, so that the new layout and its bitmaps belong together. A
+// name that leads out of the layout's folder is no bitmap the program
+// copies: it is written back as it stands.
+std::string NewBitmapName(const std::string& old, const std::string& name, BitmapKind kind)
+{
+    return old.empty() || !IsNameInsideLayoutFolder(old) ? old : CLayoutFiles::BitmapNameFor(name, "FHTB"[Index(kind)]);
+}
+
+}  // namespace
+
+bool CLayoutFiles::ConfirmBitmapsReplaced(const FormAnlageData& layout, const std::string& dir, const std::string& name)
+{
+    const BitmapNames& old = layout.BitmapFiles();
+    std::string found;
+    for (BitmapKind kind : kBitmapKinds) {
+        const auto k = static_cast<std::size_t>(kind);
+        if (bitmaps_.CurrentName(kind).empty()) continue;  // a kind the window holds no file of
+        const std::string fresh = NewBitmapName(old[k], name, kind);
+        const fs::path target = CBitmap::PathIn(fs::path(dir), fresh);
+        if (!bitmaps_.Ops().Exists(target)) continue;
+        found += "\r\n" + target.filename().string();
+    }
+    if (found.empty()) return true;
+    return AskYesNo(FormatMsg("Im Ordner%n%1%ngibt es schon:%2%mSie gehören vielleicht zu einer anderen Anlage. "
+                              "Sollen sie durch die Bitmaps dieser Anlage ersetzt werden?",
+                              {dir, found}));
+}
+
+std::string CLayoutFiles::BitmapNameFor(const std::string& fileName, char kind)
+{
+    std::string stem = fileName;
+    if (!stem.empty() && (stem.front() == '/' || stem.front() == '\\')) stem.erase(0, 1);
+    const std::size_t dot = stem.rfind('.');
+    if (dot != std::string::npos && dot > 0) stem.erase(dot);
+    std::string name = "\\" + stem;
+    name += kind;
+    name += ".bmp";
+    return name;
+}
+
+bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmapCommit& bitmaps)
+{
+    std::string bytes;
+    if (!WriteAnlage(doc, bytes)) {
+        MsgError(kNotSaved);
+        return false;
+    }
+    FileOps& ops = bitmaps_.Ops();
+    LayoutFileStage layout(ops, file);
+    // released last: nobody else saves this layout until every file of ours is gone
+    std::optional<CSaveLock> lock;
+    bool whole = true;
+    try {
+        layout.Prepare();
+        lock.emplace(ops, layout.Target());
+        bitmaps.StageFiles();
+        layout.Stage(bytes);
+        CFileSetCommit set(ops, CCommitRecord::PathFor(layout.Target()));
+        bitmaps.AddTo(set);  // the layout last: the new layout never stands beside old bitmaps
+        set.Add(layout.Target(), layout.Staged(), false);
+        try {
+            set.Commit();
+        } catch (...) {
+            whole = set.WholeAfterFailure();
+            throw;
+        }
+        bitmaps.Placed();
+        layout.Placed();
+        // everything is in place: what is left to delete only costs space
+        for (const std::string& problem : set.Finish()) ReportError(kProcXml, err::PathFileAccess, problem);
+    } catch (const std::exception& e) {
+        ReportNotSaved(file, e, whole);
+        layout.Rollback();
+        bitmaps.Rollback();
+        return false;
+    }
+    bitmaps.Finish();
+    return true;
+}
+
+bool CLayoutFiles::SaveFiles(const CAnlage& doc)
+{
+    try {
+        CBitmapCommit bitmaps = bitmaps_.BeginSave();
+        return CommitFiles(doc, fs::path(Path()), bitmaps);
+    } catch (const std::exception& e) {
+        ReportError("FAnlage.SaveFiles", e);
+        return false;
+    }
+}
+
+bool CLayoutFiles::CreateFiles(const CAnlage& doc, FormAnlageData& layout, const std::string& dir,
+                               const std::string& name)
+{
+    const BitmapNames noted = layout.BitmapFiles();
+    auto restore = [&] { layout.SetBitmapFiles(noted); };
+    try {
+        // The landscape element writes the new names into the new file.
+        for (BitmapKind kind : kBitmapKinds) layout.SetBitmapFile(kind, NewBitmapName(noted[Index(kind)], name, kind));
+        const fs::path folder(dir);
+        CBitmapCommit bitmaps = bitmaps_.BeginSaveAs(folder, layout.BitmapFiles());
+        if (!CommitFiles(doc, fs::path(dir + name), bitmaps)) {
+            restore();
+            return false;
+        }
+        // The new files are the window's now; copies of unsaved growth of
+        // the old layout are of no further use.
+        bitmaps_.Terminate();
+        bitmaps_.Init(folder, layout.BitmapFiles());
+        return true;
+    } catch (const std::exception& e) {
+        ReportError("FAnlage.CreateFiles", e);
+        restore();
+        return false;
+    }
+}
+
+void CLayoutFiles::SetPath(const std::string& path)
+{
+    const std::size_t cut = path.find_last_of(kPathSeparators);
+    if (cut == std::string::npos) {
+        dir_.clear();
+        file_ = path;
+    } else {
+        dir_ = path.substr(0, cut);
+        file_ = path.substr(cut);
+    }
+}
+
+}  // namespace tavrik

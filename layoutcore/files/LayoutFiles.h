@@ -1,0 +1,81 @@
+#pragma once
+// CLayoutFiles: the files of one open layout — the layout file's path, the
+// four landscape bitmaps beside it (with the temporary copies of an unsaved
+// grow), whether the colour bitmap can serve as the ground image, and saving
+// them as one set. A user's layout must never be lost: no file is written
+// over in place; the new files are complete on the disk before the first old
+// one is replaced, each is replaced in one step, and the layout and its
+// bitmaps change as one set (CFileSetCommit), so that a failure, a crash or a
+// second copy of the program saving the same layout never leaves a mixed or
+// missing set.
+
+#include "layoutcore/files/Bitmap.h"
+
+#include <filesystem>
+#include <string>
+
+namespace tavrik {
+
+class CAnlage;
+class CBitmapCommit;
+class FormAnlageData;
+
+class CLayoutFiles {
+public:
+    CLayoutFiles() = default;
+    CLayoutFiles(const CLayoutFiles&) = delete;
+    CLayoutFiles& operator=(const CLayoutFiles&) = delete;
+
+    // Splits the full path of the layout file into Dir (without the trailing
+    // separator) and File (with its leading separator), so that Path() gives
+    // the path back exactly.
+    void SetPath(const std::string& path);
+    const std::string& Dir() const noexcept { return dir_; }
+    const std::string& File() const noexcept { return file_; }
+    std::string Path() const { return dir_ + file_; }
+
+    // The four landscape bitmaps (Terminate() deletes the copies of an unsaved
+    // grow). The plan's ground image is the colour bitmap.
+    CBitmap& Bitmaps() noexcept { return bitmaps_; }
+    const CBitmap& Bitmaps() const noexcept { return bitmaps_; }
+    // The colour bitmap passed the checks after loading ("Bodenbild").
+    bool ColourUsable() const noexcept { return colourUsable_; }
+    void SetColourUsable(bool usable) noexcept { colourUsable_ = usable; }
+
+    // --- saving ---------------------------------------------------------------------------------
+    // Every save goes through one commit: the layout's bytes are made in
+    // memory first (a node that cannot be written: "Die Anlage wurde NICHT
+    // gespeichert!!", nothing touched); every new file (layout, bitmap copies)
+    // is written under a temporary name beside its target and flushed to the
+    // disk; then the bitmaps and last the layout file are renamed into place,
+    // each replaced file first renamed aside. Any failure puts every file back
+    // and deletes what was staged, so the files on disk stay as they were.
+    // Failures are reported here ("FAnlage.CreateXmlDoc", "CBitmap.Save",
+    // "CBitmap.SaveAs", "FAnlage.SaveFiles", "FAnlage.CreateFiles").
+    //
+    // The layout and its grown bitmaps over their files.
+    bool SaveFiles(const CAnlage& doc);
+    // Into `dir` (without a trailing separator) under `name` (with its
+    // leading separator): the bitmaps are copied beside it under names made
+    // from the new file name, which `layout` holds afterwards (the landscape
+    // element writes them); on failure the names stay as they were. The path
+    // is the caller's to change.
+    bool CreateFiles(const CAnlage& doc, FormAnlageData& layout, const std::string& dir, const std::string& name);
+    // Save As into a folder where files of the new bitmap names are there
+    // already (also as links): they may belong to another layout, so the user
+    // is asked once, before anything is written. True to go on.
+    bool ConfirmBitmapsReplaced(const FormAnlageData& layout, const std::string& dir, const std::string& name);
+    // The names of a layout's bitmaps after Save As under `fileName`: "\",
+    // the file name without its last extension, and "F.bmp", "H.bmp", "T.bmp"
+    // or "B.bmp".
+    static std::string BitmapNameFor(const std::string& fileName, char kind);
+
+private:
+    bool CommitFiles(const CAnlage& doc, const std::filesystem::path& file, CBitmapCommit& bitmaps);
+
+    std::string dir_, file_;
+    CBitmap bitmaps_;
+    bool colourUsable_ = false;
+};
+
+}  // namespace tavrik
