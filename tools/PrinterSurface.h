@@ -3,7 +3,7 @@
 // corner of the printable area, converted with the printer's resolution, in
 // the listing font ("Courier New" or the closest fixed-pitch font).
 
-#include "layoutcore/view/PrintSurface.h"
+#include "model/PrintSurface.h"
 
 #include <QFont>
 #include <QPainter>

@@ -10,7 +10,7 @@
 // SortFps for time order). Reading errors of the timetable or the route list
 // propagate as TavrikError; what was listed until then stays in the output.
 
-#include "layoutcore/view/PrintSurface.h"
+#include "model/PrintSurface.h"
 #include "model/FormAnlage.h"
 
 #include <cstdint>
