@@ -52,7 +52,7 @@ void ShowMoveDialog(QWidget* owner, FormAnlageCore& core, QPointer<FSelMove>& fo
 void ShowRotateDialog(QWidget* owner, FormAnlageCore& core, QPointer<FSelRotate>& form,
                       const ShowModal<FSelRotate>& show)
 {
-    core.DrawRotCenter();
+    core.Painter().DrawRotCenter();
     {
         OpenDialog<FSelRotate> dialog(owner, form);
         FSelRotate* d = dialog.get();
@@ -65,7 +65,7 @@ void ShowRotateDialog(QWidget* owner, FormAnlageCore& core, QPointer<FSelRotate>
         // a dialog that was never closed (a test's showing) still unloads
         if (dialog) d->done(QDialog::Accepted);
     }
-    core.HideRotMarker();
+    core.Painter().HideRotMarker();
 }
 
 }  // namespace tavrik

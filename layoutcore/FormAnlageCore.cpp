@@ -125,7 +125,7 @@ void FormAnlageCore::PlanArranged()
     if (view_) view_->PlanArranged();
 }
 
-void FormAnlageCore::PictureResized() { Marks().Forget(); }
+void FormAnlageCore::PictureResized() { painter_.Marks().Forget(); }
 
 void FormAnlageCore::RestartPaintTimer()
 {

@@ -326,13 +326,6 @@ public:
     PlanExportSource ExportSource() { return {painter_, files_, [this] { RequestRedraw(); }}; }
     // The rotation centre moves; the marker follows (hidden or shown as it was).
     void SetRotCenter(double x, double y);
-    // The painter's marker, cross, coordinates and marks, for the tools and dialogs.
-    void DrawRotCenter() { painter_.DrawRotCenter(); }
-    void HideRotCross() { painter_.HideRotCross(); }
-    void HideRotMarker() { painter_.HideRotMarker(); }
-    void ShowCoord(float x, float y) { painter_.ShowCoord(x, y); }
-    void ClearCoord() { painter_.ClearCoord(); }
-    CPlanMarks& Marks() noexcept { return painter_.Marks(); }
 
     // --- the plan tools (tools/PlanTools.h) --------------------------------------------------------
     // The tool choice, the rotation centre, the popup point, the mouse

@@ -255,7 +255,7 @@ std::int32_t FormAnlageCore::SelectShrinkStrips(const EdgeChanges& changes, CArr
 
 void FormAnlageCore::ShowShrinkingArea(EdgeChanges& shown, const EdgeChanges& changes, bool clearOnly)
 {
-    if (PlanSurface()) Marks().Hide(CPlanMarks::Kind::ShrinkPreview, *PlanSurface());
+    if (PlanSurface()) painter_.Marks().Hide(CPlanMarks::Kind::ShrinkPreview, *PlanSurface());
     shrinkPreview_ = EdgeChanges{};
     if (!clearOnly) {
         shrinkPreview_ = changes;
@@ -271,7 +271,7 @@ void FormAnlageCore::ReshowShrinkPreview()
     const std::optional<LayoutEdges> edges = EdgesOf(*this);
     if (!edges) return;
     const EdgeChanges changes = shrinkPreview_;
-    Marks().Show(CPlanMarks::Kind::ShrinkPreview, *PlanSurface(), [edges = *edges, changes](IPlanSurface& pic) {
+    painter_.Marks().Show(CPlanMarks::Kind::ShrinkPreview, *PlanSurface(), [edges = *edges, changes](IPlanSurface& pic) {
         pic.SetDrawStyle(LineStyle::Invisible);  // the boxes get no outline
         pic.SetDrawMode(DrawMode::XorPen);
         pic.SetForeColor(kShrinkColor);

@@ -27,16 +27,16 @@ void FormAnlageCore::RotateSelectionAndRedraw(double angle)
     RotateSelection(angle);
     RequestRedraw();
     // the redraw wiped the cross: the centre is shown anew
-    DrawRotCenter();
+    painter_.DrawRotCenter();
 }
 
 void FormAnlageCore::MoveRotCenter(double x, double y)
 {
     // erasing, never drawing: toggling a cross that is not shown would leave
     // one behind at the old centre
-    HideRotCross();
+    painter_.HideRotCross();
     SetRotCenter(x, y);
-    DrawRotCenter();
+    painter_.DrawRotCenter();
 }
 
 void FormAnlageCore::EndRotation() { RequestRedraw(); }

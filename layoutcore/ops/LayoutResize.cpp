@@ -10,16 +10,6 @@
 
 namespace tavrik {
 
-std::int32_t CmToRaster(const CLayoutDocument& doc, std::int32_t cm)
-{
-    constexpr double kInt32Max = std::numeric_limits<std::int32_t>::max();
-    constexpr double kInt32Min = std::numeric_limits<std::int32_t>::min();
-    const double v = RoundHalfEven(cm * doc.Dichte());
-    if (!(v >= kInt32Min && v <= kInt32Max)) return v > 0 ? std::numeric_limits<std::int32_t>::max()
-                                                           : std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
-
 void MovePosAll(const Node& node, double dx, double dy)
 {
     if (dx == 0 && dy == 0) return;  // nothing moves, nothing is written anew

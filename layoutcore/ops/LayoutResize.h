@@ -55,8 +55,6 @@ public:
     virtual void CloseGrow(FormAnlageCore& /*core*/) {}
 };
 
-// cm of the layout as raster points (its density), halves to the even neighbour.
-std::int32_t CmToRaster(const CLayoutDocument& doc, std::int32_t cm);
 // Shifts every positioned node below `node` (depth first, in child
 // order) by (dx, dy) cm: kept frame elements, tracks, collectors,
 // immovables, goods, cameras and local weather points. Only positions

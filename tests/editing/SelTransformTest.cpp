@@ -421,7 +421,7 @@ TEST_F(SelTransformTest, TheCentreIsShownRoundedAndTheHintOnlyWithoutOne)
             (c.hint ? hintHeight : noHintHeight) = d.sizeHint().height();
             // the marker and the cross show the centre while the dialog is open
             EXPECT_TRUE(f.core.Painter().RotMarker().visible);
-            EXPECT_TRUE(f.core.Marks().IsOn(CPlanMarks::Kind::RotCross));
+            EXPECT_TRUE(f.core.Painter().Marks().IsOn(CPlanMarks::Kind::RotCross));
         });
         EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterX(), c.cx);
         EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterY(), c.cy);
@@ -444,7 +444,7 @@ TEST_F(SelTransformTest, TypingACentreMovesItAtOnceAndBadCoordinatesLeaveIt)
         Type(x, "1,5");
         EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterX(), 150);
         EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterY(), 200);
-        EXPECT_TRUE(f.core.Marks().IsOn(CPlanMarks::Kind::RotCross));
+        EXPECT_TRUE(f.core.Painter().Marks().IsOn(CPlanMarks::Kind::RotCross));
         EXPECT_DOUBLE_EQ(f.core.Painter().RotMarker().x, 150);
         Type(x, ",");
         EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterX(), 150);
@@ -589,7 +589,7 @@ TEST_F(SelTransformTest, AfterTheRotateDialogThePlanIsAFreshDrawingWithoutTheCro
     });
     EXPECT_EQ(formRotate_.data(), nullptr);
     EXPECT_FALSE(f.core.Painter().RotMarker().visible);
-    EXPECT_FALSE(f.core.Marks().IsOn(CPlanMarks::Kind::RotCross));
+    EXPECT_FALSE(f.core.Painter().Marks().IsOn(CPlanMarks::Kind::RotCross));
     const QImage shown = view.picture.Image().copy();
     f.core.DrawAll();
     EXPECT_EQ(DifferingPixels(shown, view.picture.Image()), 0);

@@ -460,23 +460,23 @@ TEST_F(PlanLayers, TheRotationCrossIsErasedWhereItWasDrawn)
 TEST_F(PlanLayers, ARedrawWipesTheCrossSoNothingIsLeftToErase)
 {
     f.core.SetRotCenter(100, 200);
-    f.core.DrawRotCenter();
+    f.core.Painter().DrawRotCenter();
     EXPECT_TRUE(f.core.Painter().RotMarker().visible);
     f.core.Viewport().Repaint();  // the resize timer, the view options ...
     plan.picture.Reset();
-    f.core.HideRotCross();
+    f.core.Painter().HideRotCross();
     EXPECT_TRUE(plan.picture.primitives.empty());
     // the rotate dialog's new centre: the cross is drawn there once
     f.core.SetRotCenter(300, 400);
-    f.core.DrawRotCenter();
-    f.core.DrawRotCenter();
+    f.core.Painter().DrawRotCenter();
+    f.core.Painter().DrawRotCenter();
     const auto lines = plan.picture.OfKind(Kind::Line);
     ASSERT_EQ(lines.size(), 6u);  // drawn, erased, drawn
     EXPECT_EQ(lines[4].points.front(), (RecordingSurface::Pt{300, -1500}));
     // a resize of the picture leaves no mark on it either
     f.core.Viewport().Resize({1000, 700, 16, 16});
     plan.picture.Reset();
-    f.core.HideRotCross();
+    f.core.Painter().HideRotCross();
     EXPECT_TRUE(plan.picture.primitives.empty());
 }
 
@@ -488,9 +488,9 @@ TEST_F(PlanLayers, TheMarkerFollowsTheRotationCentreAndStartsHidden)
     const int markers = plan.markers;
     f.core.DrawAll();
     EXPECT_GT(plan.markers, markers);  // placed again on the new scale
-    f.core.DrawRotCenter();
+    f.core.Painter().DrawRotCenter();
     EXPECT_TRUE(f.core.Painter().RotMarker().visible);
-    f.core.HideRotMarker();
+    f.core.Painter().HideRotMarker();
     EXPECT_FALSE(f.core.Painter().RotMarker().visible);
     EXPECT_EQ(plan.picture.Count(Kind::Picture), 0u);
 }
@@ -516,10 +516,10 @@ TEST_F(PlanLayers, TheCoordinateDisplayShowsMetresInTheUsersFormat)
     };
     for (const Case& c : cases) {
         f.platform.locale.Set(c.decimal, c.group);
-        f.core.ShowCoord(c.x, c.y);
+        f.core.Painter().ShowCoord(c.x, c.y);
         EXPECT_EQ(f.core.Painter().CoordText(), c.text);
     }
-    f.core.ClearCoord();
+    f.core.Painter().ClearCoord();
     EXPECT_EQ(f.core.Painter().CoordText(), "");
     EXPECT_EQ(plan.coords.back(), "");
 }

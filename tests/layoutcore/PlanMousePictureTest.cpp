@@ -57,7 +57,7 @@ TEST_F(PlanMousePicture, TheRubberBandIsErasedPixelForPixel)
     EXPECT_GT(DifferingPixels(before, banded), 500);
     // the inside of the band is left as it was
     EXPECT_EQ(DifferingPixels(before.copy(45, 35, 200, 180), banded.copy(45, 35, 200, 180)), 0);
-    f.core.Marks().Hide(CPlanMarks::Kind::RubberBand, plan.picture);
+    f.core.Painter().Marks().Hide(CPlanMarks::Kind::RubberBand, plan.picture);
     EXPECT_EQ(DifferingPixels(before, Picture()), 0);
 }
 
@@ -79,7 +79,7 @@ TEST_F(PlanMousePicture, TheDragPreviewIsErasedPixelForPixelAndAClickMovesNothin
     // a redraw in between, then back to the start
     f.core.DrawAll();
     mouse.Move(At(200, 150));
-    f.core.Marks().Hide(CPlanMarks::Kind::DragPreview, plan.picture);
+    f.core.Painter().Marks().Hide(CPlanMarks::Kind::DragPreview, plan.picture);
     EXPECT_EQ(DifferingPixels(before, Picture()), 0);
     // released where it was pressed: moved by nothing, but the move counts
     mouse.Move(At(260, 100));

@@ -199,7 +199,7 @@ TEST_F(PlanMouse, ClicksAndBandsFollowTheKeysHeld)
         for (const char* grouped : {"1/1", "1/2", "2/2", "4/1", "B"}) got.erase(grouped);
         EXPECT_EQ(got, c.after);
         EXPECT_FALSE(f.core.Mouse().Select().Band());
-        EXPECT_FALSE(f.core.Marks().IsOn(CPlanMarks::Kind::RubberBand));
+        EXPECT_FALSE(f.core.Painter().Marks().IsOn(CPlanMarks::Kind::RubberBand));
     }
 }
 
@@ -208,7 +208,7 @@ TEST_F(PlanMouse, TheBandIsAnInvertingGreyBoxThatComesBackAfterARedraw)
     plan.picture.Reset();
     Press(-1500, 1200);
     MoveTo(1000, -1000);
-    ASSERT_TRUE(f.core.Marks().IsOn(CPlanMarks::Kind::RubberBand));
+    ASSERT_TRUE(f.core.Painter().Marks().IsOn(CPlanMarks::Kind::RubberBand));
     ASSERT_TRUE(f.core.Mouse().Select().Band());
     // the press point stays the band's left and top edge
     EXPECT_EQ(f.core.Mouse().Select().Band()->Left, -1500);
@@ -226,7 +226,7 @@ TEST_F(PlanMouse, TheBandIsAnInvertingGreyBoxThatComesBackAfterARedraw)
 
     // a redraw while the band is out (the resize timer) shows it again
     f.core.DrawAll();
-    EXPECT_TRUE(f.core.Marks().IsOn(CPlanMarks::Kind::RubberBand));
+    EXPECT_TRUE(f.core.Painter().Marks().IsOn(CPlanMarks::Kind::RubberBand));
     EXPECT_EQ(prims.back().kind, RecordingSurface::Kind::Box);
     Release(1000, -1000);
     EXPECT_FALSE(f.core.Mouse().Select().Band());
@@ -363,18 +363,18 @@ TEST_F(PlanMouse, TheMoveToolMovesTheSelectionByTheDragAndCutsItsBorder)
     f.core.Tools().UseMoveTool();
     Press(500, 2500);
     MoveTo(600, 2400);
-    EXPECT_TRUE(f.core.Marks().IsOn(CPlanMarks::Kind::DragPreview));
+    EXPECT_TRUE(f.core.Painter().Marks().IsOn(CPlanMarks::Kind::DragPreview));
     // the selection is drawn shifted only by the preview: a redraw now
     // shows it at home, and the preview comes back
     plan.picture.Reset();
     f.core.DrawAll();
-    EXPECT_TRUE(f.core.Marks().IsOn(CPlanMarks::Kind::DragPreview));
+    EXPECT_TRUE(f.core.Painter().Marks().IsOn(CPlanMarks::Kind::DragPreview));
     using Pt = RecordingSurface::Pt;
     EXPECT_EQ(SelectedTrackStarts(DrawMode::Copy), (std::vector<Pt>{{0, 2500}}));
     EXPECT_EQ(SelectedTrackStarts(DrawMode::NotXorPen), (std::vector<Pt>{{100, 2400}}));
     plan.picture.Reset();
     Release(800, 2000);
-    EXPECT_FALSE(f.core.Marks().IsOn(CPlanMarks::Kind::DragPreview));
+    EXPECT_FALSE(f.core.Painter().Marks().IsOn(CPlanMarks::Kind::DragPreview));
     EXPECT_EQ(t3->DreiBein().Pos().X, 300);
     EXPECT_EQ(t3->DreiBein().Pos().Y, 2000);
     EXPECT_EQ(t2->Verbindung(2), 0);
@@ -402,7 +402,7 @@ TEST_F(PlanMouse, AClickInTheMoveToolMovesByNothingButStillMarksAndCuts)
     f.core.Mouse().Mover().SetDragDistance(40, 40);
     Press(500, 2500);
     MoveTo(520, 2490);  // within the drag distance: no preview
-    EXPECT_FALSE(f.core.Marks().IsOn(CPlanMarks::Kind::DragPreview));
+    EXPECT_FALSE(f.core.Painter().Marks().IsOn(CPlanMarks::Kind::DragPreview));
     Release(530, 2480);
     EXPECT_EQ(f.Track(1, 3)->DreiBein().Pos().X, 0);
     EXPECT_EQ(f.Track(1, 3)->DreiBein().Pos().Y, 2500);

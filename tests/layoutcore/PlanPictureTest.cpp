@@ -135,9 +135,9 @@ TEST_F(PlanPicture, TheRotationCrossDrawnTwiceLeavesThePictureExactlyAsItWas)
         f.core.Painter().DrawRotCross();
         EXPECT_EQ(plan.picture.Image(), before);
         // shown, then erased after the centre moved
-        f.core.DrawRotCenter();
+        f.core.Painter().DrawRotCenter();
         f.core.SetRotCenter(700, -900);
-        f.core.HideRotCross();
+        f.core.Painter().HideRotCross();
         EXPECT_EQ(plan.picture.Image(), before);
     }
 }

@@ -58,7 +58,7 @@ TEST_F(PlanMouseWidget, MouseEventsOnThePictureReachTheTools)
     QTest::mousePress(picture, Qt::LeftButton, {}, onTrack - QPoint(15, 15));
     QTest::mouseMove(picture, onTrack + QPoint(15, 15));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(core.Marks().IsOn(CPlanMarks::Kind::RubberBand));
+    EXPECT_TRUE(core.Painter().Marks().IsOn(CPlanMarks::Kind::RubberBand));
     // what the user sees meanwhile, to look at
     EXPECT_TRUE(SubOf(w)->grab().save(QDir::current().filePath("plan-window-band.png")));
     QTest::mouseRelease(picture, Qt::LeftButton, {}, onTrack + QPoint(15, 15));

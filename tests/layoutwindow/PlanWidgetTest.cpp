@@ -165,7 +165,7 @@ TEST_F(PlanWidget, TheMarkerSitsOverTheRotationCentreAndIsNotDrawnIntoThePicture
     EXPECT_TRUE(marker->isHidden());
     const QImage before = Screen(w->PlanPicture());
     core.SetRotCenter(1000, -500);
-    core.DrawRotCenter();
+    core.Painter().DrawRotCenter();
     EXPECT_FALSE(marker->isHidden());
     const IPlanSurface& s = *core.PlanSurface();
     const QPoint middle = marker->geometry().center();
@@ -182,9 +182,9 @@ TEST_F(PlanWidget, TheCoordinateLineAndTheNamesSwitchFollowTheCore)
     platform.locale.Set(",", ".");
     FAnlage* w = OpenSample();
     ASSERT_TRUE(w);
-    w->Core().ShowCoord(123450, -1200);
+    w->Core().Painter().ShowCoord(123450, -1200);
     EXPECT_EQ(w->CoordLabel()->text().toStdString(), "X: 1.234,50 m, Y: -12,00 m");
-    w->Core().ClearCoord();
+    w->Core().Painter().ClearCoord();
     EXPECT_TRUE(w->CoordLabel()->text().isEmpty());
 
     QAction* names = w->ToolbarButton("Names");
