@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{kRenumSignaleZuerst, {1, 2, 1}, {3, 2}, {"5:2", "0:1", "0:0"}, {-1, 2, 0}, {1, 3, 2}},
         // switches first: 7 -> 1, 12 -> 2, then signal 40 -> 3, signal 12 shares 2
         Expected{kRenumWeichenZuerst, {3, 2, 3}, {1, 2}, {"5:2", "0:3", "0:0"}, {-3, 2, 0}, {3, 1, 2}}),
-    [](const ::testing::TestParamInfo<Expected>& info) { return OrderName(info.param.order); });
+    [](const ::testing::TestParamInfo<Expected>& param) { return OrderName(param.param.order); });
 
 // After a renumbering every reference names an id that a signal or switch
 // holds: a layout whose references point nowhere is refused by the simulator.
