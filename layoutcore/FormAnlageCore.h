@@ -1,31 +1,31 @@
 #pragma once
 // FormAnlageCore: one open layout with everything its window knows that is not
-// a widget — the document, the selection, the layout-wide look-ups that the
-// element classes register with while the file is read (FormAnlageData), the
-// file's path and the changed mark, the busy state and the status line, the
-// view, tool and drag state, and the operations on them. No Qt: the layout
-// window (layoutwindow/FAnlage) owns one core and is its view; tests, the
-// benchmark and the fuzzer drive a core without any window.
+// a widget. It is the layout's document (CLayoutDocument: tree, registers,
+// selection) and keeps what is the window's own — the changed mark, the busy
+// state and status line, opening, closing and saving as the window's steps —
+// and owns its collaborators, each with its own state:
+//   CLayoutFiles   path, landscape bitmaps, the commit of a save (files/)
+//   CPlanViewport  zoom, centre, scroll bars, zoom list, placement (view/)
+//   CPlanPainter   layers, view switches, marker, cross, coordinates, marks (view/)
+//   CPlanTools     tool choice, rotation centre, popup point, mouse tools,
+//                  selection passes (tools/)
+// The editing operations are functions in ops/ over the document; what they
+// need of the window they get through IEditHost (EditHost()). Each
+// collaborator reaches the window through a narrow interface of its own,
+// which the core implements privately. No Qt: the layout window
+// (layoutwindow/FAnlage) owns one core and is its view; tests, the benchmark
+// and the fuzzer drive a core without any window.
 //
 // The window learns of changes through IAnlageView (caption, status line,
 // busy state, redraw requests, release, and the plan's controls as plain
 // values: placement, scroll bars, zoom list, switches, marker, coordinates).
 // A core without a view skips these calls.
 //
-// The class is shared by several groups of operations, each in a .cpp of its
-// own (FormAnlageCore.cpp: state, caption, busy state, close question, menu
-// rules; FormAnlageLifecycle.cpp: reading a layout in, releasing it;
-// FormAnlageLookups.cpp: look-ups over the registered elements;
-// FormAnlageView.cpp: the plan view —
-// arrangement, scale, scroll bars, zoom; FormAnlageDraw.cpp: drawing the plan,
-// the switches, the rotation centre; FormAnlageGrow.cpp: growing and shrinking
-// the layout). The plan tools are a collaborator of their own
-// (tools/PlanTools.h), which reaches the window through IPlanToolsHost
-// (FormAnlageTools.cpp).
-//
-// The editing operations (deleting, renumbering, track styles, releasing
-// track objects, ...) are functions in layoutcore/ops over the document; what
-// they need of the window they get through IEditHost (EditHost()).
+// The core's own operations are grouped in one .cpp each: FormAnlageCore.cpp
+// (state, caption, busy state, close question, menu rules, the collaborators'
+// hooks), FormAnlageLifecycle.cpp (reading in, releasing), FormAnlageOpen.cpp,
+// FormAnlageSave.cpp, FormAnlageGrow.cpp, FormAnlageTransform.cpp,
+// FormAnlageTools.cpp (what the plan tools ask), FormAnlageUnplaced.cpp.
 
 #include "layoutcore/files/LayoutFiles.h"
 #include "layoutcore/OpeningLog.h"
@@ -145,6 +145,25 @@ struct MenuEnabling {
     bool tracks = false;        // dock, track style, electrification, signals, contacts: a track selected
     bool trackObjects = false;  // "Gleisobjekte lösen...": a track-carrying immovable selected
     bool operator==(const MenuEnabling&) const = default;
+};
+
+// The questions of a size change, asked by the window with its dialogs
+// (tests and the benchmark answer them without widgets).
+class IGrowDialogs {
+public:
+    virtual ~IGrowDialogs() = default;
+    // The grow dialog over the core, modal; none when the user cancelled.
+    virtual std::optional<GrowRequest> AskGrow(FormAnlageCore& core) = 0;
+    // The delete confirmation for the core's selection (the objects in the
+    // strips that a shrink cuts off), asking only: True for "Ja". The
+    // deletion is the size change's own.
+    virtual bool ConfirmShrink(FormAnlageCore& core) = 0;
+    // The grow dialog is unloaded, which erases its preview of the strips.
+    // Called exactly once after AskGrow on every way out: after the
+    // confirmation was answered (so that the question is asked with the
+    // strips and their selected objects on the plan), before the size
+    // changes, or when the size change is refused or fails before that.
+    virtual void CloseGrow(FormAnlageCore& /*core*/) {}
 };
 
 class FormAnlageCore final : public CLayoutDocument,

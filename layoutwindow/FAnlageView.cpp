@@ -2,7 +2,7 @@
 // the core arranged them, the bars' positions and steps, the zoom list and
 // the zoom buttons, the switches' ticks and buttons, the rotation-centre
 // marker above the picture and the coordinate line. The core computes every
-// value (FormAnlageView.cpp, FormAnlageDraw.cpp); these only mirror them.
+// value (CPlanViewport, CPlanPainter); these only mirror them.
 #include "layoutwindow/FAnlage.h"
 
 #include "layoutwindow/PlanCanvas.h"

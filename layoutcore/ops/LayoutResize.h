@@ -18,7 +18,6 @@
 namespace tavrik {
 
 class CLayoutDocument;
-class FormAnlageCore;
 class IEditHost;
 class Node;
 
@@ -34,25 +33,6 @@ struct GrowRequest {
     std::int32_t heightCm = 0;
     PackedColor colour = 0;
     bool operator==(const GrowRequest&) const = default;
-};
-
-// The questions of a size change, asked by the window with its dialogs
-// (tests and the benchmark answer them without widgets).
-class IGrowDialogs {
-public:
-    virtual ~IGrowDialogs() = default;
-    // The grow dialog over the core, modal; none when the user cancelled.
-    virtual std::optional<GrowRequest> AskGrow(FormAnlageCore& core) = 0;
-    // The delete confirmation for the core's selection (the objects in the
-    // strips that a shrink cuts off), asking only: True for "Ja". The
-    // deletion is the size change's own.
-    virtual bool ConfirmShrink(FormAnlageCore& core) = 0;
-    // The grow dialog is unloaded, which erases its preview of the strips.
-    // Called exactly once after AskGrow on every way out: after the
-    // confirmation was answered (so that the question is asked with the
-    // strips and their selected objects on the plan), before the size
-    // changes, or when the size change is refused or fails before that.
-    virtual void CloseGrow(FormAnlageCore& /*core*/) {}
 };
 
 // Shifts every positioned node below `node` (depth first, in child

@@ -2,7 +2,7 @@
 // Names of trains by train id, as the layout window's vehicle pools hold
 // them: the first train with the id, searching the pools in the window's
 // order and each pool's trains in child order (the rule of
-// FormAnlageCore::ZugverbandName, for one train).
+// CLayoutDocument::ZugverbandName, for one train).
 
 #include "model/FormAnlage.h"
 
