@@ -336,14 +336,4 @@ void CPlanViewport::Repaint()
     if (zoom_ > 0) Redraw();
 }
 
-bool CPlanViewport::InView(double x, double y) const
-{
-    if (!plan_) return true;  // no picture: nothing to bring into view
-    const PlanScale& s = plan_->Scale();
-    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-    const float left = static_cast<float>(s.left), right = static_cast<float>(s.left + s.width);
-    const float top = static_cast<float>(s.top), bottom = static_cast<float>(s.top + s.height);
-    return left <= fx && fx <= right && bottom <= fy && fy <= top;
-}
-
 }  // namespace tavrik

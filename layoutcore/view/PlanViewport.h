@@ -124,9 +124,6 @@ public:
     void Redraw();
     // Redraw once the view is set up.
     void Repaint();
-    // Whether the plan point lies in the visible part of the picture (edges
-    // included, in single precision); True without a picture.
-    bool InView(double x, double y) const;
 
     float Zoom() const noexcept { return zoom_; }
     double CenterX() const noexcept { return centerX_; }
