@@ -362,21 +362,9 @@ public:
     // "Grösse ändern...": the dialog, then ApplyGrow. True when the layout
     // changed its size.
     bool GrowLayout(IGrowDialogs& dialogs);
-    // Gives the layout the size `request` asks for, all or nothing. On
-    // success the landscape values and bitmaps take the new extent (the
-    // bitmaps as temporary copies until the layout is saved), every
-    // positioned node moves so that the layout stays centred, the objects and
-    // local weather points in strips cut off are deleted, the layout is
-    // marked changed and the plan and zoom list are renewed; true.
-    // Refuses (false) without a layout or landscape, with a message when the
-    // new size gives no plan or a shift would meet objects without a known
-    // position, when the user does not confirm deleting the strips' objects,
-    // and when the bitmaps cannot grow or the deletion fails. A refusal leaves
-    // tree, bitmaps and extent as they were and no temporary copy behind;
-    // only the selection may differ: before the question the strips' objects
-    // replace it, and they stay selected when the user declines.
-    // The grow dialog is closed (`IGrowDialogs::CloseGrow`) exactly once on
-    // every way out.
+    // The size change of `request` (ResizeLayout in ops/LayoutResize.h: all or
+    // nothing, with its refusals), with the window's side of it: the strips'
+    // pass, the dialogs' questions and close, the view's new size and plan.
     bool ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs);
     // Selects every object in the strips that the negative changes cut off
     // (all objects count, hidden ones too; the first strip replaces the

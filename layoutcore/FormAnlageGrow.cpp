@@ -1,36 +1,21 @@
-// Growing and shrinking the layout: the strips a shrink cuts off, the
-// landscape bitmaps, the landscape values and the shift of every positioned
-// node, and the preview of the strips while the dialog is open.
+// Growing and shrinking the layout, the window's side: the dialog, the
+// selection of the strips a shrink cuts off, the preview of the strips while
+// the dialog is open, and the view after the size changed. The size change
+// itself is ResizeLayout (ops/LayoutResize.h).
 #include "layoutcore/FormAnlageCore.h"
 
-#include "core/FormatMsg.h"
-#include "core/Messages.h"
-#include "core/NumberText.h"
-#include "layoutcore/ops/SelectionDelete.h"
 #include "model/PlanSurface.h"
 #include "scenery/LayoutSettings.h"
 
-#include <cmath>
-#include <exception>
-#include <limits>
-#include <utility>
+#include <optional>
 
 namespace tavrik {
 
 namespace {
 
-constexpr double kInt32Max = std::numeric_limits<std::int32_t>::max();
-constexpr double kInt32Min = std::numeric_limits<std::int32_t>::min();
 // RGB(0, 255, 255), inverted onto the plan
 constexpr PackedColor kShrinkColor = PackRgb(0, 255, 255);
 
-constexpr std::string_view kTooSmall = "Sie wollen die Anlage zu sehr verkleinern!%mBitte korrigieren Sie Ihre Eingabe.";
-constexpr std::string_view kTooLarge =
-    "Die neue Größe der Anlage ist zu groß.%mDie Größe der Anlage wird nicht geändert.";
-constexpr std::string_view kUnplaced =
-    "%1 Objekt(e) ohne Position können nicht mitverschoben werden.%mDie Größe der Anlage wird nicht geändert.";
-
-bool FitsInt32(double v) noexcept { return v >= kInt32Min && v <= kInt32Max; }
 
 // The edges of the layout rectangle (cm), as a mark keeps them: erasing a
 // mark draws it where it was, whatever changed since.
@@ -88,33 +73,6 @@ bool AnyCut(const EdgeChanges& changes) noexcept
     return false;
 }
 
-// The grow dialog stays loaded, its strips on the plan, until the size change
-// no longer needs them; it is closed once, on every way out.
-class GrowDialogScope {
-public:
-    GrowDialogScope(IGrowDialogs& dialogs, FormAnlageCore& core) : dialogs_(dialogs), core_(core) {}
-    ~GrowDialogScope()
-    {
-        // leaving by an exception: that error is the one to report
-        try {
-            Close();
-        } catch (...) {
-            NoteDroppedError("GrowDialogScope::Close");
-        }
-    }
-    GrowDialogScope(const GrowDialogScope&) = delete;
-    GrowDialogScope& operator=(const GrowDialogScope&) = delete;
-
-    void Close()
-    {
-        if (std::exchange(open_, false)) dialogs_.CloseGrow(core_);
-    }
-
-private:
-    IGrowDialogs& dialogs_;
-    FormAnlageCore& core_;
-    bool open_ = true;
-};
 
 }  // namespace
 
@@ -131,100 +89,36 @@ bool FormAnlageCore::GrowLayout(IGrowDialogs& dialogs)
 
 bool FormAnlageCore::ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs)
 {
-    GrowDialogScope dialog(dialogs, *this);
-    const CAnlage* doc = AnlageDoc();
-    if (!doc || !doc->RootNode()) return false;
-    if (!LayoutSizeCm(extX(), extY(), Dichte())) return false;  // no landscape: nothing to grow
-    const double w = request.edges[kEdgeWest], n = request.edges[kEdgeNorth];
-    const double e = request.edges[kEdgeEast], s = request.edges[kEdgeSouth];
-
-    // --- what the new size comes to, checked before anything changes ---
-    const double rasterW = RoundHalfEven(w * Dichte()), rasterN = RoundHalfEven(n * Dichte());
-    const double rasterE = RoundHalfEven(e * Dichte()), rasterS = RoundHalfEven(s * Dichte());
-    // The bitmaps grow by exactly these raster points, and the extent must
-    // stay their size. (For changes snapped to the raster this is the size in
-    // cm that the dialog showed.)
-    const double newExtX = static_cast<double>(extX()) + rasterW + rasterE;
-    const double newExtY = static_cast<double>(extY()) + rasterN + rasterS;
-    const double newPosX = RoundHalfEven(PosX() - (e + w) / 2);
-    const double newPosY = RoundHalfEven(PosY() - (s + n) / 2);
-    if (!(newExtX >= 1 && newExtY >= 1)) {
-        MsgError(FormatMsg(kTooSmall));
-        return false;
-    }
-    if (!FitsInt32(newExtX) || !FitsInt32(newExtY) || !FitsInt32(rasterW) || !FitsInt32(rasterN) ||
-        !FitsInt32(rasterE) || !FitsInt32(rasterS) || !FitsInt32(newPosX) || !FitsInt32(newPosY)) {
-        MsgError(FormatMsg(kTooLarge));
-        return false;
-    }
-    const std::optional<LayoutSize> newSize =
-        LayoutSizeCm(static_cast<std::int32_t>(newExtX), static_cast<std::int32_t>(newExtY), Dichte());
-    if (!newSize) {
-        // below a whole cm the plan cannot be scaled
-        MsgError(FormatMsg(kTooSmall));
-        return false;
-    }
-
-    // A node keeps its distance from the old west and south edges plus W and
-    // S, so the layout stays centred on the origin.
-    const double dx = (w - e) / 2, dy = (s - n) / 2;
-    if (dx != 0 || dy != 0) {
-        // a made-up frame at (dx, dy) would put such an object somewhere
-        // else, leaving it would misplace it against the rest
-        const std::int64_t unplaced = CountUnmovable(*doc->RootNode());
-        if (unplaced > 0) {
-            MsgError(FormatMsg(kUnplaced, {unplaced}));
-            return false;
+    // the window's side of the size change: the strips' pass and preview,
+    // the dialogs, the view
+    class Host final : public IResizeHost {
+    public:
+        Host(FormAnlageCore& core, IGrowDialogs& dialogs) : core_(core), dialogs_(dialogs) {}
+        std::int32_t SelectShrinkStrips(const EdgeChanges& changes, CArrayOfLong& weatherPoints) override
+        {
+            return core_.SelectShrinkStrips(changes, weatherPoints);
         }
-    }
-
-    // --- the strips, confirmed ---
-    CArrayOfLong weatherPoints;
-    const std::int32_t strips = SelectShrinkStrips(request.edges, weatherPoints);
-    const bool deleteObjects = strips > 0 && Selection().Count() > 0;
-    if (deleteObjects) {
-        // the question is asked over the plan that shows what it is about:
-        // the strips (still previewed) and their objects drawn as selected
-        viewport_.Repaint();
-        const bool confirmed = dialogs.ConfirmShrink(*this);
-        dialog.Close();
-        if (!confirmed) {
-            // the strips' objects stay selected, as the dialog warned
-            viewport_.Repaint();
-            return false;
+        void RepaintPlan() override { core_.viewport_.Repaint(); }
+        bool ConfirmShrink() override { return dialogs_.ConfirmShrink(core_); }
+        void CloseGrow() override { dialogs_.CloseGrow(core_); }
+        void LayoutSizeChanged(const LayoutSize& size) override
+        {
+            core_.viewport_.SetLayoutSize(size);
+            core_.viewport_.UpdateZoomList();
         }
-    }
-    dialog.Close();
+        void LayoutMoved() override
+        {
+            if (core_.viewport_.Zoom() > 0) {
+                core_.viewport_.Arrange();
+                core_.viewport_.Repaint();
+            }
+        }
 
-    // --- bitmaps, then the deletion: either can still refuse ---
-    if (!files_.Bitmaps().Grow(static_cast<std::int32_t>(rasterW), static_cast<std::int32_t>(rasterN),
-                      static_cast<std::int32_t>(rasterE), static_cast<std::int32_t>(rasterS), request.heightCm,
-                      request.colour)) {
-        if (strips > 0) viewport_.Repaint();
-        return false;
-    }
-    if (deleteObjects && !DeleteSelection(*this, EditHost())) {
-        files_.Bitmaps().UndoGrow();
-        viewport_.Repaint();
-        return false;
-    }
-    EraseWeatherPoints(*this, EditHost(), weatherPoints);
-    files_.Bitmaps().AcceptGrow();
-
-    // --- the new size ---
-    Changed(true);
-    SetPosX(static_cast<std::int32_t>(newPosX));
-    SetPosY(static_cast<std::int32_t>(newPosY));
-    SetextX(static_cast<std::int32_t>(newExtX));
-    SetextY(static_cast<std::int32_t>(newExtY));
-    viewport_.SetLayoutSize(*newSize);
-    viewport_.UpdateZoomList();
-    MovePosAll(*doc->RootNode(), dx, dy);
-    if (viewport_.Zoom() > 0) {
-        viewport_.Arrange();
-        viewport_.Repaint();
-    }
-    return true;
+    private:
+        FormAnlageCore& core_;
+        IGrowDialogs& dialogs_;
+    } host(*this, dialogs);
+    return ResizeLayout(*this, files_.Bitmaps(), EditHost(), host, request);
 }
 
 std::int32_t FormAnlageCore::SelectShrinkStrips(const EdgeChanges& changes, CArrayOfLong& weatherPoints)

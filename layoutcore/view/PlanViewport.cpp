@@ -62,15 +62,6 @@ std::string ZoomText(float zoom)
 
 }  // namespace
 
-std::optional<LayoutSize> LayoutSizeCm(std::int32_t extX, std::int32_t extY, double dichte) noexcept
-{
-    const double w = RoundHalfEven(extX / dichte), h = RoundHalfEven(extY / dichte);
-    constexpr double kMax = std::numeric_limits<std::int32_t>::max();
-    // written so that a NaN (no density at all) fails as well
-    if (!(w >= 1 && w <= kMax && h >= 1 && h <= kMax)) return std::nullopt;
-    return LayoutSize{static_cast<std::int32_t>(w), static_cast<std::int32_t>(h)};
-}
-
 void CPlanViewport::SetUp(const LayoutSize& size)
 {
     SetLayoutSize(size);

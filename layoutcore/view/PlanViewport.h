@@ -9,6 +9,7 @@
 // is kept inside the layout by every scaling (at zoom 1 and below it is the
 // layout's middle); the bars' values stay within 0…1000.
 
+#include "layoutcore/document/LayoutSize.h"
 #include "layoutcore/view/PlanView.h"
 
 #include <cstdint>
@@ -36,14 +37,6 @@ public:
     // The scale is set: the whole plan is drawn on the picture.
     virtual void DrawPlan() = 0;
 };
-
-// The layout's size in whole cm (extent / density, halves to the even
-// neighbour); none when either side comes out below 1 cm or beyond 32 bits
-// (no density, a negative one, an extent of nothing): no view can be made.
-struct LayoutSize {
-    std::int32_t widthCm = 0, heightCm = 0;
-};
-std::optional<LayoutSize> LayoutSizeCm(std::int32_t extX, std::int32_t extY, double dichte) noexcept;
 
 class CPlanViewport {
 public:
