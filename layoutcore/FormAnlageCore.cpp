@@ -172,11 +172,6 @@ void FormAnlageCore::PictureDrawn()
     if (view_) view_->PictureChanged();
 }
 
-void FormAnlageCore::PainterWaitCursor(bool on)
-{
-    if (view_) view_->WaitCursor(on);
-}
-
 void FormAnlageCore::SwitchesChanged()
 {
     if (view_) view_->SwitchesChanged();

@@ -437,7 +437,6 @@ private:
     double RotationCenterX() const override { return tools_.RotCenterX(); }
     double RotationCenterY() const override { return tools_.RotCenterY(); }
     void ReshowMarks() override;
-    void PainterWaitCursor(bool on) override;
     void SwitchesChanged() override;
     void RotMarkerChanged() override;
     void CoordChanged() override;

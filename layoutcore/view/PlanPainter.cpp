@@ -35,8 +35,8 @@ constexpr double kNamesMinTwips = 80;
 // The hourglass for as long as the plan is drawn, also when a layer throws.
 class WaitCursor {
 public:
-    explicit WaitCursor(IPlanPainterHost& host) : host_(host) { host_.PainterWaitCursor(true); }
-    ~WaitCursor() { host_.PainterWaitCursor(false); }
+    explicit WaitCursor(IPlanPainterHost& host) : host_(host) { host_.ShowWaitCursor(true); }
+    ~WaitCursor() { host_.ShowWaitCursor(false); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 

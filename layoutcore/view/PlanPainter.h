@@ -37,7 +37,7 @@ public:
     // operation under way (a drag, a shrink preview) are drawn again.
     virtual void ReshowMarks() = 0;
     // The window's hooks: hourglass, switches, marker, coordinates, picture.
-    virtual void PainterWaitCursor(bool on) = 0;
+    virtual void ShowWaitCursor(bool on) = 0;
     virtual void SwitchesChanged() = 0;
     virtual void RotMarkerChanged() = 0;
     virtual void CoordChanged() = 0;
