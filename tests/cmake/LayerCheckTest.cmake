@@ -9,30 +9,33 @@ set(cases
   # quoted, found from the root
   [[track/Gleis.cpp                    #include "model/Node.h"                       allowed]]
   [[track/Gleis.cpp                    #include "layoutcore/document/Selection.h"    refused]]
+  # through a layer that the including one links: ops links document, which links scenery
+  [[layoutcore/ops/Rotate.cpp          #include "scenery/Immobilie.h"                allowed]]
   # angle brackets, from the root only
   [[layoutcore/document/Selection.cpp  #include <scenery/Immobilie.h>                allowed]]
   [[layoutcore/document/Selection.cpp  #include <layoutcore/view/PlanPainter.h>      refused]]
-  # quoted, found beside the including file before the root
+  # quoted, found beside the including file before the root: the same name is
+  # the layout core's tools/ part there, the Qt layer tools/ elsewhere
   [[track/Gleis.cpp                    #include "Gleis.h"                            allowed]]
   [[layoutcore/FormAnlageCore.cpp      #include "tools/PlanTools.h"                  allowed]]
-  [[app/Shell.cpp                      #include "tools/CameraDialog.h"               refused]]
+  [[app/Shell.cpp                      #include "tools/PlanTools.h"                  refused]]
   # relative with "..", also from a subfolder of a layer
   [[layoutcore/ops/Rotate.cpp          #include "../document/Selection.h"           allowed]]
   [[layoutcore/ops/Rotate.cpp          #include "../tools/PlanTools.h"              refused]]
   [[core/text/Format.h                 #include "../Numbers.h"                       allowed]]
   [[core/text/Format.h                 #include "../../model/Node.h"                 refused]]
-  # spaces around the hash, and a file of the tree outside every layer
-  [[layoutcore/ops/Rotate.cpp            #  include <layoutcore/FormAnlageCore.h>    refused]]
+  # spaces after the hash, and a file of the tree outside every layer
+  [[layoutcore/ops/Rotate.cpp          #  include <layoutcore/FormAnlageCore.h>      refused]]
   [[model/Node.h                       #include "tests/support/Fake.h"               refused]]
   # no file of the tree: not checked
   [[track/Gleis.cpp                    #include <vector>                             allowed]]
   [[app/Shell.cpp                      #include <QWidget>                            allowed]]
   [[layoutcore/ops/Rotate.cpp          #include "moc_Rotate.cpp"                     allowed]]
 )
-# every file included above, so that each include names a file of the tree
+# the files of the tree that the rows include
 set(included core/Numbers.h model/Node.h track/Gleis.h scenery/Immobilie.h layoutcore/document/Selection.h
     layoutcore/view/PlanPainter.h layoutcore/tools/PlanTools.h layoutcore/FormAnlageCore.h
-    tools/CameraDialog.h tests/support/Fake.h)
+    tools/PlanTools.h tests/support/Fake.h)
 
 # Writes the tree with the rows whose verdict matches `verdicts` and runs the
 # check on it; sets rc and out in the caller.
