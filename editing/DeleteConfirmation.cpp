@@ -11,7 +11,7 @@ bool ShowDeleteDialog(FormAnlageCore& core, QWidget* owner, const DeleteDialogOp
     FSelDelete dialog(owner);
     dialog.SetConfirmOnly(options.confirmOnly);
     bool deleted = false;
-    // FormSelDelete_Delete: the deletion, then the window's redraw
+    // the dialog's Delete: the deletion, then the window's redraw
     QObject::connect(&dialog, &FSelDelete::Delete, &dialog, [&] {
         deleted = DeleteSelection(core, core.EditHost());
         if (options.afterDelete) options.afterDelete();

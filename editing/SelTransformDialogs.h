@@ -30,8 +30,8 @@ void ShowMoveDialog(QWidget* owner, FormAnlageCore& core, QPointer<FSelMove>& fo
                     const ShowModal<FSelMove>& show = {});
 
 // The rotation centre shown on the plan, then the rotate dialog with it;
-// rotations and changes of the centre go to the core's FormSelRotate_
-// handlers while it is open. When it has closed, the plan is drawn anew
+// rotations and changes of the centre go to the core while it is open
+// (RotateSelectionAndRedraw, MoveRotCenter; its unloading to EndRotation). When it has closed, the plan is drawn anew
 // and the centre's marker hidden.
 void ShowRotateDialog(QWidget* owner, FormAnlageCore& core, QPointer<FSelRotate>& form,
                       const ShowModal<FSelRotate>& show = {});

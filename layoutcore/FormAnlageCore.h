@@ -90,7 +90,7 @@ public:
 
     // --- the plan view (the widgets mirror the core's plain values) ---------
     // The picture and the scroll bars have new places in the plan frame
-    // (FormAnlageCore::Placement). The window moves them and resizes the
+    // (Viewport().Placement()). The window moves them and resizes the
     // picture's surface to the new size before it returns: the core scales
     // and draws on it right afterwards.
     virtual void PlanArranged() {}
@@ -113,7 +113,7 @@ public:
     // The hourglass while the plan is drawn (on), the default pointer after.
     virtual void WaitCursor(bool on) {}
     // A resize happened: the repaint timer starts anew (100 ms, one shot);
-    // when it fires, the window calls PaintTimerTick.
+    // when it fires, the window calls Viewport().Repaint().
     virtual void RestartPaintTimer() {}
 
     // --- the mouse tools ---------------------------------------------------------
@@ -238,7 +238,8 @@ public:
     // One load-log note (not an error) per track system holding tracks
     // without a known position, and one each for collectors, immovables,
     // goods and cameras without one, naming the count: such objects are kept
-    // and written back unchanged but never drawn, selected or moved.
+    // and written back unchanged but never drawn, hit by a click or a band,
+    // or moved (a collector group still brings its tracks into the selection).
     void NoteObjectsWithoutPosition();
 
     // --- opening a layout (FormAnlageOpen.cpp) ---------------------------------------------------

@@ -1,9 +1,11 @@
 // Objects whose position this program cannot read. Newer files describe the
 // geometry of some objects (the tracks above all) with elements the program
 // does not know, and give them no frame. Such an object is kept and written
-// back unchanged, but it is never drawn, selected or moved, and an immovable
-// whose collector group holds such a track is not moved either; after reading, the
-// load log says how many of each kind there are.
+// back unchanged, but it is never drawn, hit by a click or a band, or moved
+// (a collector group brings its tracks into the selection all the same, and
+// they stay where they are), and an immovable whose collector group holds
+// such a track is not moved either; after reading, the load log says how
+// many of each kind there are.
 #include "layoutcore/FormAnlageCore.h"
 
 #include "core/FormatMsg.h"

@@ -5,8 +5,9 @@
 // asks it at the end whether it holds an error or anything at all, and shows
 // it once more in its final state when it does.
 //
-// The window's load-log dialog is one (layoutwindow/); without a window
-// (tests, the benchmark, the fuzzer) a CollectingLoadLog keeps the entries.
+// In the program it is the load-log dialog app/FParseLog, which the layout
+// window wraps (layoutwindow/FAnlageOpen.cpp); without a window (tests, the
+// benchmark, the fuzzer) a CollectingLoadLog keeps the entries.
 
 #include "core/Services.h"
 

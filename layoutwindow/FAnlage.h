@@ -266,7 +266,8 @@ private:
     void EnableOtherWindows(bool enabled);
     QMdiSubWindow* SubWindow() const;
 
-    // --- the operations later features fill in (FAnlageSlots.cpp) ---------------------------
+    // --- the menu, toolbar and view commands (FAnlageSlots.cpp; the height filter in
+    // FAnlageHeightFilter.cpp) ---------------------------------------------------------------
     // saving
     void SaveAnlage();
     void SaveFileAs();
@@ -366,7 +367,8 @@ private:
     QPointer<FKeyIdRenum> FormKeyIdRenum;
 
     // the move and rotate dialogs while one is open (null otherwise); their
-    // events go to the core's FormSelMove_ and FormSelRotate_ handlers
+    // events go to the core (ShowMoveDialog, ShowRotateDialog in
+    // editing/SelTransformDialogs.h connect them)
     QPointer<FSelMove> FormSelMove;
     QPointer<FSelRotate> FormSelRotate;
 

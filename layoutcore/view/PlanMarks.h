@@ -1,6 +1,6 @@
 #pragma once
 // The record of the temporary marks on the plan picture: the rotation cross,
-// and later the rubber band, the drag preview and the shrink preview. Marks
+// the rubber band, the drag preview and the shrink preview. Marks
 // are drawn with an inverting pen, so drawing a mark a second time removes
 // it — but only when it is still on the picture exactly as it was drawn. A
 // full redraw wipes every mark, and a mark whose place has changed since it
