@@ -37,7 +37,7 @@ void FormAnlageCore::ReleaseLayout()
     DropDocument();
     layoutOpen_ = false;
     // last, so that the temporary copies of an unsaved grow are deleted
-    files_.Bitmaps().Terminate();
+    files_.Terminate();
 }
 
 }  // namespace tavrik

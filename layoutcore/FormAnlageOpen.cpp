@@ -77,12 +77,9 @@ bool FormAnlageCore::Open(const std::string& path, std::string* bytes, IOpeningL
             }
             ok = ReadAndCheck(path, bytes, log, reading);
             if (recovery) {
-                if (ok) {
-                    std::vector<fs::path> bitmaps;
-                    for (BitmapKind kind : kBitmapKinds)
-                        if (!files_.Bitmaps().LoadedName(kind).empty()) bitmaps.push_back(files_.Bitmaps().PathOf(files_.Bitmaps().LoadedName(kind)));
-                    recovery->RemoveLeftovers(bitmaps);
-                }
+                // only files the list of helper files proves ours go, so this
+                // holds also when the layout could not be read
+                recovery->RemoveLeftovers();
                 for (const std::string& note : recovery->TakeNotes()) LogHint(note);
             }
         } catch (const std::exception& e) {

@@ -57,6 +57,9 @@ bool FormAnlageCore::SaveAnlageAs(const std::string& path)
     if (file.empty()) return false;
     const std::string dir = p.parent_path().string();
     const std::string name = full.substr(dir.size());
+    // a Save As to this name that was cut off is undone first: the question
+    // below must never be about files the program left there itself
+    files_.RecoverBeforeSaveAs(dir, name);
     if (!files_.ConfirmBitmapsReplaced(*this, dir, name)) return false;
     const SaveCursor cursor(view_);
     if (!files_.CreateFiles(*AnlageDoc(), *this, dir, name)) return false;

@@ -5,6 +5,7 @@
 #include "core/Files.h"
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
+#include "core/OwnFile.h"
 #include "core/StringUtil.h"
 #include "model/Anlage.h"
 #include "model/XmlDetail_p.h"
@@ -33,6 +34,9 @@ std::optional<XmlParseError> DecodeLayoutBytes(std::string& bytes, TextEncoding&
 {
     std::string_view view = bytes;
     bom = view.substr(0, 3) == "\xEF\xBB\xBF";
+    // UTF-32's marks begin like UTF-16's little-endian one: looked at first
+    if (view.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4) || view.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4))
+        return XmlParseError{0, kCodeUnsupportedEncoding, "Die Zeichenkodierung UTF-32 wird nicht unterstützt."};
     if (!bom && (view.substr(0, 2) == "\xFE\xFF" || view.substr(0, 2) == "\xFF\xFE"))
         return XmlParseError{0, kCodeUnsupportedEncoding, "Die Zeichenkodierung UTF-16 wird nicht unterstützt."};
     if (bom) view.remove_prefix(3);
@@ -222,29 +226,42 @@ bool SaveAnlageFile(const CAnlage& doc, const std::filesystem::path& file, std::
 {
     std::string bytes;
     if (!WriteAnlage(doc, bytes, why)) return false;
-    // write beside the file and replace it only when the new one is complete,
-    // so that a failing disk never leaves a half-written layout behind
-    std::filesystem::path temp = file;
-    temp += ".tavrik-neu";
-    {
-        std::ofstream outFile(temp, std::ios::binary | std::ios::trunc);
-        if (!outFile) throw TavrikError(err::PathFileAccess, "Die Datei " + temp.string() + " kann nicht angelegt werden.");
-        outFile.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        outFile.flush();
-        if (!outFile) {
-            outFile.close();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            throw TavrikError(err::DiskFull, "Die Datei " + temp.string() + " konnte nicht vollständig geschrieben werden.");
-        }
-    }
+    // Written beside the file under a name of our own (made exclusively,
+    // never through a link, written and forced to the disk through its own
+    // handle) and renamed over it only when complete, so that a failing disk
+    // never leaves a half-written file and a link under our name redirects
+    // nothing.
+    std::unique_ptr<OwnFile> out;
+    std::filesystem::path temp;
     std::error_code ec;
+    for (int n = 1; n <= 9999 && !out; ++n) {
+        temp = file;
+        temp += n == 1 ? std::string(".tavrik-neu") : ".tavrik-neu" + std::to_string(n);
+        out = OwnFile::Create(temp, ec);
+        if (!out && ec != std::errc::file_exists)
+            throw TavrikError(err::PathFileAccess, "Die Datei " + temp.string() + " kann nicht angelegt werden (" +
+                                                       ec.message() + ").");
+    }
+    if (!out) throw TavrikError(err::PathFileAccess, "Neben " + file.string() + " ist kein Name für eine Hilfsdatei mehr frei.");
+    out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ec = out->Sync();
+    if (!ec) ec = out->Close();
+    if (ec) {
+        out.reset();
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);  // made by this call
+        throw TavrikError(ec == std::errc::no_space_on_device ? err::DiskFull : err::PathFileAccess,
+                          "Die Datei " + temp.string() + " konnte nicht vollständig geschrieben werden (" +
+                              ec.message() + ").");
+    }
+    out.reset();
     std::filesystem::rename(temp, file, ec);
     if (ec) {
-        std::error_code ec2;
-        std::filesystem::remove(temp, ec2);
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
         throw TavrikError(err::PathFileAccess, "Die Datei " + file.string() + " kann nicht ersetzt werden (" + ec.message() + ").");
     }
+    SyncFolder(file.parent_path());
     return true;
 }
 

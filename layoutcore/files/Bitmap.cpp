@@ -148,7 +148,8 @@ Pixel FillPixel(BitmapKind kind, std::int32_t heightCm, PackedColor colour)
 
 class BufferedInput final : public std::ifstream {
 public:
-    explicit BufferedInput(const fs::path& p) : buffer_(std::make_unique<char[]>(kBufferBytes))
+    // not cleared: only the pages a read fills cost anything
+    explicit BufferedInput(const fs::path& p) : buffer_(new char[kBufferBytes])
     {
         rdbuf()->pubsetbuf(buffer_.get(), kBufferBytes);
         open(p, std::ios::binary);
@@ -229,7 +230,7 @@ void PlanGrow(GrowPlan& plan, const Edges& e, const char*& proc)
 
 // Writes the grown copy: the new header, then the rows from the south edge
 // up, one old row in and one new row out at a time.
-void GrowFile(FileOps& ops, std::unique_ptr<std::ostream> out, GrowPlan& plan, const Edges& e, const Pixel& fill,
+void GrowFile(FileOps& ops, std::unique_ptr<OwnFile> out, GrowPlan& plan, const Edges& e, const Pixel& fill,
               const char*& proc)
 {
     proc = "CBitmap.GrowFile";
@@ -276,11 +277,12 @@ void GrowFile(FileOps& ops, std::unique_ptr<std::ostream> out, GrowPlan& plan, c
     for (std::int64_t r = 0; r < e.north; ++r) writeRow(fillRow);
 
     proc = "CBitmap.GrowFile";
-    if (!out->flush())
-        Throw(err::PathFileAccess, "Die Datei %1 konnte nicht vollständig geschrieben werden.", {plan.dest.string()});
-    out.reset();
-    if (std::error_code ec = ops.Sync(plan.dest))
-        Throw(err::PathFileAccess, "Die Datei %1 konnte nicht geschrieben werden (%2).", {plan.dest.string(), Reason(ec)});
+    if (std::error_code ec = out->Flush())
+        Throw(err::PathFileAccess, "Die Datei %1 konnte nicht vollständig geschrieben werden (%2).",
+              {plan.dest.string(), Reason(ec)});
+    std::error_code ec = ops.Sync(*out);
+    if (!ec) ec = out->Close();
+    if (ec) Throw(err::PathFileAccess, "Die Datei %1 konnte nicht geschrieben werden (%2).", {plan.dest.string(), Reason(ec)});
 }
 
 }  // namespace
@@ -325,7 +327,7 @@ void CBitmap::Init(fs::path folder, BitmapNames names)
     KillPictureF();
 }
 
-std::string CBitmap::CreateTemp(const std::string& loaded, std::unique_ptr<std::ostream>& out)
+std::string CBitmap::CreateTemp(const std::string& loaded, std::unique_ptr<OwnFile>& out)
 {
     for (int n = 1; n <= 999; ++n) {
         char digits[8];
@@ -335,17 +337,29 @@ std::string CBitmap::CreateTemp(const std::string& loaded, std::unique_ptr<std::
         for (const Slot& s : slots_) heldByAKind = heldByAKind || EqualsFolded(s.loaded, candidate);
         const fs::path p = PathOf(candidate);
         if (heldByAKind || ops_->Exists(p)) continue;
+        if (!ReachedWithoutLinks(folder_, p))
+            throw FileError(std::make_error_code(std::errc::too_many_symbolic_link_levels),
+                            FormatMsg("Die Bitmap %1 liegt in einem Ordner, der eine Verknüpfung ist; dort legt "
+                                      "Tavrik keine Dateien an.",
+                                      {p.string()}));
         // Made exclusively: a name another copy of the program took in the
-        // meantime is passed over, never truncated.
-        errno = 0;
-        out = ops_->Create(p);
-        if (out && *out) {
-            marks_.insert_or_assign(p, CCopyInUse(p));
+        // meantime is passed over, never truncated. Marked in use and noted
+        // as ours before it has its name, so that no opening elsewhere ever
+        // takes it for a leftover or misses it as one.
+        std::optional<CCopyInUse> mark;
+        std::error_code ec;
+        out = ops_->Create(p, ec, [&](OwnFile& f) -> std::error_code {
+            mark.emplace(f);
+            if (!helperFiles_) return {};
+            const std::optional<FileStamp> stamp = f.Stamp();
+            return stamp ? helperFiles_->Note(f.Path(), *stamp) : std::make_error_code(std::errc::io_error);
+        });
+        if (out) {
+            if (mark && !mark->Held()) mark.emplace(*out);  // made the plain way: marked now
+            if (mark) marks_.insert_or_assign(p, std::move(*mark));
             return candidate;
         }
-        const std::error_code ec{errno ? errno : EIO, std::generic_category()};
-        out.reset();
-        if (!ops_->Exists(p))
+        if (ec != std::errc::file_exists)
             throw FileError(ec, FormatMsg("Die Datei %1 kann nicht angelegt werden (%2).", {p.string(), Reason(ec)}));
     }
     MsgError(FormatMsg("Der Versuch, eine temporäre Bitmap-Datei mit Namen%n%1%2.nnn%nanzulegen, ist "
@@ -367,6 +381,7 @@ bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std
     auto deleteNewCopies = [&] {
         for (GrowPlan& p : plans)
             if (p.created) RemoveFile(p.dest, "CBitmap.Grow", true);
+        TidyHelperFiles();
     };
     const char* proc = "CBitmap.Grow";
     try {
@@ -384,7 +399,7 @@ bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std
         }
         for (GrowPlan& plan : plans) {
             proc = "CBitmap.Grow";
-            std::unique_ptr<std::ostream> out;
+            std::unique_ptr<OwnFile> out;
             plan.temp = CreateTemp(slot(plan.kind).loaded, out);
             if (plan.temp.empty()) {  // CreateTemp said why
                 deleteNewCopies();
@@ -419,6 +434,7 @@ void CBitmap::AcceptGrow()
         s.previous.clear();
     }
     growPending_ = false;
+    TidyHelperFiles();
 }
 
 void CBitmap::UndoGrow()
@@ -433,6 +449,7 @@ void CBitmap::UndoGrow()
     }
     growPending_ = false;
     KillPictureF();
+    TidyHelperFiles();
 }
 
 bool CBitmap::Save()
@@ -453,6 +470,11 @@ bool CBitmap::SaveAs(const fs::path& folder, const BitmapNames& names)
 
 void CBitmap::Terminate() { DeleteCopies(true); }
 
+void CBitmap::TidyHelperFiles() noexcept
+{
+    if (helperFiles_) helperFiles_->Tidy();
+}
+
 void CBitmap::DeleteCopies(bool report)
 {
     for (Slot& s : slots_) {
@@ -464,6 +486,7 @@ void CBitmap::DeleteCopies(bool report)
     }
     growPending_ = false;
     KillPictureF();
+    TidyHelperFiles();
 }
 
 bool CBitmap::RemoveFile(const fs::path& p, std::string_view proc, bool report)

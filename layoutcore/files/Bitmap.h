@@ -17,6 +17,7 @@
 
 #include "layoutcore/files/CopyInUse.h"
 #include "layoutcore/files/FileOps.h"
+#include "layoutcore/files/HelperFileList.h"
 #include "model/FormAnlage.h"
 #include "model/RgbImage.h"
 
@@ -70,8 +71,16 @@ public:
     CBitmap& operator=(const CBitmap&) = delete;
 
     // The seam through which every file is created, copied, renamed, deleted.
-    void SetFileOps(FileOps& ops) noexcept { ops_ = &ops; }
+    void SetFileOps(FileOps& ops) noexcept
+    {
+        ops_ = &ops;
+        if (helperFiles_) helperFiles_->SetFileOps(ops);
+    }
     FileOps& Ops() const noexcept { return *ops_; }
+    // Where the grown copies are noted as the program's own before they
+    // appear (the layout's list of helper files); nullptr: nowhere.
+    void SetHelperFiles(CHelperFileList* list) noexcept { helperFiles_ = list; }
+    CHelperFileList* HelperFiles() const noexcept { return helperFiles_; }
 
     // The layout's folder and the four names as the layout file gives them.
     // Every kind becomes as loaded. A name outside the folder is held as ""
@@ -158,11 +167,14 @@ private:
 
     // A new grown copy's stored name ("\\A_F.bmp.001" …), the file created
     // and marked in use; "" after telling the user that every name is taken.
-    std::string CreateTemp(const std::string& loaded, std::unique_ptr<std::ostream>& out);
+    std::string CreateTemp(const std::string& loaded, std::unique_ptr<OwnFile>& out);
     void DeleteCopies(bool report);
+    // after copies of ours went: their lines leave the list of helper files
+    void TidyHelperFiles() noexcept;
     bool RemoveFile(const std::filesystem::path& p, std::string_view proc, bool report);
 
     FileOps* ops_;
+    CHelperFileList* helperFiles_ = nullptr;
     std::filesystem::path folder_;
     std::array<Slot, 4> slots_;
     bool growPending_ = false;

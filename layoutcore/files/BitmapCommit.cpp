@@ -85,31 +85,40 @@ CBitmapCommit::~CBitmapCommit()
 
 const char* CBitmapCommit::Proc() const noexcept { return mode_ == Mode::Save ? "CBitmap.Save" : "CBitmap.SaveAs"; }
 
-void CBitmapCommit::StageStep(Step& step)
+void CBitmapCommit::StageStep(Step& step, const NoteOwnFile& note)
 {
     FileOps& ops = owner_->Ops();
+    const fs::path folder = mode_ == Mode::SaveAs ? folder_ : owner_->Folder();
     if (mode_ == Mode::SaveAs) {
         const std::string& name = names_[static_cast<std::size_t>(step.kind)];
         if (name.empty() || !IsNameInsideLayoutFolder(name))
             Throw(err::InvalidCall, "'%1' ist kein zulässiger Name für die Bitmap %2.", {name, BitmapKindText(step.kind)});
         step.target = CBitmap::PathIn(folder_, name);
     }
-    std::error_code ec;
-    // A link is followed: the file it names is replaced, the link stays.
-    if (fs::is_symlink(step.target, ec)) {
-        fs::path resolved = fs::canonical(step.target, ec);
-        if (!ec) step.target = std::move(resolved);
-    }
-    const fs::file_status st = fs::status(step.target, ec);
-    if (fs::exists(st)) {
-        if (!fs::is_regular_file(st)) Throw(err::PathFileAccess, "%1 ist keine Datei.", {step.target.string()});
+    // Files are replaced only inside the layout's folder, never through a
+    // link: a link under the bitmap's name is itself replaced by the new
+    // file, and the file it names stays as it is.
+    if (!ReachedWithoutLinks(folder, step.target))
+        Throw(err::PathFileAccess,
+              "Die Bitmap %1 liegt in einem Ordner, der eine Verknüpfung ist; dort ersetzt Tavrik keine Datei.",
+              {step.target.string()});
+    const EntryKind kind = KindOf(step.target);
+    if (kind == EntryKind::Folder) Throw(err::PathFileAccess, "%1 ist ein Ordner und keine Datei.", {step.target.string()});
+    if (kind == EntryKind::Other) Throw(err::PathFileAccess, "%1 ist keine Datei.", {step.target.string()});
+    if (kind == EntryKind::File) {
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(step.target, ec);
         // A rename would replace a write-protected file (or one this user
         // may not write) without asking.
         if ((st.permissions() & fs::perms::owner_write) == fs::perms::none || !ops.MayWrite(step.target))
             Throw(err::PermissionDenied, "Die Datei %1 ist schreibgeschützt.", {step.target.string()});
     }
+    std::error_code ec;
+    if (fs::is_directory(step.source, ec))
+        Throw(err::PathFileAccess, "Die Bitmap %1 ist ein Ordner und keine Datei; sie kann nicht kopiert werden.",
+              {step.source.string()});
     if (mode_ == Mode::Save && SameFolder(step.source, step.target)) {
-        if (!ops.Exists(step.source))
+        if (KindOf(step.source) != EntryKind::File)
             Throw(err::FileNotFound, "Die vergrößerte Bitmap %1 fehlt.", {step.source.string()});
         step.staged = step.source;  // renamed into place as it is
         return;
@@ -117,18 +126,20 @@ void CBitmapCommit::StageStep(Step& step)
     step.stagedCopy = true;
     step.staged = MakeSibling(ops, step.target, "tavrik-neu", [&](const fs::path& candidate) {
         step.staged = candidate;
-        step.madeStaged = true;  // a failed copy may leave part of it
-        std::error_code cec = ops.Copy(step.source, candidate);
-        if (cec == std::errc::file_exists) step.madeStaged = false;  // someone else's
+        const std::error_code cec = ops.Copy(step.source, candidate, AnnounceTo(note));
+        if (cec == std::errc::is_a_directory || cec == std::errc::no_such_file_or_directory)
+            Throw(err::PathFileAccess, "Die Bitmap %1 kann nicht kopiert werden (%2).",
+                  {step.source.string(), CauseText(cec)});
+        step.madeStaged = !cec;  // a copy cut short deletes itself
         return cec;
     });
 }
 
-void CBitmapCommit::StageFiles()
+void CBitmapCommit::StageFiles(const NoteOwnFile& note)
 {
     if (state_ != State::Open) throw TavrikError(err::InvalidCall, "Die Bitmaps sind schon bereitgestellt.");
     try {
-        for (Step& step : steps_) StageStep(step);
+        for (Step& step : steps_) StageStep(step, note);
     } catch (...) {
         Undo(true);
         state_ = State::Done;
@@ -163,7 +174,7 @@ void CBitmapCommit::Placed()
 bool CBitmapCommit::Commit()
 {
     if (state_ != State::Staged) return false;
-    own_ = std::make_unique<CFileSetCommit>(owner_->Ops(), fs::path());
+    own_ = std::make_unique<CFileSetCommit>(owner_->Ops(), fs::path(), nullptr);
     AddTo(*own_);
     try {
         own_->Commit();

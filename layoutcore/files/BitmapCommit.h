@@ -3,10 +3,10 @@
 // do, in steps, so that the window can replace the bitmaps and the layout
 // file as one set (see CFileSetCommit).
 //
-//   CBitmapCommit bitmaps = core.Bitmaps().BeginSave();      // or BeginSaveAs
-//   bitmaps.StageFiles();             // copies made, nothing replaced (throws)
+//   CBitmapCommit bitmaps = files.Bitmaps().BeginSave();     // or BeginSaveAs
+//   bitmaps.StageFiles(list.Noter()); // copies made, nothing replaced (throws)
 //   ... write the new layout file under a temporary name ...
-//   CFileSetCommit set(ops, record);
+//   CFileSetCommit set(ops, record, &list);
 //   bitmaps.AddTo(set);               // the bitmaps first
 //   set.Add(layout, stagedLayout, false);
 //   set.Commit();                     // on a failure every old file is back
@@ -16,8 +16,9 @@
 //
 // Stage makes every new file under a new name beside its target (Save As:
 // copies of the current bitmaps; Save: nothing, the grown copies are already
-// beside the loaded files, unless a loaded file is a link into another
-// folder). Rollback, after Stage, deletes what was staged: the loaded files
+// beside the loaded files). Files are replaced only inside the layout's
+// folder and never through a link: a link under a bitmap's name is itself
+// replaced, the file it names stays; a bitmap in a linked folder is refused. Rollback, after Stage, deletes what was staged: the loaded files
 // and the grown copies stay usable for a later save. Commit does the set on
 // its own (no layout file, no commit record), as CBitmap::Save does.
 //
@@ -44,7 +45,8 @@ public:
     ~CBitmapCommit();
 
     bool Stage();
-    void StageFiles();
+    // `note`: where the copies made are noted before they appear.
+    void StageFiles(const NoteOwnFile& note = {});
     void AddTo(CFileSetCommit& set);
     void Placed();
     bool Commit();
@@ -71,7 +73,7 @@ private:
     CBitmapCommit(CBitmap& owner, Mode mode);
     const char* Proc() const noexcept;
     void Undo(bool report);
-    void StageStep(Step& step);
+    void StageStep(Step& step, const NoteOwnFile& note);
 
     CBitmap* owner_;
     Mode mode_;

@@ -1,10 +1,9 @@
 #include "layoutcore/files/CommitRecord.h"
 
 #include "core/FormatMsg.h"
+#include "layoutcore/files/NamesInFolder.h"
 
-#include <cerrno>
-#include <charconv>
-#include <fstream>
+#include <string_view>
 
 namespace tavrik {
 
@@ -12,52 +11,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kHead = "Tavrik-Ersetzen 1";
+constexpr std::string_view kHead = "Tavrik-Ersetzen 2";
+constexpr std::string_view kOlderHead = "Tavrik-Ersetzen 1";
 constexpr std::string_view kEnd = "Ende";
+// far more than the four bitmaps and the layout of a save need
+constexpr std::size_t kMaxRecordBytes = 64 << 10;
 
-// A name on one line: the line breaks and the escape character itself as
-// "%" and two hex digits.
-std::string Escape(const fs::path& p)
-{
-    const std::u8string u = p.generic_u8string();
-    std::string out;
-    for (const char8_t c8 : u) {
-        const char c = static_cast<char>(c8);
-        if (c == '%' || c == '\n' || c == '\r') {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            out += '%';
-            out += kHex[(static_cast<unsigned char>(c) >> 4) & 15];
-            out += kHex[static_cast<unsigned char>(c) & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+constexpr std::string_view kKeys[] = {"Ziel=", "BisherKennung=", "Neu=", "NeuKennung=", "Alt=", "AltKennung="};
+constexpr std::size_t kFields = std::size(kKeys);
 
-std::optional<fs::path> Unescape(std::string_view s)
-{
-    std::u8string u;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '%') {
-            u += static_cast<char8_t>(s[i]);
-            continue;
-        }
-        unsigned value = 0;
-        if (i + 2 >= s.size()) return std::nullopt;
-        const auto r = std::from_chars(s.data() + i + 1, s.data() + i + 3, value, 16);
-        if (r.ec != std::errc{} || r.ptr != s.data() + i + 3) return std::nullopt;
-        u += static_cast<char8_t>(value);
-        i += 2;
-    }
-    return fs::path(u);
-}
-
-std::string Relative(const fs::path& p, const fs::path& folder)
-{
-    const fs::path rel = p.lexically_relative(folder);
-    return Escape(rel.empty() ? p : rel);
-}
+std::string StampText(const std::optional<FileStamp>& s) { return s ? s->Text() : std::string(); }
 
 }  // namespace
 
@@ -68,69 +31,152 @@ fs::path CCommitRecord::PathFor(const fs::path& layout)
     return p;
 }
 
-void CCommitRecord::Write(FileOps& ops, const fs::path& file, const std::vector<Entry>& entries)
+void CCommitRecord::Write(FileOps& ops, const fs::path& file, const std::vector<Entry>& entries, const NoteOwnFile& note,
+                          bool& created)
 {
-    const fs::path folder = file.parent_path();
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     std::string text(kHead);
     text += '\n';
     for (const Entry& e : entries) {
-        text += "Ziel=" + Relative(e.target, folder) + '\n';
-        text += "Neu=" + Relative(e.staged, folder) + '\n';
-        text += "Alt=" + (e.backup.empty() ? std::string() : Relative(e.backup, folder)) + '\n';
-        char digits[24];
-        const auto r = std::to_chars(digits, digits + sizeof digits, e.bytes);
-        text += "Bytes=" + std::string(digits, r.ptr) + '\n';
+        const std::string target = StoreNameInFolder(e.target, folder);
+        const std::string staged = StoreNameInFolder(e.staged, folder);
+        const std::string backup = e.backup.empty() ? std::string() : StoreNameInFolder(e.backup, folder);
+        if (target.empty() || staged.empty() || (!e.backup.empty() && backup.empty()))
+            throw TavrikError(err::PathFileAccess,
+                              FormatMsg("Die Datei %1 liegt nicht im Ordner der Anlage %2.", {e.target.string(), folder.string()}));
+        text += "Ziel=" + target + '\n';
+        text += "BisherKennung=" + StampText(e.before) + '\n';
+        text += "Neu=" + staged + '\n';
+        text += "NeuKennung=" + e.stagedStamp.Text() + '\n';
+        text += "Alt=" + backup + '\n';
+        text += "AltKennung=" + StampText(e.backupStamp) + '\n';
     }
     text += kEnd;
     text += '\n';
-    {
-        errno = 0;
-        std::unique_ptr<std::ostream> out = ops.Create(file);
-        if (!out || !*out)
-            throw FileError({errno ? errno : EIO, std::generic_category()},
-                            FormatMsg("Die Datei %1 kann nicht angelegt werden.", {file.string()}));
-        out->write(text.data(), static_cast<std::streamsize>(text.size()));
-        out->flush();
-        if (!*out)
-            throw FileError({errno ? errno : EIO, std::generic_category()},
-                            FormatMsg("Die Datei %1 kann nicht geschrieben werden.", {file.string()}));
-    }
-    if (std::error_code ec = ops.Sync(file))
-        throw FileError(ec, FormatMsg("Die Datei %1 kann nicht geschrieben werden (%2).", {file.string(), ec.message()}));
+    std::error_code ec;
+    std::unique_ptr<OwnFile> out = ops.Create(file, ec, AnnounceTo(note));
+    if (!out)
+        throw FileError(ec, FormatMsg("Die Datei %1 kann nicht angelegt werden (%2).", {file.string(), CauseText(ec)}));
+    created = true;
+    out->write(text.data(), static_cast<std::streamsize>(text.size()));
+    ec = ops.Sync(*out);
+    if (!ec) ec = out->Close();
+    if (ec)
+        throw FileError(ec, FormatMsg("Die Datei %1 kann nicht geschrieben werden (%2).", {file.string(), CauseText(ec)}));
 }
 
-std::optional<std::vector<CCommitRecord::Entry>> CCommitRecord::Read(const fs::path& file)
+CCommitRecord::Contents CCommitRecord::Read(const fs::path& file, const fs::path& folder)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    const fs::path folder = file.parent_path();
-    std::string line;
-    if (!std::getline(in, line) || line != kHead) return std::nullopt;
-    std::vector<Entry> entries;
-    auto field = [&](std::string_view key) -> std::optional<std::string> {
-        if (!std::getline(in, line) || line.rfind(key, 0) != 0) return std::nullopt;
-        return line.substr(key.size());
+    Contents r;
+    auto unusable = [&](std::string why) {
+        r.state = Contents::State::Unusable;
+        r.entries.clear();
+        r.why = std::move(why);
+        return r;
     };
-    while (std::getline(in, line)) {
-        if (line == kEnd) return entries;
-        if (line.rfind("Ziel=", 0) != 0) return std::nullopt;
-        Entry e;
-        const auto target = Unescape(std::string_view(line).substr(5));
-        const auto staged = field("Neu=");
-        const auto backup = field("Alt=");
-        if (!target || !staged || !backup) return std::nullopt;
-        const auto stagedPath = Unescape(*staged);
-        const auto backupPath = Unescape(*backup);
-        const auto bytes = field("Bytes=");
-        if (!stagedPath || !backupPath || !bytes || target->empty() || stagedPath->empty()) return std::nullopt;
-        const auto r = std::from_chars(bytes->data(), bytes->data() + bytes->size(), e.bytes);
-        if (r.ec != std::errc{} || r.ptr != bytes->data() + bytes->size()) return std::nullopt;
-        e.target = folder / *target;
-        e.staged = folder / *stagedPath;
-        if (!backupPath->empty()) e.backup = folder / *backupPath;
-        entries.push_back(std::move(e));
+    std::string text;
+    std::error_code ec;
+    if (!ReadOwnFile(file, kMaxRecordBytes, text, ec)) {
+        if (ec == std::errc::is_a_directory) return unusable("Sie ist ein Ordner.");
+        if (ec == std::errc::too_many_symbolic_link_levels) return unusable("Sie ist eine Verknüpfung.");
+        if (ec == std::errc::file_too_large) return unusable("Sie ist viel größer, als ein Protokoll sein kann.");
+        if (ec == std::errc::invalid_argument) return unusable("Sie ist keine gewöhnliche Datei.");
+        return unusable(FormatMsg("Sie kann nicht gelesen werden (%1).", {CauseText(ec)}));
     }
-    return std::nullopt;  // cut off before its end
+    // A record cut off while it was written is a beginning of a whole one:
+    // every complete line is as a whole record has it, and what follows the
+    // last line break is the beginning of such a line.
+    std::vector<std::string_view> lines;
+    std::string_view rest = text;
+    for (std::size_t eol; (eol = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(eol + 1))
+        lines.push_back(rest.substr(0, eol));
+    const std::string_view partial = rest;
+    auto begins = [&](std::string_view line, std::string_view expected) {
+        return expected.substr(0, line.size()) == line;
+    };
+    if (lines.empty()) {
+        if (begins(partial, kHead)) {
+            r.state = Contents::State::CutOff;
+            return r;
+        }
+        return unusable("Sie ist kein Protokoll eines Speicherns dieses Programms.");
+    }
+    if (lines[0] == kOlderHead)
+        return unusable("Sie stammt von einer älteren Fassung dieses Programms und nennt keine Kennungen der Dateien.");
+    if (lines[0] != kHead) return unusable("Sie ist kein Protokoll eines Speicherns dieses Programms.");
+
+    std::size_t field = 0;
+    Entry e;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        if (field == 0 && line == kEnd) {
+            if (i + 1 != lines.size() || !partial.empty()) return unusable("Nach ihrem Ende steht noch etwas.");
+            r.state = Contents::State::Complete;
+            return r;
+        }
+        if (line.substr(0, kKeys[field].size()) != kKeys[field])
+            return unusable(FormatMsg("Ihre Zeile %1 ist unverständlich.", {static_cast<int>(i + 1)}));
+        const std::string_view value = line.substr(kKeys[field].size());
+        auto path = [&](bool mayBeEmpty) -> std::optional<fs::path> {
+            if (value.empty() && mayBeEmpty) return fs::path();
+            return PathInFolder(value, folder);
+        };
+        auto stamp = [&](bool mayBeEmpty) -> std::optional<std::optional<FileStamp>> {
+            if (value.empty() && mayBeEmpty) return std::optional<FileStamp>();
+            const auto s = FileStamp::Parse(value);
+            if (!s) return std::nullopt;
+            return std::optional<FileStamp>(*s);
+        };
+        bool ok = true;
+        switch (field) {
+        case 0:
+            if (auto p = path(false)) e.target = *p;
+            else ok = false;
+            break;
+        case 1:
+            if (auto s = stamp(true)) e.before = *s;
+            else ok = false;
+            break;
+        case 2:
+            if (auto p = path(false)) e.staged = *p;
+            else ok = false;
+            break;
+        case 3:
+            if (auto s = stamp(false)) e.stagedStamp = **s;
+            else ok = false;
+            break;
+        case 4:
+            if (auto p = path(true)) e.backup = *p;
+            else ok = false;
+            break;
+        case 5:
+            if (auto s = stamp(true)) e.backupStamp = *s;
+            else ok = false;
+            break;
+        }
+        if (!ok)
+            return unusable(field % 2 == 0
+                                ? FormatMsg("Ihre Zeile %1 nennt eine Datei, die nicht schlicht im Ordner der Anlage "
+                                            "liegt: %2",
+                                            {static_cast<int>(i + 1), std::string(value)})
+                                : FormatMsg("Ihre Zeile %1 ist unverständlich.", {static_cast<int>(i + 1)}));
+        if (++field == kFields) {
+            if (e.backup.empty() != !e.backupStamp.has_value())
+                return unusable(FormatMsg("Ihre Zeile %1 ist unverständlich.", {static_cast<int>(i + 1)}));
+            r.entries.push_back(std::move(e));
+            e = Entry{};
+            field = 0;
+        }
+    }
+    // No "Ende": cut off, when what is left is the beginning of a line
+    if (partial.empty() || (field == 0 && begins(partial, kEnd)) ||
+        begins(partial.substr(0, kKeys[field].size()), kKeys[field]) ||
+        partial.substr(0, kKeys[field].size()) == kKeys[field]) {
+        r.state = Contents::State::CutOff;
+        r.entries.clear();
+        return r;
+    }
+    return unusable(FormatMsg("Ihre Zeile %1 ist unverständlich.", {static_cast<int>(lines.size() + 1)}));
 }
 
 }  // namespace tavrik

@@ -1,25 +1,28 @@
 #include "layoutcore/files/CopyInUse.h"
 
+#include "core/OwnFile.h"
+
 #include <utility>
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace tavrik {
 
-CCopyInUse::CCopyInUse(const std::filesystem::path& copy)
+CCopyInUse::CCopyInUse(const OwnFile& file)
 {
 #ifndef _WIN32
-    fd_ = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = file.DuplicateHandle();
     if (fd_ >= 0 && ::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
         ::close(fd_);
         fd_ = -1;
     }
 #else
-    (void)copy;
+    (void)file;
 #endif
 }
 
@@ -45,9 +48,10 @@ CCopyInUse& CCopyInUse::operator=(CCopyInUse&& other) noexcept
 bool CCopyInUse::InUse(const std::filesystem::path& copy)
 {
 #ifndef _WIN32
-    const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return true;  // what cannot be looked at is not deleted
-    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    struct stat st {};
+    bool free = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     ::close(fd);
     return !free;
 #else

@@ -2,14 +2,17 @@
 
 #include "core/FormatMsg.h"
 
+#include <array>
 #include <cerrno>
-#include <cstdio>
-#include <fstream>
 #include <string>
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <cstdio>
+#include <fstream>
 #endif
 
 namespace tavrik {
@@ -18,46 +21,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A file stream with a large buffer: landscape bitmaps reach hundreds of
-// megabytes and are written row by row.
-class BufferedFileStream final : public std::ofstream {
-public:
-    explicit BufferedFileStream(const fs::path& p) : buffer_(std::make_unique<char[]>(kBufferBytes))
-    {
-        rdbuf()->pubsetbuf(buffer_.get(), kBufferBytes);
-        // The name was just made ours (exclusively), so opening it for
-        // writing truncates nothing of anyone else's.
-        if (MakeNew(p)) open(p, std::ios::binary | std::ios::out);
-        else setstate(std::ios::failbit);
-    }
-    ~BufferedFileStream() override { close(); }  // before the buffer goes
-
-private:
-    static bool MakeNew(const fs::path& p)
-    {
-#ifdef _WIN32
-        std::FILE* f = _wfopen(p.c_str(), L"wbx");
-#else
-        std::FILE* f = std::fopen(p.c_str(), "wbx");
-#endif
-        if (!f) return false;
-        return std::fclose(f) == 0;
-    }
-
-    static constexpr std::streamsize kBufferBytes = 1 << 20;
-    std::unique_ptr<char[]> buffer_;
-};
-
 int NumberFor(const std::error_code& ec)
 {
-    if (ec == std::errc::no_space_on_device) return err::DiskFull;
+    if (ec == std::errc::no_space_on_device || ec == std::errc::file_too_large) return err::DiskFull;
     if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
         ec == std::errc::read_only_file_system)
         return err::PermissionDenied;
     return err::PathFileAccess;
 }
 
-std::error_code LastError() { return {errno ? errno : EIO, std::generic_category()}; }
+std::error_code Errno() { return {errno ? errno : EIO, std::generic_category()}; }
+
+// Closes a copy; one cut short goes again: this call made it.
+std::error_code Finish(std::unique_ptr<OwnFile> out, std::error_code ec)
+{
+    const bool named = out->StillNamed();
+    const std::error_code closed = out->Close();
+    if (!ec) ec = closed;
+    if (ec && named) {
+        std::error_code ignored;
+        fs::remove(out->Path(), ignored);
+    }
+    return ec;
+}
 
 }  // namespace
 
@@ -66,54 +52,107 @@ FileError::FileError(std::error_code cause, std::string description)
 {
 }
 
+std::string CauseText(const std::error_code& ec)
+{
+    if (ec == std::errc::is_a_directory) return "ein Ordner, keine Datei";
+    if (ec == std::errc::too_many_symbolic_link_levels) return "eine Verknüpfung, keine Datei";
+    return ec.message();
+}
+
+OwnFile::Announce AnnounceTo(const NoteOwnFile& note)
+{
+    if (!note) return {};
+    return [note](OwnFile& f) -> std::error_code {
+        const std::optional<FileStamp> stamp = f.Stamp();
+        if (!stamp) return std::make_error_code(std::errc::io_error);
+        return note(f.Path(), *stamp);
+    };
+}
+
 FileOps::~FileOps() = default;
 
-bool FileOps::Exists(const fs::path& p)
+bool FileOps::Exists(const fs::path& p) { return KindOf(p) != EntryKind::None; }
+
+std::unique_ptr<OwnFile> FileOps::Create(const fs::path& p, std::error_code& ec, const OwnFile::Announce& announce)
 {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
+    return OwnFile::Create(p, ec, announce);
 }
 
-std::unique_ptr<std::ostream> FileOps::Create(const fs::path& p)
-{
-    return std::make_unique<BufferedFileStream>(p);
-}
+std::error_code FileOps::Sync(OwnFile& file) { return file.Sync(); }
 
-std::error_code FileOps::Sync(const fs::path& p)
+std::error_code FileOps::SyncFolder(const fs::path& folder) { return tavrik::SyncFolder(folder); }
+
+std::error_code FileOps::Overwrite(OwnFile& file, std::string_view bytes) { return file.Overwrite(bytes); }
+
+std::error_code FileOps::Append(OwnFile& file, std::string_view bytes) { return file.Append(bytes); }
+
+std::error_code FileOps::Copy(const fs::path& from, const fs::path& to, const OwnFile::Announce& announce)
 {
 #ifndef _WIN32
-    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return LastError();
+    // The source may be the user's bitmap reached through a link; it is only
+    // read. A pipe or a device must neither stop nor feed the program.
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0) return Errno();
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closeIn{in};
+    struct stat st {};
+    if (::fstat(in, &st) != 0) return Errno();
+    if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
+    if (!S_ISREG(st.st_mode)) return std::make_error_code(std::errc::invalid_argument);
     std::error_code ec;
-    if (::fsync(fd) != 0) ec = LastError();
-    ::close(fd);
-    return ec;
-#else
-    (void)p;
-    return {};
-#endif
-}
-
-std::error_code FileOps::Copy(const fs::path& from, const fs::path& to)
-{
-    std::ifstream in(from, std::ios::binary);
-    if (!in) return LastError();
-    {
-        BufferedFileStream out(to);
-        if (!out) return Exists(to) ? std::make_error_code(std::errc::file_exists) : LastError();
-        out << in.rdbuf();
-        out.flush();
-        if (!out) return LastError();
-        if (in.bad()) return std::make_error_code(std::errc::io_error);
+    std::unique_ptr<OwnFile> out = Create(to, ec, announce);
+    if (!out) return ec;
+    std::array<char, 1 << 16> chunk;
+    for (;;) {
+        const ssize_t n = ::read(in, chunk.data(), chunk.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ec = Errno();
+            break;
+        }
+        if (n == 0) break;  // the end, also of an empty file
+        out->write(chunk.data(), n);
+        if (!*out) {
+            ec = out->WriteError() ? out->WriteError() : std::make_error_code(std::errc::io_error);
+            break;
+        }
     }
-    return Sync(to);
+    if (!ec) ec = Sync(*out);
+    return Finish(std::move(out), ec);
+#else
+    if (KindOf(from) == EntryKind::Folder) return std::make_error_code(std::errc::is_a_directory);
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return Errno();
+    std::error_code ec;
+    std::unique_ptr<OwnFile> out = Create(to, ec, announce);
+    if (!out) return ec;
+    std::array<char, 1 << 16> chunk;
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        out->write(chunk.data(), in.gcount());
+        if (!*out) {
+            ec = out->WriteError() ? out->WriteError() : std::make_error_code(std::errc::io_error);
+            break;
+        }
+    }
+    if (!ec && in.bad()) ec = std::make_error_code(std::errc::io_error);
+    if (!ec) ec = Sync(*out);
+    return Finish(std::move(out), ec);
+#endif
 }
 
 std::error_code FileOps::Link(const fs::path& from, const fs::path& to)
 {
+#ifndef _WIN32
+    // link(2) gives a link a second name, never the file it names
+    if (::link(from.c_str(), to.c_str()) != 0) return Errno();
+    return {};
+#else
     std::error_code ec;
     fs::create_hard_link(from, to, ec);
     return ec;
+#endif
 }
 
 std::error_code FileOps::Rename(const fs::path& from, const fs::path& to)
@@ -123,11 +162,19 @@ std::error_code FileOps::Rename(const fs::path& from, const fs::path& to)
     return ec;
 }
 
+std::error_code FileOps::MoveAside(const fs::path& from, const fs::path& to) { return RenameNoReplace(from, to); }
+
 std::error_code FileOps::Remove(const fs::path& p)
 {
+#ifndef _WIN32
+    if (::unlink(p.c_str()) != 0 && errno != ENOENT) return Errno();
+    return {};
+#else
+    if (KindOf(p) == EntryKind::Folder) return std::make_error_code(std::errc::is_a_directory);
     std::error_code ec;
     fs::remove(p, ec);
     return ec;
+#endif
 }
 
 bool FileOps::MayWrite(const fs::path& p)
@@ -159,38 +206,41 @@ fs::path MakeSibling(FileOps& ops, const fs::path& p, const char* tag,
         if (!ec) return candidate;
         if (ec != std::errc::file_exists)
             throw FileError(ec, FormatMsg("Die Datei %1 kann nicht angelegt werden (%2).",
-                                          {candidate.string(), ec.message()}));
+                                          {candidate.string(), CauseText(ec)}));
     }
     throw TavrikError(err::PathFileAccess, "Neben " + p.string() + " ist kein Name für eine Hilfsdatei mehr frei.");
 }
 
-fs::path CreateSibling(FileOps& ops, const fs::path& p, const char* tag, std::unique_ptr<std::ostream>& out)
+fs::path CreateSibling(FileOps& ops, const fs::path& p, const char* tag, std::unique_ptr<OwnFile>& out,
+                       const NoteOwnFile& note)
 {
+    const OwnFile::Announce announce = AnnounceTo(note);
     return MakeSibling(ops, p, tag, [&](const fs::path& candidate) -> std::error_code {
-        errno = 0;
-        out = ops.Create(candidate);
-        if (out && *out) return {};
-        const std::error_code ec = LastError();
-        out.reset();
-        return ops.Exists(candidate) ? std::make_error_code(std::errc::file_exists) : ec;
+        std::error_code ec;
+        out = ops.Create(candidate, ec, announce);
+        return out ? std::error_code() : ec;
     });
 }
 
-std::error_code LinkOrCopy(FileOps& ops, const fs::path& from, const fs::path& to)
+std::error_code LinkOrCopy(FileOps& ops, const fs::path& from, const fs::path& to, const NoteOwnFile& note)
 {
+    const std::optional<FileStamp> stamp = StampOf(from);
+    if (!stamp) return std::make_error_code(std::errc::no_such_file_or_directory);
+    if (ops.Exists(to)) return std::make_error_code(std::errc::file_exists);
+    // the second name of the same file is noted before it appears
+    if (note)
+        if (std::error_code ec = note(to, *stamp)) return ec;
     std::error_code ec = ops.Link(from, to);
     if (!ec || ec == std::errc::file_exists) return ec;
-    // no hard links here (a FAT stick, some shares): a copy does the same job
-    return ops.Copy(from, to);
+    // No hard links here (a FAT stick, some shares): a copy does the same
+    // job, but only for a file; such a file system has no links anyway.
+    if (KindOf(from) != EntryKind::File) return ec;
+    return ops.Copy(from, to, AnnounceTo(note));
 }
 
-fs::path KeepSibling(FileOps& ops, const fs::path& p, const char* tag)
+fs::path KeepSibling(FileOps& ops, const fs::path& p, const char* tag, const NoteOwnFile& note)
 {
-    return MakeSibling(ops, p, tag, [&](const fs::path& candidate) {
-        std::error_code ec = LinkOrCopy(ops, p, candidate);
-        if (ec && ec != std::errc::file_exists) ops.Remove(candidate);  // a copy cut short
-        return ec;
-    });
+    return MakeSibling(ops, p, tag, [&](const fs::path& candidate) { return LinkOrCopy(ops, p, candidate, note); });
 }
 
 }  // namespace tavrik

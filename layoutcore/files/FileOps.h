@@ -1,25 +1,28 @@
 #pragma once
 // The file operations by which the layout window changes files on disk:
-// creating and writing a file, flushing it to the disk, copying, linking,
-// renaming and deleting. Everything that writes the landscape bitmaps (and
-// the saving of the layout file) goes through one FileOps object, so that
-// tests can let the n-th operation fail, or end the process there, and check
-// that nothing of the user's data was lost.
+// creating and writing a file, forcing it to the disk, copying, linking,
+// renaming and deleting. Everything that writes the landscape bitmaps, the
+// layout file and the helper files of a save goes through one FileOps
+// object, so that tests can let the n-th operation fail, or end the process
+// there, and check that nothing of the user's data was lost.
 //
 // Every file the program makes for itself (grown copies, staged files,
-// backups, the commit record, the lock) is created exclusively: a name that
+// backups, the commit record, the list of helper files) is created
+// exclusively and never through a link (see core/OwnFile.h): a name that
 // exists already, perhaps made by another copy of the program on the same
-// folder, is never truncated or reused; the caller picks the next name.
+// folder, is never truncated or reused; the caller picks the next name. It
+// is written and forced to the disk through the handle that created it.
 //
 // Queries (does a name exist) are not operations in this sense: they change
 // nothing and are never made to fail.
 
 #include "core/Errors.h"
+#include "core/OwnFile.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <ostream>
+#include <string_view>
 #include <system_error>
 
 namespace tavrik {
@@ -36,6 +39,14 @@ private:
     std::error_code cause_;
 };
 
+// Notes a file of ours: `name` will hold the file with `stamp`. Called before
+// the name appears, so that whatever ends the program, a file of ours under
+// that name has been noted (see CHelperFileList).
+using NoteOwnFile = std::function<std::error_code(const std::filesystem::path& name, const FileStamp& stamp)>;
+
+// The announcement of a new file that notes it.
+OwnFile::Announce AnnounceTo(const NoteOwnFile& note);
+
 class FileOps {
 public:
     virtual ~FileOps();
@@ -43,29 +54,43 @@ public:
     // Any directory entry of that name (file, folder, link, dangling link).
     virtual bool Exists(const std::filesystem::path& p);
 
-    // A new file for writing; fails when the name exists. A stream that is
-    // not good() means it could not be created. The caller closes the file
-    // by destroying the stream and checks the stream's state before.
-    virtual std::unique_ptr<std::ostream> Create(const std::filesystem::path& p);
+    // A new file for writing (see OwnFile::Create); nothing, with `ec`
+    // telling why, when it cannot be made (file_exists: the name is taken).
+    virtual std::unique_ptr<OwnFile> Create(const std::filesystem::path& p, std::error_code& ec,
+                                            const OwnFile::Announce& announce = {});
 
-    // Forces the file's bytes to the disk, so that a rename that commits it
-    // never leaves an empty file after a power failure. On a folder, forces
-    // its entries (the renames done in it) to the disk.
-    virtual std::error_code Sync(const std::filesystem::path& p);
+    // Forces the file's bytes to the disk through its own handle, so that a
+    // rename that commits it never leaves an empty file after a power failure.
+    virtual std::error_code Sync(OwnFile& file);
+    // Forces a folder's entries (the renames done in it) to the disk.
+    virtual std::error_code SyncFolder(const std::filesystem::path& folder);
 
-    // Copies `from` to the new file `to` (fails when `to` exists) and forces
-    // the copy to the disk.
-    virtual std::error_code Copy(const std::filesystem::path& from, const std::filesystem::path& to);
+    // Empties a file of ours and writes `bytes` / adds `bytes` at its end,
+    // both forced to the disk.
+    virtual std::error_code Overwrite(OwnFile& file, std::string_view bytes);
+    virtual std::error_code Append(OwnFile& file, std::string_view bytes);
 
-    // A second name `to` for the file `from` (a hard link); fails when `to`
-    // exists or the file system has no such links.
+    // Copies the regular file `from` (an empty one too) to the new file `to`
+    // (fails when `to` exists) and forces the copy to the disk. A source that
+    // is a folder fails with is_a_directory.
+    virtual std::error_code Copy(const std::filesystem::path& from, const std::filesystem::path& to,
+                                 const OwnFile::Announce& announce = {});
+
+    // A second name `to` for the file `from` (a hard link of the entry itself,
+    // also of a link); fails when `to` exists or the file system has no such
+    // links.
     virtual std::error_code Link(const std::filesystem::path& from, const std::filesystem::path& to);
 
     // Renames within one file system; an existing `to` is replaced in one
-    // step, so the name `to` never goes missing.
+    // step, so the name `to` never goes missing. Links are moved, never
+    // followed.
     virtual std::error_code Rename(const std::filesystem::path& from, const std::filesystem::path& to);
 
-    // Deletes a file; a file that is not there is no error.
+    // Renames only when `to` does not exist: a file put aside replaces nothing.
+    virtual std::error_code MoveAside(const std::filesystem::path& from, const std::filesystem::path& to);
+
+    // Deletes a directory entry that is not a folder (a link goes, not what
+    // it names); one that is not there is no error.
     virtual std::error_code Remove(const std::filesystem::path& p);
 
     // The operations on the real file system.
@@ -84,15 +109,23 @@ public:
 std::filesystem::path MakeSibling(FileOps& ops, const std::filesystem::path& p, const char* tag,
                                   const std::function<std::error_code(const std::filesystem::path&)>& make);
 
-// A new file beside `p` (see MakeSibling), opened for writing.
+// A new file beside `p` (see MakeSibling), opened for writing, noted before
+// its name appears when `note` is given.
 std::filesystem::path CreateSibling(FileOps& ops, const std::filesystem::path& p, const char* tag,
-                                    std::unique_ptr<std::ostream>& out);
+                                    std::unique_ptr<OwnFile>& out, const NoteOwnFile& note = {});
 
 // A backup of `p` beside it under a new name: a hard link where the file
 // system allows one, else a copy forced to the disk. Answers its name.
-std::filesystem::path KeepSibling(FileOps& ops, const std::filesystem::path& p, const char* tag);
+std::filesystem::path KeepSibling(FileOps& ops, const std::filesystem::path& p, const char* tag,
+                                  const NoteOwnFile& note = {});
 
-// A second name `to` for `from`: the hard link, else a copy.
-std::error_code LinkOrCopy(FileOps& ops, const std::filesystem::path& from, const std::filesystem::path& to);
+// A second name `to` for `from`: the hard link, else a copy (only of a
+// regular file: a link has no content of its own to copy).
+std::error_code LinkOrCopy(FileOps& ops, const std::filesystem::path& from, const std::filesystem::path& to,
+                           const NoteOwnFile& note = {});
+
+// The system's cause in a message: "disk full" and the like, as the system
+// words it.
+std::string CauseText(const std::error_code& ec);
 
 }  // namespace tavrik

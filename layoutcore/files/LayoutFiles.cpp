@@ -7,7 +7,9 @@
 #include "layoutcore/files/BitmapCommit.h"
 #include "layoutcore/files/CommitRecord.h"
 #include "layoutcore/files/FileSetCommit.h"
+#include "layoutcore/files/HelperFileList.h"
 #include "layoutcore/files/SaveLock.h"
+#include "layoutcore/files/SaveRecovery.h"
 #include "model/Anlage.h"
 #include "model/FormAnlage.h"
 #include "model/XmlIO.h"
@@ -41,6 +43,18 @@ constexpr const char* kProcXml = "FAnlage.CreateXmlDoc";
     throw TavrikError(number, FormatMsg(tpl, args));
 }
 
+// Where the layout's helper files lie: beside the file the window opened,
+// beside the file it names when that is a link (the user opened it so).
+fs::path ResolvedLayout(const fs::path& p)
+{
+    std::error_code ec;
+    if (fs::is_symlink(p, ec)) {
+        fs::path resolved = fs::canonical(p, ec);
+        if (!ec) return resolved;
+    }
+    return p;
+}
+
 // The layout file staged beside its target: checked, written under a new
 // name and forced to the disk; the set commit renames it into place.
 // Destroyed before it was placed, it deletes what it staged. Failures of
@@ -62,18 +76,17 @@ public:
     const fs::path& Target() const noexcept { return target_; }
     const fs::path& Staged() const noexcept { return staged_; }
 
-    void Prepare()
+    // `followLink`: Save writes into the file the window opened, also when
+    // that is a link (the link stays); Save As replaces a link under the new
+    // name by the new file and leaves the file it names alone.
+    void Prepare(bool followLink)
     {
+        if (followLink) target_ = ResolvedLayout(target_);
+        const EntryKind kind = KindOf(target_);
+        if (kind == EntryKind::None || kind == EntryKind::Link) return;
+        if (kind != EntryKind::File) Throw(err::PathFileAccess, "%1 ist keine Datei.", {target_.string()});
         std::error_code ec;
-        // A layout reached through a link is saved into the file the link
-        // names; the link stays.
-        if (fs::is_symlink(target_, ec)) {
-            fs::path resolved = fs::canonical(target_, ec);
-            if (!ec) target_ = std::move(resolved);
-        }
-        const fs::file_status st = fs::status(target_, ec);
-        if (!fs::exists(st)) return;
-        if (!fs::is_regular_file(st)) Throw(err::PathFileAccess, "%1 ist keine Datei.", {target_.string()});
+        const fs::file_status st = fs::symlink_status(target_, ec);
         // A rename would replace a write-protected file without asking, and
         // also a file of another owner in a folder this user may write. The
         // bits catch what the system's write test lets an administrator pass.
@@ -81,21 +94,17 @@ public:
             Throw(err::PermissionDenied, "Die Datei %1 ist schreibgeschützt.", {target_.string()});
     }
 
-    void Stage(const std::string& bytes)
+    void Stage(const std::string& bytes, const NoteOwnFile& note)
     {
-        std::unique_ptr<std::ostream> out;
-        staged_ = CreateSibling(ops_, target_, "tavrik-neu", out);
+        std::unique_ptr<OwnFile> out;
+        staged_ = CreateSibling(ops_, target_, "tavrik-neu", out, note);
         made_ = true;  // a failed write may leave part of it
-        errno = 0;
         out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out->flush();
-        if (!*out)
-            throw FileError({errno ? errno : EIO, std::generic_category()},
-                            FormatMsg("Die Datei %1 kann nicht geschrieben werden.", {staged_.string()}));
-        out.reset();
-        if (std::error_code ec = ops_.Sync(staged_))
+        std::error_code ec = ops_.Sync(*out);
+        if (!ec) ec = out->Close();
+        if (ec)
             throw FileError(ec, FormatMsg("Die Datei %1 kann nicht geschrieben werden (%2).",
-                                          {staged_.string(), ec.message()}));
+                                          {staged_.string(), CauseText(ec)}));
     }
 
     void Placed() noexcept { made_ = false; }
@@ -186,7 +195,7 @@ std::string CLayoutFiles::BitmapNameFor(const std::string& fileName, char kind)
     return name;
 }
 
-bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmapCommit& bitmaps)
+bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmapCommit& bitmaps, bool saveAs)
 {
     std::string bytes;
     if (!WriteAnlage(doc, bytes)) {
@@ -197,13 +206,27 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmap
     LayoutFileStage layout(ops, file);
     // released last: nobody else saves this layout until every file of ours is gone
     std::optional<CSaveLock> lock;
+    std::vector<std::string> notes;
     bool whole = true;
     try {
-        layout.Prepare();
+        layout.Prepare(!saveAs);
         lock.emplace(ops, layout.Target());
-        bitmaps.StageFiles();
-        layout.Stage(bytes);
-        CFileSetCommit set(ops, CCommitRecord::PathFor(layout.Target()));
+        // A save cut off earlier is finished first (undone before a Save As,
+        // which replaces its files anyway); one that cannot be resolved stops
+        // this save before it makes anything.
+        CSaveRecovery recovery(ops, *lock);
+        recovery.FinishInterruptedSave(saveAs ? CSaveRecovery::Prefer::Undo : CSaveRecovery::Prefer::Finish);
+        if (!recovery.Unresolved()) recovery.RemoveLeftovers();
+        notes = recovery.TakeNotes();
+        if (recovery.Unresolved()) {
+            std::string text;
+            for (const std::string& n : notes) text += n + "\n";
+            throw TavrikError(err::PathFileAccess, text);
+        }
+        CHelperFileList list(ops, layout.Target());
+        bitmaps.StageFiles(list.Noter());
+        layout.Stage(bytes, list.Noter());
+        CFileSetCommit set(ops, CCommitRecord::PathFor(layout.Target()), &list);
         bitmaps.AddTo(set);  // the layout last: the new layout never stands beside old bitmaps
         set.Add(layout.Target(), layout.Staged(), false);
         try {
@@ -216,21 +239,52 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmap
         layout.Placed();
         // everything is in place: what is left to delete only costs space
         for (const std::string& problem : set.Finish()) ReportError(kProcXml, err::PathFileAccess, problem);
+        // the staged files are in place now: their lines go, and with the last the list
+        for (const std::string& problem : list.CleanUp(false).problems) ReportError(kProcXml, err::PathFileAccess, problem);
     } catch (const std::exception& e) {
         ReportNotSaved(file, e, whole);
         layout.Rollback();
         bitmaps.Rollback();
         return false;
     }
+    if (!notes.empty()) {
+        std::string text;
+        for (const std::string& n : notes) text += (text.empty() ? "" : "\r\n\r\n") + n;
+        MsgInfo(text);
+    }
     bitmaps.Finish();
     return true;
+}
+
+void CLayoutFiles::RecoverBeforeSaveAs(const std::string& dir, const std::string& name)
+{
+    const fs::path target = fs::path(dir + name);
+    FileOps& ops = bitmaps_.Ops();
+    if (KindOf(CCommitRecord::PathFor(target)) == EntryKind::None &&
+        KindOf(CHelperFileList::PathFor(target)) == EntryKind::None)
+        return;
+    CSaveRecovery recovery(ops, target);
+    recovery.FinishInterruptedSave(CSaveRecovery::Prefer::Undo);
+    recovery.RemoveLeftovers();
+    std::string text;
+    for (const std::string& n : recovery.TakeNotes()) text += (text.empty() ? "" : "\r\n\r\n") + n;
+    if (!text.empty()) MsgInfo(text);
+}
+
+void CLayoutFiles::Terminate() { bitmaps_.Terminate(); }
+
+void CLayoutFiles::PruneHelperFiles()
+{
+    if (helperFiles_) helperFiles_->Tidy();
 }
 
 bool CLayoutFiles::SaveFiles(const CAnlage& doc)
 {
     try {
         CBitmapCommit bitmaps = bitmaps_.BeginSave();
-        return CommitFiles(doc, fs::path(Path()), bitmaps);
+        const bool saved = CommitFiles(doc, fs::path(Path()), bitmaps, false);
+        PruneHelperFiles();
+        return saved;
     } catch (const std::exception& e) {
         ReportError("FAnlage.SaveFiles", e);
         return false;
@@ -247,13 +301,13 @@ bool CLayoutFiles::CreateFiles(const CAnlage& doc, FormAnlageData& layout, const
         for (BitmapKind kind : kBitmapKinds) layout.SetBitmapFile(kind, NewBitmapName(noted[Index(kind)], name, kind));
         const fs::path folder(dir);
         CBitmapCommit bitmaps = bitmaps_.BeginSaveAs(folder, layout.BitmapFiles());
-        if (!CommitFiles(doc, fs::path(dir + name), bitmaps)) {
+        if (!CommitFiles(doc, fs::path(dir + name), bitmaps, true)) {
             restore();
             return false;
         }
         // The new files are the window's now; copies of unsaved growth of
         // the old layout are of no further use.
-        bitmaps_.Terminate();
+        Terminate();
         bitmaps_.Init(folder, layout.BitmapFiles());
         return true;
     } catch (const std::exception& e) {
@@ -265,6 +319,8 @@ bool CLayoutFiles::CreateFiles(const CAnlage& doc, FormAnlageData& layout, const
 
 void CLayoutFiles::SetPath(const std::string& path)
 {
+    helperFiles_ = std::make_unique<CHelperFileList>(bitmaps_.Ops(), ResolvedLayout(fs::path(path)));
+    bitmaps_.SetHelperFiles(helperFiles_.get());
     const std::size_t cut = path.find_last_of(kPathSeparators);
     if (cut == std::string::npos) {
         dir_.clear();

@@ -10,8 +10,10 @@
 // missing set.
 
 #include "layoutcore/files/Bitmap.h"
+#include "layoutcore/files/HelperFileList.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace tavrik {
@@ -34,8 +36,7 @@ public:
     const std::string& File() const noexcept { return file_; }
     std::string Path() const { return dir_ + file_; }
 
-    // The four landscape bitmaps (Terminate() deletes the copies of an unsaved
-    // grow). The plan's ground image is the colour bitmap.
+    // The four landscape bitmaps. The plan's ground image is the colour bitmap.
     CBitmap& Bitmaps() noexcept { return bitmaps_; }
     const CBitmap& Bitmaps() const noexcept { return bitmaps_; }
     // The colour bitmap passed the checks after loading ("Bodenbild").
@@ -45,11 +46,13 @@ public:
     // --- saving ---------------------------------------------------------------------------------
     // Every save goes through one commit: the layout's bytes are made in
     // memory first (a node that cannot be written: "Die Anlage wurde NICHT
-    // gespeichert!!", nothing touched); every new file (layout, bitmap copies)
-    // is written under a temporary name beside its target and flushed to the
-    // disk; then the bitmaps and last the layout file are renamed into place,
-    // each replaced file first renamed aside. Any failure puts every file back
-    // and deletes what was staged, so the files on disk stay as they were.
+    // gespeichert!!", nothing touched); the save lock is taken and a save cut
+    // off earlier resolved (one that cannot be resolved refuses the save);
+    // every new file (layout, bitmap copies) is written under a temporary
+    // name beside its target, noted as ours and flushed to the disk; then the
+    // bitmaps and last the layout file are renamed into place, each replaced
+    // file first kept as a backup. Any failure puts every file back and
+    // deletes what was staged, so the files on disk stay as they were.
     // Failures are reported here ("FAnlage.CreateXmlDoc", "CBitmap.Save",
     // "CBitmap.SaveAs", "FAnlage.SaveFiles", "FAnlage.CreateFiles").
     //
@@ -65,15 +68,27 @@ public:
     // already (also as links): they may belong to another layout, so the user
     // is asked once, before anything is written. True to go on.
     bool ConfirmBitmapsReplaced(const FormAnlageData& layout, const std::string& dir, const std::string& name);
+    // Before Save As into `dir` under `name`: a save to that name that was
+    // cut off is undone (or finished) first, as an opening of that file
+    // would, so that the question about files already there never names a
+    // file the program itself left; what was done is shown.
+    void RecoverBeforeSaveAs(const std::string& dir, const std::string& name);
+    // Deletes the grown copies of an unsaved grow and tidies the layout's
+    // list of helper files; the window closes.
+    void Terminate();
     // The names of a layout's bitmaps after Save As under `fileName`: "\",
     // the file name without its last extension, and "F.bmp", "H.bmp", "T.bmp"
     // or "B.bmp".
     static std::string BitmapNameFor(const std::string& fileName, char kind);
 
 private:
-    bool CommitFiles(const CAnlage& doc, const std::filesystem::path& file, CBitmapCommit& bitmaps);
+    bool CommitFiles(const CAnlage& doc, const std::filesystem::path& file, CBitmapCommit& bitmaps, bool saveAs);
+    void PruneHelperFiles();
 
     std::string dir_, file_;
+    // the list of the helper files beside the layout (grown copies among
+    // them); before the bitmaps, which tidy it when they go
+    std::unique_ptr<CHelperFileList> helperFiles_;
     CBitmap bitmaps_;
     bool colourUsable_ = false;
 };

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <chrono>
+#include <thread>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -62,10 +62,50 @@ bool ProcessAlive(long pid)
 #endif
 }
 
-std::string ReadAll(const fs::path& p)
+// What a lock file says of its holder.
+struct HolderText {
+    bool complete = false;  // "<pid> <computer>" and the line break: written whole
+    long pid = 0;
+    std::string computer;
+    std::string shown;  // for the message: the first line, printable, short
+};
+
+HolderText ParseHolder(std::string_view text)
 {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    HolderText h;
+    const std::size_t eol = text.find('\n');
+    std::string_view line = text.substr(0, eol);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    for (const char c : line.substr(0, 120))
+        h.shown += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    const std::size_t space = line.find(' ');
+    if (eol == std::string_view::npos || space == std::string_view::npos) return h;
+    const auto r = std::from_chars(line.data(), line.data() + space, h.pid);
+    if (r.ec != std::errc{} || r.ptr != line.data() + space || h.pid <= 0) return h;
+    h.computer = std::string(line.substr(space + 1));
+    h.complete = !h.computer.empty();
+    return h;
+}
+
+bool LocksUnsupported(const std::error_code& ec)
+{
+    return ec == std::errc::no_lock_available || ec == std::errc::operation_not_supported ||
+           ec == std::errc::function_not_supported || ec == std::errc::invalid_argument;
+}
+
+[[noreturn]] void ThrowBusy(const fs::path& file, const HolderText& holder, bool otherComputer)
+{
+    const std::string who = holder.shown.empty() ? std::string() : ", " + holder.shown;
+    if (otherComputer)
+        throw FileError(std::make_error_code(std::errc::device_or_resource_busy),
+                        FormatMsg("Die Anlage wird gerade von einem anderen Programm gespeichert (Sperrdatei %1%2).%m"
+                                  "Falls kein anderes Programm diese Anlage speichert, löschen Sie die Sperrdatei "
+                                  "und versuchen es erneut.",
+                                  {file.string(), who}));
+    throw FileError(std::make_error_code(std::errc::device_or_resource_busy),
+                    FormatMsg("Die Anlage wird gerade von einem anderen Programm gespeichert (Sperrdatei %1%2).%m"
+                              "Versuchen Sie es erneut, wenn es damit fertig ist.",
+                              {file.string(), who}));
 }
 
 }  // namespace
@@ -79,61 +119,74 @@ fs::path CSaveLock::PathFor(const fs::path& layout)
 
 std::string CSaveLock::Holder() { return std::to_string(OwnPid()) + " " + HostName(); }
 
-bool CSaveLock::Stale(const std::string& content)
+CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout) : ops_(ops), layout_(layout), file_(PathFor(layout))
 {
-    std::string_view text = content;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
-    const std::size_t space = text.find(' ');
-    if (space == std::string_view::npos) return false;
-    long pid = 0;
-    const auto r = std::from_chars(text.data(), text.data() + space, pid);
-    if (r.ec != std::errc{} || r.ptr != text.data() + space) return false;
-    if (text.substr(space + 1) != HostName()) return false;  // no way to ask another computer
-    return pid == OwnPid() || !ProcessAlive(pid);
-}
-
-bool CSaveLock::TryCreate()
-{
-    errno = 0;
-    std::unique_ptr<std::ostream> out = ops_.Create(file_);
-    if (!out || !*out) {
-        const std::error_code ec{errno ? errno : EIO, std::generic_category()};
-        out.reset();
-        if (ops_.Exists(file_)) return false;
-        throw FileError(ec, FormatMsg("Die Sperrdatei %1 kann nicht angelegt werden (%2).", {file_.string(), ec.message()}));
+    // A few rounds: between our look and our lock another program may delete
+    // the lock file it held or make a new one.
+    for (int round = 0; round < 50; ++round) {
+        if (round > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::error_code ec;
+        std::unique_ptr<OwnFile> handle = ops_.Create(file_, ec);
+        const bool created = handle != nullptr;
+        if (!created) {
+            if (ec != std::errc::file_exists)
+                throw FileError(ec, FormatMsg("Die Sperrdatei %1 kann nicht angelegt werden (%2).",
+                                              {file_.string(), CauseText(ec)}));
+            handle = OwnFile::OpenExisting(file_, ec);
+            if (!handle) {
+                if (ec == std::errc::no_such_file_or_directory) continue;  // let go meanwhile
+                if (ec == std::errc::is_a_directory || ec == std::errc::too_many_symbolic_link_levels ||
+                    ec == std::errc::invalid_argument)
+                    throw FileError(ec, FormatMsg("Unter dem Namen der Sperrdatei %1 liegt %2. Die Anlage kann "
+                                                  "erst gespeichert werden, wenn es dort entfernt ist.",
+                                                  {file_.string(), ec == std::errc::is_a_directory
+                                                                       ? "ein Ordner"
+                                                                       : ec == std::errc::invalid_argument
+                                                                             ? "etwas, das keine Datei ist"
+                                                                             : "eine Verknüpfung"}));
+                throw FileError(ec, FormatMsg("Die Sperrdatei %1 kann nicht geöffnet werden (%2).",
+                                              {file_.string(), CauseText(ec)}));
+            }
+        }
+        ec = handle->Lock(true, false);
+        const bool systemLocks = !ec || !LocksUnsupported(ec);
+        if (ec == std::errc::resource_unavailable_try_again) {
+            std::string text;
+            handle->ReadAll(text, 4096);
+            ThrowBusy(file_, ParseHolder(text), false);
+        }
+        if (ec && systemLocks)
+            throw FileError(ec, FormatMsg("Die Sperrdatei %1 kann nicht gesperrt werden (%2).",
+                                          {file_.string(), CauseText(ec)}));
+        if (!handle->StillNamed()) continue;  // deleted and made anew meanwhile: look again
+        if (!created) {
+            std::string text;
+            handle->ReadAll(text, 4096);
+            const HolderText holder = ParseHolder(text);
+            const bool otherComputer = holder.complete && holder.computer != HostName();
+            // The system cannot tell whether a process of another computer
+            // still holds it; without the system's locks, only the text can.
+            if (otherComputer) ThrowBusy(file_, holder, true);
+            if (!systemLocks && (!holder.complete || (holder.pid != OwnPid() && ProcessAlive(holder.pid))))
+                ThrowBusy(file_, holder, true);
+        }
+        if (std::error_code wec = ops_.Overwrite(*handle, Holder() + "\n")) {
+            if (created) ops_.Remove(file_);
+            throw FileError(wec, FormatMsg("Die Sperrdatei %1 kann nicht geschrieben werden (%2).",
+                                           {file_.string(), CauseText(wec)}));
+        }
+        handle_ = std::move(handle);
+        return;
     }
-    const std::string text = Holder() + "\n";
-    out->write(text.data(), static_cast<std::streamsize>(text.size()));
-    out->flush();
-    const bool ok = static_cast<bool>(*out);
-    out.reset();
-    if (!ok) {
-        const std::error_code ec{errno ? errno : EIO, std::generic_category()};
-        ops_.Remove(file_);
-        throw FileError(ec, FormatMsg("Die Sperrdatei %1 kann nicht geschrieben werden.", {file_.string()}));
-    }
-    return true;
-}
-
-CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout) : ops_(ops), file_(PathFor(layout))
-{
-    if (TryCreate()) return;
-    const std::string holder = ReadAll(file_);
-    if (Stale(holder)) {
-        // the process that saved last crashed: its lock is of no use to anyone
-        ops_.Remove(file_);
-        if (TryCreate()) return;
-    }
-    throw FileError(std::make_error_code(std::errc::device_or_resource_busy),
-                    FormatMsg("Die Anlage wird gerade von einem anderen Programm gespeichert (Sperrdatei %1%2).%m"
-                              "Falls kein anderes Programm diese Anlage speichert, löschen Sie die Sperrdatei "
-                              "und versuchen es erneut.",
-                              {file_.string(), holder.empty() ? std::string() : ", " + std::string(holder.substr(0, holder.find('\n')))}));
+    ThrowBusy(file_, HolderText{}, false);
 }
 
 CSaveLock::~CSaveLock()
 {
-    ops_.Remove(file_);
+    // Deleted before it is let go: a program waiting for it then finds its
+    // handle on a file without a name and looks again.
+    if (handle_ && handle_->StillNamed()) ops_.Remove(file_);
+    handle_.reset();
 }
 
 }  // namespace tavrik

@@ -1,12 +1,23 @@
 #pragma once
 // The lock a save holds beside the layout ("<layout>.tavrik-sperre") so that
 // two copies of the program (two users on one share) never save one layout
-// at the same time and mix their files. The lock file is created exclusively
-// and names its holder ("<process id> <computer>"); it is deleted when the
-// lock is dropped. A lock whose process is gone (same computer, no such
-// process, or this very process, which holds no lock outside a save) is
-// taken over. A lock of another computer, or one that cannot be read, is
-// respected: the user is told which file to delete when no save is running.
+// at the same time and mix their files; the opening's recovery takes the
+// same lock before it changes anything.
+//
+// Whether a lock is held is the system's answer, not the file's text: the
+// holder keeps an advisory lock on the open lock file for as long as it
+// holds it (flock here, LockFileEx on Windows), and the system drops it when
+// the process ends, however it ends. So a lock file that no process holds —
+// empty, half-written, left by a process that was killed — is taken over.
+// The text ("<process id> <computer>" and a line break) only names the holder
+// in the message. A complete text naming another computer is still
+// respected, since a network share may not pass the system's lock between
+// computers; the user is told which file to delete when no save runs there.
+// On a file system without such locks, a lock file is taken over only when
+// its text names a process of this computer that has ended.
+//
+// A folder or a link under the lock's name is not ours: the save is refused
+// with a message naming it, and nothing is touched.
 
 #include "layoutcore/files/FileOps.h"
 
@@ -22,22 +33,24 @@ public:
     static std::filesystem::path PathFor(const std::filesystem::path& layout);
 
     // Takes the lock of `layout`. Throws FileError (cause: device or
-    // resource busy) naming the holder when another save holds it.
+    // resource busy) naming the holder when another save holds it, and
+    // FileError naming the file when the lock's name is taken by something
+    // else.
     CSaveLock(FileOps& ops, const std::filesystem::path& layout);
+    // Deletes the lock file while still holding it, then lets go.
     ~CSaveLock();
     CSaveLock(const CSaveLock&) = delete;
     CSaveLock& operator=(const CSaveLock&) = delete;
+
+    const std::filesystem::path& Layout() const noexcept { return layout_; }
 
     // "<process id> <computer>" of this process.
     static std::string Holder();
 
 private:
-    bool TryCreate();
-    // Whether the holder written in the lock has gone.
-    static bool Stale(const std::string& content);
-
     FileOps& ops_;
-    std::filesystem::path file_;
+    std::filesystem::path layout_, file_;
+    std::unique_ptr<OwnFile> handle_;
 };
 
 }  // namespace tavrik

@@ -6,22 +6,33 @@
 //
 //   CSaveRecovery recovery(ops, layoutPath);
 //   recovery.FinishInterruptedSave();    // before the layout file is read
-//   ... read the layout, learn its bitmaps ...
-//   recovery.RemoveLeftovers(bitmapPaths);
+//   recovery.RemoveLeftovers();
 //   for (const std::string& note : recovery.TakeNotes()) LogHint(note);
 //
-// A commit record beside the layout (see CCommitRecord) means the set of
-// files was being replaced. When every new file is whole (staged with the
-// recorded size, or already in place with it), the save is finished;
-// otherwise, when every old file is still there (in place or as backup), it
-// is rolled back. Never half of each: when neither is possible nothing is
-// touched and the record stays. A record cut off in writing had replaced
-// nothing and goes.
-//
-// Leftovers are files of ours beside the layout and its bitmaps: staged
-// files (".tavrik-neu"), backups (".tavrik-alt"), and grown copies of the
-// bitmaps (".001" …) that no running program marks as in use (CCopyInUse).
-// None of them is ever used again; they are deleted once the set is whole.
+// Nothing is moved, replaced or deleted that the program cannot prove it
+// made, and nothing outside the layout's folder or through a link:
+//  - A commit record (CCommitRecord) is acted on only when the layout's list
+//    of helper files (CHelperFileList) names it with its stamp, and each of
+//    its files only when the file under that name has the stamp the record
+//    gives. When every new file is whole (staged, or already in place) and
+//    every target still holds either its old or its new file, the save is
+//    finished; otherwise, when every old file is still there (in place or as
+//    backup), it is rolled back; never half of each. A record cut off in
+//    writing had replaced nothing and goes.
+//  - A record that fails a check (not proven ours, not a plain file,
+//    unreadable, naming a file outside the folder) moves nothing: it is put
+//    aside under a name that says so ("…tavrik-ersetzen.nicht-verwendet"),
+//    the log says what was found and that no file was changed, and it never
+//    stands in the way of a later save. When it was ours after all, the
+//    list of helper files is put aside with it, so that none of the files
+//    it names is ever deleted.
+//  - A record of ours that can be neither finished nor rolled back (a file
+//    it names is missing or was changed since) stays where it is, and so
+//    does every helper file; saving the layout is refused until it is gone.
+//  - Leftovers are the files on the list of helper files (staged files,
+//    backups, grown copies) that are still the files noted and that no
+//    running program marks as in use; they are deleted once the set is
+//    whole. A file that merely looks like one of ours is never touched.
 //
 // The work is done under the save lock, and only when there is something to
 // do, so that opening a layout in a write-protected folder changes nothing.
@@ -40,25 +51,42 @@ namespace tavrik {
 
 class CSaveRecovery {
 public:
-    CSaveRecovery(FileOps& ops, const std::filesystem::path& layout);
+    // Which way a record that allows both is resolved: at opening a save is
+    // finished; before a Save As over that name it is undone, since the new
+    // save replaces its files anyway.
+    enum class Prefer { Finish, Undo };
 
-    void FinishInterruptedSave();
-    // `bitmaps`: the full paths of the bitmaps the layout names.
-    void RemoveLeftovers(const std::vector<std::filesystem::path>& bitmaps);
+    // Takes the save lock of `layout` itself when there is work to do.
+    CSaveRecovery(FileOps& ops, const std::filesystem::path& layout);
+    // Works under the save lock the caller holds.
+    CSaveRecovery(FileOps& ops, CSaveLock& held);
+
+    void FinishInterruptedSave(Prefer prefer = Prefer::Finish);
+    void RemoveLeftovers();
+
+    // A record of ours is left that could not be resolved.
+    bool Unresolved() const noexcept { return !whole_; }
 
     // What was found and done since the last call, for the load log.
     std::vector<std::string> TakeNotes() { return std::exchange(notes_, {}); }
 
 private:
+    struct Entry;
     // Takes the save lock once; false (with a note) while another save runs.
     bool Lock();
     void Remove(const std::filesystem::path& p);
+    // Moves the record aside; `ours`: the helper files' list goes with it.
+    void PutAside(const std::filesystem::path& record, const std::string& why, bool ours);
+    void Resolve(const std::filesystem::path& record, const std::vector<Entry>& entries, Prefer prefer);
+    bool Forward(const std::vector<Entry>& entries);
+    bool Back(const std::vector<Entry>& entries);
 
     FileOps& ops_;
     std::filesystem::path layout_;
+    CSaveLock* held_ = nullptr;
     std::optional<CSaveLock> lock_;
     bool lockRefused_ = false;
-    bool whole_ = true;  // no record was left that could not be resolved
+    bool whole_ = true;  // no record of ours was left that could not be resolved
     std::vector<std::string> notes_;
 };
 

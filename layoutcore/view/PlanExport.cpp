@@ -187,8 +187,9 @@ void CPlanExport::Write(const fs::path& file, const std::vector<LayoutFiles>& ot
     fs::path staged;
     try {
         {
-            // created exclusively under a name nobody else is using
-            std::unique_ptr<std::ostream> out;
+            // created exclusively under a name nobody else is using, written
+            // and forced to the disk through its own handle
+            std::unique_ptr<OwnFile> out;
             staged = CreateSibling(ops, file, "tavrik-neu", out);
             made = true;
             if (!out || !*out) fail("Die Datei %1 kann nicht angelegt werden.", {});
@@ -197,8 +198,10 @@ void CPlanExport::Write(const fs::path& file, const std::vector<LayoutFiles>& ot
                 band_.readRow(y - bandFirst_ + kBandMargin, bgr);
             });
             if (!written) fail("Die Datei %1 kann nicht geschrieben werden.", {});
+            std::error_code ec = ops.Sync(*out);
+            if (!ec) ec = out->Close();
+            if (ec) fail("Die Datei %1 kann nicht geschrieben werden (%2).", CauseText(ec));
         }
-        if (std::error_code ec = ops.Sync(staged)) fail("Die Datei %1 kann nicht geschrieben werden (%2).", ec.message());
         if (std::error_code ec = ops.Rename(staged, file)) fail("Die Datei %1 kann nicht ersetzt werden (%2).", ec.message());
     } catch (...) {
         if (made) ops.Remove(staged);  // whatever part of it was written

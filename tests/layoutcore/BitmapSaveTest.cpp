@@ -33,7 +33,7 @@ protected:
     // renames (they are done).
     static bool Harmless(const std::string& step)
     {
-        return step.rfind("Link ", 0) == 0 || step.rfind("Sync ", 0) == 0;
+        return step.rfind("Link ", 0) == 0 || step.rfind("Sync ", 0) == 0 || step.rfind("SyncFolder ", 0) == 0;
     }
     static std::string Grep(const Snapshot& s, const std::string& part)
     {
@@ -149,14 +149,19 @@ TEST_F(BitmapSaveTest, WriteProtectedFilesAreNotReplaced)
     EXPECT_EQ(Names(Snap(other.Path())), "NeuH.bmp ");
 }
 
-TEST_F(BitmapSaveTest, ALinkedBitmapIsSavedIntoItsTarget)
+// A bitmap that is a link may name a file anywhere (an archive can carry
+// such links): the save replaces the link by the grown bitmap, in the
+// layout's folder, and the file it named stays as it was.
+TEST_F(BitmapSaveTest, ALinkedBitmapIsReplacedByTheSavedFileAndItsTargetStays)
 {
     GrownLayout();
     fs::rename(dir / "AF.bmp", other / "shared.bmp");
+    const std::string shared = ReadFile(other / "shared.bmp");
     fs::create_symlink(other / "shared.bmp", dir / "AF.bmp");
     ASSERT_TRUE(bitmaps.Save()) << Shown();
-    EXPECT_TRUE(fs::is_symlink(dir / "AF.bmp"));
-    EXPECT_EQ(ReadFile(other / "shared.bmp"), grownF);
+    EXPECT_FALSE(fs::is_symlink(dir / "AF.bmp"));
+    EXPECT_EQ(ReadFile(dir / "AF.bmp"), grownF);
+    EXPECT_EQ(ReadFile(other / "shared.bmp"), shared);
     EXPECT_EQ(Names(Snap(other.Path())), "shared.bmp ");
     EXPECT_EQ(Names(Snap(dir.Path())), "AB.bmp AF.bmp AH.bmp ");
 }
@@ -234,7 +239,7 @@ TEST_F(BitmapSaveTest, AFailureAtAnyStepOfSaveAsLeavesBothFoldersAsTheyWere)
             EXPECT_EQ(Names(Snap(other.Path())), "NeuB.bmp NeuF.bmp NeuH.bmp ");
             EXPECT_EQ(ReadFile(other / "NeuH.bmp"), ReadFile(dir / (grown ? "AH.bmp.001" : "AH.bmp")));
         }
-        EXPECT_EQ(failures, 3 * 2 + 3) << "three copies, each flushed to disk, three renames";
+        EXPECT_EQ(failures, 3 * 3 + 3) << "three copies, each created and flushed to disk, three renames";
     }
 }
 

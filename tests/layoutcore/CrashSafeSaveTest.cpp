@@ -2,12 +2,18 @@
 // meets a second copy of the program saving the same layout, never leaves a
 // layout that is missing, mixed from two saves, or standing beside bitmaps of
 // another size: the next opening finds the old or the new set, whole, and
-// clears away every file the program made for itself.
+// clears away every file the program made for itself. And the safety net
+// itself never destroys: a commit record, a lock or a helper file the
+// program cannot prove its own (handed around in an archive, a link, a
+// user's file that only looks like one of ours) changes nothing, and nothing
+// outside the layout's folder is ever touched.
 
 #include "core/Files.h"
-#include "layoutcore/files/CommitRecord.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "layoutcore/OpeningLog.h"
+#include "layoutcore/files/CommitRecord.h"
+#include "layoutcore/files/FileSetCommit.h"
+#include "layoutcore/files/HelperFileList.h"
 #include "layoutcore/files/SaveLock.h"
 #include "tests/layoutcore/BmpFixture.h"
 #include "tests/layoutcore/CoreFixture.h"
@@ -16,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +33,7 @@ namespace {
 const fs::path kData = TAVRIK_TEST_DATA;
 constexpr std::int32_t kOldWidth = 40;  // the sample's raster points west to east
 constexpr std::int32_t kNewWidth = 43;
+const char* const kKinds[] = {"F", "H", "T", "B"};
 
 std::string LogText(const CollectingLoadLog& log)
 {
@@ -43,23 +51,69 @@ std::string Ours(const fs::path& folder)
     return out;
 }
 
+std::string Shown(const CoreFixture& f)
+{
+    std::string out;
+    for (const auto& m : f.platform.messages.shown) out += m.text + "\n";
+    return out;
+}
+
+int Questions(const CoreFixture& f)
+{
+    int n = 0;
+    for (const auto& m : f.platform.messages.shown) n += m.icon == RecordingMessages::Icon::Question;
+    return n;
+}
+
+// Runs `work` in a child process that is killed before step `k` of its file
+// operations; true when it was killed, false when it ran through (and then
+// `work` must have answered true).
+bool KilledAt(int k, const std::function<bool(FailingFileOps&)>& work)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        FailingFileOps ops;
+        ops.killAt = k;
+        ops.durable = false;
+        _exit(work(ops) ? 0 : 1);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    if (WIFSIGNALED(status)) {
+        EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        return true;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the work itself failed at kill point " << k;
+    return false;
+}
+
 class CrashSafeSaveTest : public ::testing::Test {
 protected:
     CrashSafeSaveTest() { Fresh(); }
 
-    // The sample layout and its bitmaps, as they were before any save.
+    // The sample layout and its bitmaps, as they were before any save, and
+    // a folder beside it that nothing may ever touch.
     void Fresh()
     {
-        for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove(e.path());
+        for (const fs::path& folder : {dir, outside}) {
+            fs::remove_all(folder);
+            fs::create_directory(folder);
+        }
         fs::copy_file(kData / "sample.anl3", path);
-        for (const char* kind : {"F", "H", "T", "B"})
-            fs::copy_file(kData / (std::string("sample") + kind + ".bmp"), Bmp(kind));
+        for (const char* kind : kKinds) fs::copy_file(kData / (std::string("sample") + kind + ".bmp"), Bmp(kind));
+        WriteFile(outside / "v.txt", "somebody else's file");
+        WriteFile(outside / "sample.anl3", "somebody else's layout");
+        originals = Snap(dir);
+        others = Snap(outside);
     }
-    fs::path Bmp(const char* kind) const { return dir / (std::string("sample") + kind + ".bmp"); }
+    fs::path Bmp(const char* kind, const char* stem = "sample") const
+    {
+        return dir / (std::string(stem) + kind + ".bmp");
+    }
 
     // Opens the layout as the window does, grows it by three columns in the
-    // east and saves it through `ops` over its own file.
-    static bool GrowAndSave(const fs::path& path, FileOps& ops)
+    // east and saves it through `ops`, over its own file or as `saveAs`.
+    static bool GrowAndSave(const fs::path& path, FileOps& ops, const fs::path& saveAs = {})
     {
         CoreFixture f;
         CollectingLoadLog log;
@@ -69,39 +123,28 @@ protected:
         f.core.Files().Bitmaps().AcceptGrow();
         f.core.SetextX(kNewWidth);
         f.core.Changed(true);
-        return f.core.SaveAnlage();
+        return saveAs.empty() ? f.core.SaveAnlage() : f.core.SaveAnlageAs(saveAs.string());
     }
 
-    // Runs GrowAndSave in a child process that is killed before step `k` of
-    // its file operations; true when it was killed, false when it finished.
-    bool SaveKilledAt(int k)
+    // Opens a layout through `ops` as the window does; true when it opened.
+    static bool Open(const fs::path& layout, FileOps& ops)
     {
-        const pid_t child = fork();
-        if (child == 0) {
-            FailingFileOps ops;
-            ops.killAt = k;
-            _exit(GrowAndSave(path, ops) ? 0 : 1);
-        }
-        int status = 0;
-        EXPECT_EQ(waitpid(child, &status, 0), child);
-        if (WIFSIGNALED(status)) {
-            EXPECT_EQ(WTERMSIG(status), SIGKILL);
-            return true;
-        }
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save itself failed";
-        return false;
+        CoreFixture f;
+        f.core.Files().Bitmaps().SetFileOps(ops);
+        CollectingLoadLog log;
+        return f.core.Init(layout.string(), log);
     }
 
     // Opens the layout; answers its width after checking that every bitmap
     // has the layout's size.
-    std::int32_t OpenedWidth(std::string* logText = nullptr)
+    std::int32_t OpenedWidth(const fs::path& layout, std::string* logText = nullptr, const char* stem = "sample")
     {
         CoreFixture f;
         CollectingLoadLog log;
-        EXPECT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
+        EXPECT_TRUE(f.core.Init(layout.string(), log)) << LogText(log);
         if (logText) *logText = LogText(log);
-        for (const char* kind : {"F", "H", "T", "B"}) {
-            const BmpRead bmp = ReadBmp(Bmp(kind));
+        for (const char* kind : kKinds) {
+            const BmpRead bmp = ReadBmp(Bmp(kind, stem));
             EXPECT_EQ(bmp.width, f.core.extX()) << kind << "\n" << LogText(log);
             EXPECT_EQ(bmp.height, f.core.extY()) << kind;
         }
@@ -109,29 +152,67 @@ protected:
         return f.core.extX();
     }
 
-    TempFolder dir;
+    // After a Save As to Neu.anl3 was cut off and the new name opened: the
+    // new name holds a whole new set or nothing at all, the old layout is
+    // byte for byte as it was.
+    void ExpectSaveAsWholeOrAbsent(const std::string& log)
+    {
+        if (fs::exists(newPath)) {
+            EXPECT_EQ(OpenedWidth(newPath, nullptr, "Neu"), kNewWidth) << log;
+        } else {
+            for (const auto& [name, bytes] : Snap(dir)) EXPECT_NE(name.rfind("Neu", 0), 0u) << name << "\n" << log;
+        }
+        for (const auto& [name, bytes] : originals) EXPECT_EQ(ReadFile(dir / name), bytes) << name;
+    }
+
+    void ExpectOutsideUntouched() const
+    {
+        EXPECT_EQ(Snap(outside), others);
+        for (const auto& e : fs::directory_iterator(root.Path()))
+            EXPECT_TRUE(e.path() == dir || e.path() == outside) << e.path();
+    }
+
+    TempFolder root;
+    const fs::path dir = root / "L";
+    const fs::path outside = root / "O";
     const fs::path path = dir / "Anlage.anl3";
+    const fs::path newPath = dir / "Neu.anl3";
+    Snapshot originals, others;
 };
 
-// The process is killed before each file operation of a save in turn: the
-// layout always opens, to the old or to the new content, with bitmaps of its
-// size, and that opening leaves no file of ours behind.
-TEST_F(CrashSafeSaveTest, KillingASaveAtAnyStepLeavesTheOldOrTheNewLayout)
+// The process is killed before each file operation of a save over the
+// layout with grown bitmaps, and then the opening that recovers is killed
+// before each of its own steps in turn: the layout always opens, to the old
+// or to the new content, with bitmaps of its size, no file of ours is left
+// and nothing outside the folder is touched.
+TEST_F(CrashSafeSaveTest, KillingASaveOrItsRecoveryAtAnyStepLeavesTheOldOrTheNewLayout)
 {
     int olds = 0, news = 0, k = 1;
     for (;; ++k) {
         SCOPED_TRACE(k);
-        Fresh();
-        const bool killed = SaveKilledAt(k);
-        std::string log;
-        const std::int32_t width = OpenedWidth(&log);
-        EXPECT_TRUE(width == kOldWidth || width == kNewWidth) << width;
-        (width == kOldWidth ? olds : news) += 1;
-        EXPECT_EQ(Ours(dir.Path()), "") << log;
-        if (!killed) break;
-        // what the opening did, it said
-        if (!log.empty()) {
-            EXPECT_NE(log.find("Speicher"), std::string::npos) << log;
+        bool saveKilled = false;
+        for (int j = 1;; ++j) {
+            SCOPED_TRACE(testing::Message() << "recovery killed at " << j);
+            Fresh();
+            saveKilled = KilledAt(k, [&](FailingFileOps& ops) { return GrowAndSave(path, ops); });
+            if (!saveKilled) break;
+            // the opening's recovery cut off in turn, until one runs through
+            const bool recoveryKilled = KilledAt(j, [&](FailingFileOps& ops) {
+                Open(path, ops);
+                return true;
+            });
+            std::string log;
+            const std::int32_t width = OpenedWidth(path, &log);
+            EXPECT_TRUE(width == kOldWidth || width == kNewWidth) << width;
+            (width == kOldWidth ? olds : news) += 1;
+            EXPECT_EQ(Ours(dir), "") << log;
+            ExpectOutsideUntouched();
+            if (!recoveryKilled) break;
+        }
+        if (!saveKilled) {
+            EXPECT_EQ(OpenedWidth(path), kNewWidth);
+            EXPECT_EQ(Ours(dir), "");
+            break;
         }
     }
     EXPECT_GT(olds, 0);
@@ -139,18 +220,74 @@ TEST_F(CrashSafeSaveTest, KillingASaveAtAnyStepLeavesTheOldOrTheNewLayout)
     EXPECT_GT(k, 10);
 }
 
+// The same for Save As to a new name in the same folder: whatever the kill
+// point, the old layout stays byte for byte, the new name holds a whole new
+// set or nothing, and a second Save As to that name runs through without
+// asking about files the program left there itself.
+TEST_F(CrashSafeSaveTest, KillingASaveAsOrItsRecoveryAtAnyStepLeavesTheNewNameWholeOrAbsent)
+{
+    int k = 1;
+    for (;; ++k) {
+        SCOPED_TRACE(k);
+        bool saveKilled = false;
+        for (int j = 1;; ++j) {
+            SCOPED_TRACE(testing::Message() << "recovery killed at " << j);
+            Fresh();
+            saveKilled = KilledAt(k, [&](FailingFileOps& ops) { return GrowAndSave(path, ops, newPath); });
+            if (!saveKilled) break;
+            // opening the old layout changes nothing of the new name's
+            auto newNames = [&] {
+                Snapshot s = Snap(dir);
+                std::erase_if(s, [](const auto& e) { return e.first.rfind("Neu", 0) != 0; });
+                return s;
+            };
+            const Snapshot beforeOld = newNames();
+            FileOps& real = FileOps::Default();
+            ASSERT_TRUE(Open(path, real));
+            EXPECT_EQ(newNames(), beforeOld);
+
+            const bool recoveryKilled = KilledAt(j, [&](FailingFileOps& ops) {
+                Open(newPath, ops);
+                return true;
+            });
+            Open(newPath, real);  // the new name may not exist
+            ExpectSaveAsWholeOrAbsent(Names(Snap(dir)));
+            EXPECT_EQ(Ours(dir), "");
+            ExpectOutsideUntouched();
+            if (!recoveryKilled) break;
+        }
+        if (!saveKilled) break;
+
+        // without opening the new name first: the next Save As finishes or
+        // undoes what the cut-off one left, and asks only about a layout
+        // that a Save As had put in place whole before it was cut off
+        Fresh();
+        ASSERT_TRUE(KilledAt(k, [&](FailingFileOps& ops) { return GrowAndSave(path, ops, newPath); }));
+        const bool placed = fs::exists(newPath) && !fs::exists(CCommitRecord::PathFor(newPath));
+        CoreFixture f;
+        CollectingLoadLog log;
+        ASSERT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
+        f.core.Changed(true);
+        f.platform.messages.answers = {true};
+        EXPECT_TRUE(f.core.SaveAnlageAs(newPath.string())) << Shown(f);
+        EXPECT_EQ(Questions(f), placed ? 1 : 0) << Shown(f);
+        EXPECT_EQ(OpenedWidth(newPath, nullptr, "Neu"), kOldWidth);
+        EXPECT_EQ(Ours(dir), "");
+        ExpectOutsideUntouched();
+    }
+    EXPECT_GT(k, 10);
+}
+
 // A commit record decides at opening: a new file that is not whole (here cut
 // short) makes the opening roll back to the old set; a record cut off in
-// writing replaced nothing; a record naming files that are not ours moves
-// nothing.
-TEST_F(CrashSafeSaveTest, ARecordThatCannotBeFinishedIsRolledBackOrLeftAlone)
+// writing replaced nothing.
+TEST_F(CrashSafeSaveTest, ARecordWhoseNewFilesAreNotWholeIsRolledBack)
 {
     const std::string oldLayout = ReadFile(path);
     const std::string oldF = ReadFile(Bmp("F"));
     const fs::path record = CCommitRecord::PathFor(path);
 
     // killed before its third rename: two bitmaps are new, the rest staged
-    Fresh();
     int renames = 0, step = 0;
     {
         // find the step of the third rename in a save that runs through
@@ -162,66 +299,242 @@ TEST_F(CrashSafeSaveTest, ARecordThatCannotBeFinishedIsRolledBackOrLeftAlone)
         }
     }
     Fresh();
-    ASSERT_TRUE(SaveKilledAt(step));
-    const auto entries = CCommitRecord::Read(record);
-    ASSERT_TRUE(entries);
-    ASSERT_EQ(entries->size(), 5u);
-    const fs::path stagedLayout = entries->back().staged;
+    ASSERT_TRUE(KilledAt(step, [&](FailingFileOps& ops) { return GrowAndSave(path, ops); }));
+    const auto read = CCommitRecord::Read(record, dir);
+    ASSERT_EQ(read.state, CCommitRecord::Contents::State::Complete) << read.why;
+    ASSERT_EQ(read.entries.size(), 5u);
+    const fs::path stagedLayout = read.entries.back().staged;
     ASSERT_TRUE(fs::exists(stagedLayout));
     fs::resize_file(stagedLayout, fs::file_size(stagedLayout) / 2);
     std::string log;
-    EXPECT_EQ(OpenedWidth(&log), kOldWidth);
+    EXPECT_EQ(OpenedWidth(path, &log), kOldWidth);
     EXPECT_NE(log.find("zurückgenommen"), std::string::npos) << log;
     EXPECT_EQ(ReadFile(path), oldLayout);
     EXPECT_EQ(ReadFile(Bmp("F")), oldF);
-    EXPECT_EQ(Ours(dir.Path()), "");
-
-    // cut off while it was written: nothing had been replaced
-    Fresh();
-    WriteFile(record, "Tavrik-Ersetzen 1\nZiel=Anlage.anl3\nNeu=Anlage.anl3.tavrik-neu\n");
-    WriteFile(dir / "Anlage.anl3.tavrik-neu", "<Anlage/>");
-    EXPECT_EQ(OpenedWidth(&log), kOldWidth);
-    EXPECT_NE(log.find("abgebrochen"), std::string::npos) << log;
-    EXPECT_EQ(ReadFile(path), oldLayout);
-    EXPECT_EQ(Ours(dir.Path()), "");
-
-    // a record that would move a file of another name over the layout
-    Fresh();
-    WriteFile(dir / "Fremd.anl3", "<Anlage/>");
-    WriteFile(record, "Tavrik-Ersetzen 1\nZiel=Anlage.anl3\nNeu=Fremd.anl3\nAlt=\nBytes=9\nEnde\n");
-    EXPECT_EQ(OpenedWidth(&log), kOldWidth);
-    EXPECT_NE(log.find("nicht zu dieser Anlage"), std::string::npos) << log;
-    EXPECT_TRUE(fs::exists(dir / "Fremd.anl3"));
-    EXPECT_TRUE(fs::exists(record)) << "kept for whoever can tell what it means";
+    EXPECT_EQ(Ours(dir), "");
 }
 
-// Two copies of the program on one layout: the lock of a running save turns
-// the second save away with a clear message and touches no file; the lock of
-// a process that is gone is taken over.
-TEST_F(CrashSafeSaveTest, ASecondSaveOfTheSameLayoutIsRefusedWhileTheFirstHoldsTheLock)
+// A record of ours that can be neither finished nor rolled back (a backup
+// went missing since) changes nothing, keeps every helper file and refuses
+// a save until it is gone: the failed save deletes nothing it did not make.
+TEST_F(CrashSafeSaveTest, ARecordThatCannotBeResolvedKeepsEverythingAndRefusesTheSave)
+{
+    int renames = 0, step = 0;
+    {
+        FailingFileOps probe;
+        ASSERT_TRUE(GrowAndSave(path, probe));
+        for (const std::string& s : probe.log) {
+            ++step;
+            if (s.rfind("Rename", 0) == 0 && ++renames == 2) break;
+        }
+    }
+    Fresh();
+    ASSERT_TRUE(KilledAt(step, [&](FailingFileOps& ops) { return GrowAndSave(path, ops); }));
+    const fs::path record = CCommitRecord::PathFor(path);
+    const auto read = CCommitRecord::Read(record, dir);
+    ASSERT_EQ(read.state, CCommitRecord::Contents::State::Complete) << read.why;
+    // the first bitmap is new, its backup goes; the layout is still staged and cut short
+    fs::remove(read.entries.front().backup);
+    fs::resize_file(read.entries.back().staged, 10);
+    // every file stays; the killed save's lock is taken over and goes, the
+    // list of helper files may lose the lines of files that are gone
+    auto files = [&] {
+        Snapshot s = Snap(dir);
+        std::erase_if(s, [](const auto& e) {
+            return e.first.ends_with(".tavrik-sperre") || e.first.ends_with(".tavrik-dateien");
+        });
+        return s;
+    };
+    const Snapshot before = files();
+
+    CoreFixture f;
+    CollectingLoadLog log;
+    f.core.Init(path.string(), log);
+    EXPECT_NE(LogText(log).find("Es wurde nichts verändert"), std::string::npos) << LogText(log);
+    EXPECT_EQ(Names(files()), Names(before));
+    EXPECT_EQ(files(), before);
+    f.core.Changed(true);
+    EXPECT_FALSE(f.core.SaveAnlage());
+    EXPECT_NE(Shown(f).find(record.string()), std::string::npos) << Shown(f);
+    EXPECT_EQ(files(), before);
+    ExpectOutsideUntouched();
+}
+
+// Records the program did not write, of every hostile kind: each is put
+// aside under a name that says so, the log says what was found and that no
+// file changed, every other file stays byte for byte, and a later save runs.
+TEST_F(CrashSafeSaveTest, ARecordTheProgramCannotProveItsOwnChangesNothing)
+{
+    const fs::path record = CCommitRecord::PathFor(path);
+    auto entry = [](const std::string& target, const std::string& staged, const std::string& backup) {
+        return "Ziel=" + target + "\nBisherKennung=\nNeu=" + staged + "\nNeuKennung=1:2:3:4\nAlt=" + backup +
+               "\nAltKennung=" + (backup.empty() ? "" : "1:2:3:4") + "\n";
+    };
+    const std::string head = "Tavrik-Ersetzen 2\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;  // puts the record (and what it needs) in place
+        bool proven = false;         // noted on the list of helper files with its stamp
+    };
+    auto text = [&](std::string content) { return [&, content] { WriteFile(record, content); }; };
+    std::string huge = head;
+    while (huge.size() < (200 << 10)) huge += entry("Anlage.anl3", "Anlage.anl3.tavrik-neu", "");
+    std::string junk;
+    for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 7919) % 256);
+    const std::string absolute = (outside / "v.txt").string();
+    const Case cases[] = {
+        {"the older form naming a missing bitmap and the layout",
+         text("Tavrik-Ersetzen 1\nZiel=nichtda.bmp\nNeu=nichtda.bmp.tavrik-neu\nAlt=\nBytes=1\nZiel=Anlage.anl3\n"
+              "Neu=Anlage.anl3.tavrik-neu\nAlt=\nBytes=12368\nEnde\n")},
+        {"a missing bitmap and the layout",
+         text(head + entry("nichtda.bmp", "nichtda.bmp.tavrik-neu", "") +
+              entry("Anlage.anl3", "Anlage.anl3.tavrik-neu", "") + "Ende\n")},
+        {"a target outside the folder", text(head + entry("../O/v.txt", "../O/v.txt.tavrik-neu", "") + "Ende\n")},
+        {"an absolute target", text(head + entry(absolute, absolute + ".tavrik-neu", "") + "Ende\n")},
+        {"a target with ..", text(head + entry("x/../Anlage.anl3", "Anlage.anl3.tavrik-neu", "") + "Ende\n")},
+        {"a target through a linked folder",
+         [&] {
+             fs::create_directory_symlink(outside, dir / "LO");
+             WriteFile(record, head + entry("LO/v.txt", "LO/v.txt.tavrik-neu", "") + "Ende\n");
+         }},
+        {"a NUL in a name", text(head + entry("Anlage.anl3%00x", "Anlage.anl3%00x.tavrik-neu", "") + "Ende\n")},
+        {"the layout as backup", text(head + entry("sampleF.bmp", "sampleF.bmp.tavrik-neu", "Anlage.anl3") + "Ende\n")},
+        {"the layout as staged file", text(head + entry("sampleF.bmp", "Anlage.anl3", "") + "Ende\n")},
+        {"a huge record", text(huge)},
+        {"no end", text(head + entry("sampleF.bmp", "sampleF.bmp.tavrik-neu", ""))},
+        {"binary junk", text(junk)},
+        {"a folder", [&] { fs::create_directory(record); }},
+        {"a link to a file outside", [&] { fs::create_symlink(outside / "v.txt", record); }},
+        // the list proves them the program's own: still nothing moves, and
+        // the list goes aside with them so that no clean-up takes their files
+        {"ours, with the layout as backup",
+         text(head + entry("sampleF.bmp", "sampleF.bmp.tavrik-neu", "Anlage.anl3") + "Ende\n"), true},
+        {"ours, with a target outside the folder", text(head + entry("../O/v.txt", "Anlage.anl3.tavrik-neu", "") + "Ende\n"),
+         true},
+        {"ours, naming the layout as target and staged file",
+         text(head + entry("Anlage.anl3", "Anlage.anl3", "") + "Ende\n"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        WriteFile(dir / "Anlage.anl3.tavrik-neu", "what a staged file of that record might be");
+        c.make();
+        if (c.proven) {
+            CHelperFileList list(FileOps::Default(), path);
+            ASSERT_FALSE(list.Note(record, *StampOf(record)));
+            ASSERT_FALSE(list.Note(dir / "Anlage.anl3.tavrik-neu", *StampOf(dir / "Anlage.anl3.tavrik-neu")));
+        }
+        Snapshot before = Snap(dir);
+        before.erase(record.filename().string());
+        before.erase(CHelperFileList::PathFor(path).filename().string());
+
+        std::string log;
+        EXPECT_EQ(OpenedWidth(path, &log), kOldWidth);
+        EXPECT_NE(log.find("beiseite"), std::string::npos) << log;
+        EXPECT_NE(log.find("keine Datei verändert"), std::string::npos) << log;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(record))) << log;
+        Snapshot after = Snap(dir);
+        EXPECT_EQ(KindOf(dir / "Anlage.anl3.tavrik-ersetzen.nicht-verwendet") != EntryKind::None, true)
+            << Names(after) << "\n" << log;
+        std::erase_if(after, [](const auto& e) { return e.first.find(".nicht-verwendet") != std::string::npos; });
+        EXPECT_EQ(after, before) << Names(after);
+        ExpectOutsideUntouched();
+
+        // never in the way of a later save
+        CoreFixture f;
+        CollectingLoadLog again;
+        ASSERT_TRUE(f.core.Init(path.string(), again)) << LogText(again);
+        f.core.Changed(true);
+        EXPECT_TRUE(f.core.SaveAnlage()) << Shown(f);
+        ExpectOutsideUntouched();
+    }
+}
+
+// Links put under every name a save or a grow picks for its helper files
+// (a staged file, a backup, a grown copy, the list) never lead it out of the
+// folder: it passes them over or puts them aside, and the files they name
+// stay as they were. A link under the lock's name refuses the save with a
+// message naming it, and nothing changes.
+TEST_F(CrashSafeSaveTest, LinksUnderTheNamesOfHelperFilesLeadNowhere)
+{
+    const char* names[] = {"Anlage.anl3.tavrik-neu",   "Anlage.anl3.tavrik-alt",   "Anlage.anl3.tavrik-dateien",
+                           "sampleF.bmp.tavrik-neu",   "sampleF.bmp.tavrik-alt",   "sampleF.bmp.001",
+                           "sampleH.bmp.001",          "Neu.anl3.tavrik-neu",      "NeuF.bmp.tavrik-neu"};
+    for (const char* name : names) {
+        WriteFile(outside / (std::string("target-") + name), name);
+        fs::create_symlink(outside / (std::string("target-") + name), dir / name);
+    }
+    fs::create_symlink(outside / "nowhere", dir / "sampleT.bmp.001");  // dangling
+    others = Snap(outside);
+    FileOps& real = FileOps::Default();
+    ASSERT_TRUE(GrowAndSave(path, real, newPath));
+    EXPECT_EQ(OpenedWidth(newPath, nullptr, "Neu"), kNewWidth);
+    ASSERT_TRUE(GrowAndSave(path, real));
+    EXPECT_EQ(OpenedWidth(path), kNewWidth);
+    ExpectOutsideUntouched();
+    for (const char* name : names) {
+        if (std::string(name) == "Anlage.anl3.tavrik-dateien") continue;  // put aside, still a link
+        EXPECT_TRUE(fs::is_symlink(dir / name)) << name;
+    }
+
+    Fresh();
+    fs::create_symlink(outside / "v.txt", CSaveLock::PathFor(path));
+    const Snapshot before = Snap(dir);
+    CoreFixture f;
+    CollectingLoadLog log;
+    ASSERT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
+    f.core.Changed(true);
+    EXPECT_FALSE(f.core.SaveAnlage());
+    EXPECT_NE(Shown(f).find("Verknüpfung"), std::string::npos) << Shown(f);
+    EXPECT_EQ(Snap(dir), before);
+    ExpectOutsideUntouched();
+}
+
+// Whether a lock is held is the system's answer: a lock file nobody holds
+// (empty, half-written, of an ended process, even of a running one that
+// does not hold it) is taken over; one held by another program, one of
+// another computer and a folder under its name turn the save away with a
+// message, and then no file of the layout changes.
+TEST_F(CrashSafeSaveTest, ALockIsRespectedOnlyWhileAProgramHoldsIt)
 {
     const fs::path lock = CSaveLock::PathFor(path);
     char host[256] = {};
     gethostname(host, sizeof host - 1);
-    struct Case {
-        std::string holder;
-        bool refused;
-    };
-    // a process that has ended: a child that was waited for
     const pid_t gone = fork();
     if (gone == 0) _exit(0);
     waitpid(gone, nullptr, 0);
+    struct Case {
+        const char* what;
+        std::string text;
+        bool held;
+        const char* refusal;  // part of the message; nullptr: taken over
+    };
+    const std::string self = std::string(host);
     const Case cases[] = {
-        {std::to_string(getppid()) + " " + host, true},  // running (the test's parent)
-        {"4242 another-computer", true},                 // no way to tell: respected
-        {"", true},                                      // cannot be read
-        {std::to_string(gone) + " " + host, false},      // gone: taken over
+        {"held by another program", std::to_string(getppid()) + " " + self + "\n", true, "gerade von einem anderen Programm"},
+        {"of another computer", "4242 another-computer\n", false, "löschen Sie die Sperrdatei"},
+        {"empty", "", false, nullptr},
+        {"half-written", std::to_string(getpid()) + " " + self.substr(0, 1), false, nullptr},
+        {"of an ended process", std::to_string(gone) + " " + self + "\n", false, nullptr},
+        {"of a running process that does not hold it", std::to_string(getppid()) + " " + self + "\n", false, nullptr},
+        {"a folder", "", false, "ein Ordner"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.holder);
+        SCOPED_TRACE(c.what);
         Fresh();
-        WriteFile(lock, c.holder);
-        const Snapshot before = Snap(dir.Path());
+        std::unique_ptr<OwnFile> holder;
+        if (std::string(c.what) == "a folder") {
+            fs::create_directory(lock);
+        } else {
+            WriteFile(lock, c.text);
+            if (c.held) {
+                std::error_code ec;
+                holder = OwnFile::OpenExisting(lock, ec);
+                ASSERT_TRUE(holder) << ec.message();
+                ASSERT_FALSE(holder->Lock(true, false));
+            }
+        }
+        const Snapshot before = Snap(dir);
         CoreFixture f;
         CollectingLoadLog log;
         ASSERT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
@@ -229,57 +542,102 @@ TEST_F(CrashSafeSaveTest, ASecondSaveOfTheSameLayoutIsRefusedWhileTheFirstHoldsT
         f.core.SetextX(kOldWidth + 1);
         f.core.Changed(true);
         const bool saved = f.core.SaveAnlage();
-        EXPECT_EQ(saved, !c.refused);
-        std::string shown;
-        for (const auto& m : f.platform.messages.shown) shown += m.text;
-        if (c.refused) {
+        EXPECT_EQ(saved, c.refusal == nullptr);
+        if (c.refusal) {
+            const std::string shown = Shown(f);
             EXPECT_EQ(shown.rfind("Die Anlage wurde NICHT gespeichert. Die bisherigen Dateien sind unverändert.", 0), 0u)
                 << shown;
-            EXPECT_NE(shown.find("Grund: Die Datei wird gerade von einem anderen Programm benutzt."), std::string::npos)
-                << shown;
+            EXPECT_NE(shown.find(c.refusal), std::string::npos) << shown;
             EXPECT_NE(shown.find(lock.string()), std::string::npos) << shown;
-            f.core.Files().Bitmaps().Terminate();
-            EXPECT_EQ(ReadFile(lock), c.holder);
-            EXPECT_EQ(Snap(dir.Path()), before);
+            // the grown copies go with the window; the lines they left on the
+            // list of helper files wait for an opening that can lock
+            f.core.Files().Terminate();
+            Snapshot after = Snap(dir);
+            after.erase("Anlage.anl3.tavrik-dateien");
+            EXPECT_EQ(after, before);
         } else {
-            EXPECT_EQ(shown, "");
+            EXPECT_EQ(Shown(f), "");
             EXPECT_FALSE(fs::exists(lock));
             EXPECT_EQ(ReadBmp(Bmp("F")).width, kOldWidth + 1);
+            EXPECT_EQ(Ours(dir), "");
         }
     }
 }
 
-// Another copy of the program has files beside the layout under the names
-// this one would pick first: they are passed over, never truncated or
-// reused, and a grown copy another window still uses survives an opening,
-// while one that nobody uses is cleared away there.
-TEST_F(CrashSafeSaveTest, FilesOfAnotherProgramAreNeverReusedOrTruncated)
+// Two copies of the program save one layout at the same moment, thirty
+// times: one waits its turn or is turned away, never are their files mixed.
+TEST_F(CrashSafeSaveTest, TwoProgramsSavingOneLayoutAtOnceNeverMixTheirFiles)
+{
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        Fresh();
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        pid_t children[2];
+        for (int i = 0; i < 2; ++i) {
+            children[i] = fork();
+            if (children[i] == 0) {
+                close(go[1]);
+                CoreFixture f;
+                CollectingLoadLog log;
+                if (!f.core.Init(path.string(), log)) _exit(2);
+                char c;
+                if (read(go[0], &c, 1) != 0) _exit(3);  // both start when the pipe closes
+                if (!f.core.Files().Bitmaps().Grow(0, 0, i + 1, 0, 0, PackRgb(1, 2, 3))) _exit(4);
+                f.core.SetextX(kOldWidth + i + 1);
+                f.core.Changed(true);
+                _exit(f.core.SaveAnlage() ? 0 : 1);
+            }
+        }
+        close(go[0]);
+        close(go[1]);
+        int saved = 0;
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1) << status;
+            saved += WEXITSTATUS(status) == 0;
+        }
+        EXPECT_GE(saved, 1);
+        const std::int32_t width = OpenedWidth(path);
+        EXPECT_TRUE(width == kOldWidth + 1 || width == kOldWidth + 2) << width;
+        EXPECT_EQ(Ours(dir), "");
+    }
+}
+
+// Another copy of the program has files beside the layout, and the user has
+// files that only look like ours ("Archiv.001" beside a texture bin named
+// "\Archiv", a stray ".tavrik-neu"): names taken are passed over, never
+// truncated or reused, a grown copy another window still uses survives an
+// opening, and nothing that is not on the list of helper files is deleted.
+TEST_F(CrashSafeSaveTest, FilesOfAnotherProgramOrTheUserAreNeverReusedTruncatedOrDeleted)
 {
     CoreFixture other;
     CollectingLoadLog otherLog;
     ASSERT_TRUE(other.core.Init(path.string(), otherLog)) << LogText(otherLog);
     ASSERT_TRUE(other.core.Files().Bitmaps().Grow(0, 0, 2, 0, 0, PackRgb(9, 9, 9)));  // its copies ".001", in use
-    const Snapshot othersCopies = Snap(dir.Path());
-    for (const char* name : {"Anlage.anl3.tavrik-neu", "sampleH.bmp.002"}) WriteFile(dir / name, "taken");
+    const Snapshot othersCopies = Snap(dir);
+    for (const char* name : {"Anlage.anl3.tavrik-neu", "sampleH.bmp.002", "Archiv.001", "Archiv.002"})
+        WriteFile(dir / name, "taken");
 
     CoreFixture f;
     CollectingLoadLog log;
     ASSERT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
-    // the unused copy and the staged file of a save that never committed go
-    EXPECT_EQ(Snap(dir.Path()), othersCopies) << LogText(log);
-    EXPECT_NE(LogText(log).find("sampleH.bmp.002"), std::string::npos) << LogText(log);
+    Snapshot expected = othersCopies;
+    for (const char* name : {"Anlage.anl3.tavrik-neu", "sampleH.bmp.002", "Archiv.001", "Archiv.002"})
+        expected[name] = "taken";
+    EXPECT_EQ(Snap(dir), expected) << LogText(log);
 
-    for (const char* name : {"Anlage.anl3.tavrik-neu", "Anlage.anl3.tavrik-alt", "sampleH.bmp.002"})
-        WriteFile(dir / name, "taken");
+    WriteFile(dir / "Anlage.anl3.tavrik-alt", "taken");
     ASSERT_TRUE(f.core.Files().Bitmaps().Grow(0, 0, kNewWidth - kOldWidth, 0, 0, PackRgb(1, 2, 3)));
     EXPECT_EQ(f.core.Files().Bitmaps().CurrentName(BitmapKind::F), "\\sampleF.bmp.002");
     EXPECT_EQ(f.core.Files().Bitmaps().CurrentName(BitmapKind::H), "\\sampleH.bmp.003");
     f.core.SetextX(kNewWidth);
     f.core.Changed(true);
     ASSERT_TRUE(f.core.SaveAnlage());
-    for (const char* name : {"Anlage.anl3.tavrik-neu", "Anlage.anl3.tavrik-alt", "sampleH.bmp.002"})
+    for (const char* name : {"Anlage.anl3.tavrik-neu", "Anlage.anl3.tavrik-alt", "sampleH.bmp.002", "Archiv.001"})
         EXPECT_EQ(ReadFile(dir / name), "taken") << name;
-    for (const char* kind : {"F", "H", "T", "B"}) {
+    for (const char* kind : kKinds) {
         const std::string copy = std::string("sample") + kind + ".bmp.001";
         EXPECT_EQ(ReadFile(dir / copy), othersCopies.at(copy)) << copy;
         EXPECT_EQ(ReadBmp(Bmp(kind)).width, kNewWidth) << kind;
@@ -290,7 +648,25 @@ TEST_F(CrashSafeSaveTest, FilesOfAnotherProgramAreNeverReusedOrTruncated)
     other.core.SetextX(kOldWidth + 2);
     other.core.Changed(true);
     ASSERT_TRUE(other.core.SaveAnlage());
-    for (const char* kind : {"F", "H", "T", "B"}) EXPECT_EQ(ReadBmp(Bmp(kind)).width, kOldWidth + 2) << kind;
+    for (const char* kind : kKinds) EXPECT_EQ(ReadBmp(Bmp(kind)).width, kOldWidth + 2) << kind;
+    other.core.ReleaseAll();
+    f.core.ReleaseAll();
+    EXPECT_EQ(Ours(dir), "Anlage.anl3.tavrik-alt Anlage.anl3.tavrik-neu sampleH.bmp.002 ");
+}
+
+// A commit whose record name is taken fails before it replaces anything,
+// and leaves that file, which it did not make, where it is.
+TEST_F(CrashSafeSaveTest, ACommitNeverDeletesARecordItDidNotWrite)
+{
+    const fs::path record = CCommitRecord::PathFor(path);
+    WriteFile(record, "somebody's record");
+    WriteFile(dir / "Anlage.anl3.tavrik-neu", "new layout");
+    const Snapshot before = Snap(dir);
+    CFileSetCommit set(FileOps::Default(), record, nullptr);
+    set.Add(path, dir / "Anlage.anl3.tavrik-neu", false);
+    EXPECT_THROW(set.Commit(), TavrikError);
+    EXPECT_TRUE(set.WholeAfterFailure());
+    EXPECT_EQ(Snap(dir), before);
 }
 
 // When a save fails, the user reads first that nothing was lost, which
@@ -310,7 +686,7 @@ TEST_F(CrashSafeSaveTest, AFailedSaveSaysFirstThatNothingWasLostAndWhy)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
         Fresh();
-        const Snapshot before = Snap(dir.Path());
+        const Snapshot before = Snap(dir);
         FailingFileOps ops;
         CoreFixture f;
         CollectingLoadLog log;
@@ -318,11 +694,9 @@ TEST_F(CrashSafeSaveTest, AFailedSaveSaysFirstThatNothingWasLostAndWhy)
         f.core.Files().Bitmaps().SetFileOps(ops);
         f.core.Changed(true);
         ops.failWith = c.cause;
-        ops.failAt = 3;  // the lock, the staged layout file, its flush
+        ops.failOn = "Sync Anlage.anl3.tavrik-neu";  // the staged layout file to the disk
         EXPECT_FALSE(f.core.SaveAnlage());
-        ASSERT_GE(ops.log.size(), 3u);
-        ASSERT_EQ(ops.log[2], "Sync Anlage.anl3.tavrik-neu");
-        ASSERT_EQ(f.platform.messages.shown.size(), 1u);
+        ASSERT_EQ(f.platform.messages.shown.size(), 1u) << Shown(f);
         const std::string& shown = f.platform.messages.shown[0].text;
         const std::string expectedStart = "Die Anlage wurde NICHT gespeichert. Die bisherigen Dateien sind "
                                           "unverändert.\r\n\r\nAnlage: " +
@@ -330,7 +704,7 @@ TEST_F(CrashSafeSaveTest, AFailedSaveSaysFirstThatNothingWasLostAndWhy)
         EXPECT_EQ(shown.rfind(expectedStart, 0), 0u) << shown;
         EXPECT_NE(shown.find("Prozedur: FAnlage.CreateXmlDoc"), std::string::npos) << shown;
         EXPECT_NE(shown.find(c.number), std::string::npos) << shown;
-        EXPECT_EQ(Snap(dir.Path()), before);
+        EXPECT_EQ(Snap(dir), before);
     }
 }
 

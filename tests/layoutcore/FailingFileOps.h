@@ -1,8 +1,8 @@
 #pragma once
 // File operations that fail at the n-th step, the way a full disk, a removed
 // USB stick or a file locked by another program would: a file being written
-// stops after a few bytes, a copy stops half-way, a link is not supported, a
-// rename or a delete is refused. Every other step runs on the real file
+// fills the disk after a few bytes, a copy stops half-way, a link is not
+// supported, a rename, a delete or a sync is refused. Every other step runs on the real file
 // system. With `killAt`, the process ends at that step instead (SIGKILL), as
 // a crash or a power failure would end it.
 //
@@ -30,32 +30,63 @@ class FailingFileOps : public FileOps {
 public:
     int failAt = 0;  // 1-based number of the step that fails; 0: none
     int killAt = 0;  // 1-based number of the step before which the process is killed; 0: none
+    std::string failOn;  // the first step whose description begins so fails ("Sync gF.bmp.001")
+    // Whether bytes are forced to the disk. A killed process loses nothing
+    // the system has; only a power failure would, and no test can cause
+    // one: tests that kill at every step leave it off and run far faster.
+    bool durable = true;
     std::optional<std::errc> failWith;  // the cause a failing sync, copy, rename or delete gives
     int steps = 0;   // steps counted so far
     std::vector<std::string> log;  // "Create x", "Rename a -> b", ...
 
-    std::unique_ptr<std::ostream> Create(const std::filesystem::path& p) override
+    std::unique_ptr<OwnFile> Create(const std::filesystem::path& p, std::error_code& ec,
+                                    const OwnFile::Announce& announce = {}) override
     {
-        // a name that exists is refused as the real operation refuses it
-        if (Tick("Create " + p.filename().string()) && !Exists(p)) return std::make_unique<CutOffStream>(p, 60);
-        return FileOps::Create(p);
+        const bool fail = Tick("Create " + p.filename().string());
+        std::unique_ptr<OwnFile> f = FileOps::Create(p, ec, announce);
+        // the disk fills up after a few bytes
+        if (fail && f) f->LimitBytes(60);
+        return f;
     }
-    std::error_code Sync(const std::filesystem::path& p) override
+    std::error_code Sync(OwnFile& file) override
     {
-        if (Tick("Sync " + p.filename().string())) return std::make_error_code(failWith.value_or(std::errc::io_error));
-        return FileOps::Sync(p);
+        if (Tick("Sync " + file.Path().filename().string()))
+            return std::make_error_code(failWith.value_or(std::errc::io_error));
+        return durable ? FileOps::Sync(file) : file.Flush();
     }
-    std::error_code Copy(const std::filesystem::path& from, const std::filesystem::path& to) override
+    std::error_code SyncFolder(const std::filesystem::path& folder) override
     {
-        if (Tick("Copy " + from.filename().string() + " -> " + to.filename().string()) && !Exists(to)) {
-            // half of the file arrives
-            std::ifstream in(from, std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            std::ofstream out(to, std::ios::binary);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
+        if (Tick("SyncFolder " + folder.filename().string()))
+            return std::make_error_code(failWith.value_or(std::errc::io_error));
+        return durable ? FileOps::SyncFolder(folder) : std::error_code();
+    }
+    std::error_code Overwrite(OwnFile& file, std::string_view bytes) override
+    {
+        if (Tick("Overwrite " + file.Path().filename().string()))
+            return std::make_error_code(failWith.value_or(std::errc::no_space_on_device));
+        return file.Overwrite(bytes, durable);
+    }
+    std::error_code Append(OwnFile& file, std::string_view bytes) override
+    {
+        if (Tick("Append " + file.Path().filename().string()))
+            return std::make_error_code(failWith.value_or(std::errc::no_space_on_device));
+        return file.Append(bytes, durable);
+    }
+    std::error_code Copy(const std::filesystem::path& from, const std::filesystem::path& to,
+                         const OwnFile::Announce& announce = {}) override
+    {
+        if (Tick("Copy " + from.filename().string() + " -> " + to.filename().string())) {
+            // half of the file arrives, then the disk is full
+            std::error_code size;
+            const auto half = std::filesystem::file_size(from, size) / 2;
+            const std::error_code ec = FileOps::Copy(from, to, [&](OwnFile& f) -> std::error_code {
+                f.LimitBytes(half);
+                return announce ? announce(f) : std::error_code();
+            });
+            if (ec && ec != std::errc::no_space_on_device) return ec;
             return std::make_error_code(failWith.value_or(std::errc::no_space_on_device));
         }
-        return FileOps::Copy(from, to);
+        return FileOps::Copy(from, to, announce);
     }
     std::error_code Link(const std::filesystem::path& from, const std::filesystem::path& to) override
     {
@@ -70,6 +101,12 @@ public:
             return std::make_error_code(failWith.value_or(std::errc::permission_denied));
         return FileOps::Rename(from, to);
     }
+    std::error_code MoveAside(const std::filesystem::path& from, const std::filesystem::path& to) override
+    {
+        if (Tick("MoveAside " + from.filename().string() + " -> " + to.filename().string()))
+            return std::make_error_code(failWith.value_or(std::errc::permission_denied));
+        return FileOps::MoveAside(from, to);
+    }
     std::error_code Remove(const std::filesystem::path& p) override
     {
         if (Tick("Remove " + p.filename().string()))
@@ -80,6 +117,7 @@ public:
     void Reset(int failAtStep = 0)
     {
         failAt = failAtStep;
+        failOn.clear();
         steps = 0;
         log.clear();
     }
@@ -89,49 +127,11 @@ private:
     {
         ++steps;
         if (steps == killAt) std::raise(SIGKILL);
+        const bool named = !failOn.empty() && what.rfind(failOn, 0) == 0;
+        if (named) failOn.clear();
         log.push_back(std::move(what));
-        return steps == failAt;
+        return steps == failAt || named;
     }
-
-    // Writes the first `limit` bytes to the file, then refuses.
-    class CutOffBuf final : public std::streambuf {
-    public:
-        CutOffBuf(const std::filesystem::path& p, std::size_t limit) : left_(limit)
-        {
-            file_.open(p, std::ios::out | std::ios::binary | std::ios::trunc);
-        }
-
-    protected:
-        int_type overflow(int_type c) override
-        {
-            if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-            char ch = traits_type::to_char_type(c);
-            return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
-        }
-        std::streamsize xsputn(const char* s, std::streamsize n) override
-        {
-            const auto m = std::min<std::streamsize>(n, static_cast<std::streamsize>(left_));
-            file_.sputn(s, m);
-            left_ -= static_cast<std::size_t>(m);
-            return m;
-        }
-        int sync() override { return file_.pubsync(); }
-
-    private:
-        std::filebuf file_;
-        std::size_t left_;
-    };
-
-    class CutOffStream final : public std::ostream {
-    public:
-        CutOffStream(const std::filesystem::path& p, std::size_t limit) : std::ostream(nullptr), buf_(p, limit)
-        {
-            rdbuf(&buf_);
-        }
-
-    private:
-        CutOffBuf buf_;
-    };
 };
 
 }  // namespace tavrik::test

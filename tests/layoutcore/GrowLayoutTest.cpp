@@ -400,7 +400,7 @@ TEST_F(GrowLayoutTest, EveryRefusalLeavesLayoutAndBitmapsAsTheyWere)
             g.core.SetFilename((here / "g.anl3").string());
             ASSERT_TRUE(g.core.ReadLayout(c.layout.Xml()).ok) << g.platform.loadLog.Text();
             g.core.Files().Bitmaps().Init(here.Path(), g.core.BitmapFiles());
-            if (c.step == Step::FailingWrite) caseOps.failAt = 2;
+            if (c.step == Step::FailingWrite) caseOps.failOn = "Sync gF.bmp.001";
 
             std::string before;
             ASSERT_TRUE(WriteAnlage(*g.core.AnlageDoc(), before));

@@ -198,10 +198,12 @@ TEST_F(SaveLayoutTest, SaveAsWritesTheLayoutAndCopiesOfItsBitmapsUnderTheNewName
                              stem + "T.bmp\" TextureBinFile=\"\""),
                   std::string::npos);
         // the old layout keeps its files; unsaved growth of it is gone with the window's move
+        // and so does the list that held them as the program's own
         Snapshot after = Snap(from.Path());
         EXPECT_EQ(after.count("sampleF.bmp.001"), 0u);
+        EXPECT_EQ(after.count("Alt.anl3.tavrik-dateien"), 0u);
         for (const auto& [name, bytes] : before)
-            if (name.find(".bmp.0") == std::string::npos) {
+            if (name.find(".bmp.0") == std::string::npos && name.find(".tavrik-dateien") == std::string::npos) {
                 EXPECT_EQ(after[name], bytes) << name;
             }
         EXPECT_EQ(f.core.Filename(), target);
