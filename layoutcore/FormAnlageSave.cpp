@@ -11,32 +11,10 @@ namespace tavrik {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The hourglass while files are written, also when a step throws.
-class SaveCursor {
-public:
-    explicit SaveCursor(IAnlageView* view) : view_(view)
-    {
-        if (view_) view_->WaitCursor(true);
-    }
-    ~SaveCursor()
-    {
-        if (view_) view_->WaitCursor(false);
-    }
-    SaveCursor(const SaveCursor&) = delete;
-    SaveCursor& operator=(const SaveCursor&) = delete;
-
-private:
-    IAnlageView* view_;
-};
-
-}  // namespace
-
 bool FormAnlageCore::SaveAnlage()
 {
     if (!AnlageDoc()) return false;
-    const SaveCursor cursor(view_);
+    const WaitCursorScope wait(*this);  // also when a step throws
     if (!files_.SaveFiles(*AnlageDoc())) return false;
     Changed(false);
     return true;
@@ -58,7 +36,7 @@ bool FormAnlageCore::SaveAnlageAs(const std::string& path)
     const std::string dir = p.parent_path().string();
     const std::string name = full.substr(dir.size());
     if (!files_.ConfirmBitmapsReplaced(*this, dir, name)) return false;
-    const SaveCursor cursor(view_);
+    const WaitCursorScope wait(*this);  // also when a step throws
     if (!files_.CreateFiles(*AnlageDoc(), *this, dir, name)) return false;
     SetFilename(dir + name);
     Changed(false);
