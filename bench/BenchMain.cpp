@@ -18,7 +18,7 @@
 #include "bench/CopyBench.h"
 #include "bench/CoreBenchScope.h"
 #include "bench/DeleteBench.h"
-#include "bench/GrowBench.h"
+#include "bench/ResizeBench.h"
 #include "bench/SelectBench.h"
 #include "bench/LayoutSession.h"
 #include "bench/SignalDeleteBench.h"
@@ -411,13 +411,13 @@ int main(int argc, char** argv)
         std::printf("%-34s %9.3f s   (%lld tracks; writing the group file %.3f s, %.1f MB)\n",
                     "Tavrik copy every track to a group", copy->copySeconds, static_cast<long long>(copy->tracks),
                     copy->writeSeconds, static_cast<double>(copy->bytes) / (1024.0 * 1024.0));
-    if (auto grow = bench::MeasureShrinkByAQuarter(
-            *file, fs::temp_directory_path() / ("tavrik-bench-grow-" + std::to_string(getpid())), runs))
+    if (auto shrink = bench::MeasureShrinkByAQuarter(
+            *file, fs::temp_directory_path() / ("tavrik-bench-shrink-" + std::to_string(getpid())), runs))
         std::printf("%-34s %9.3f s   (%lld objects cut off, tracks %lld -> %lld, %dx%d -> %dx%d raster points; "
                     "shifting every node %.3f s)\n",
-                    "Tavrik shrink a quarter each side", grow->seconds, static_cast<long long>(grow->selected),
-                    static_cast<long long>(grow->tracksBefore), static_cast<long long>(grow->tracksAfter),
-                    grow->extXBefore, grow->extYBefore, grow->extX, grow->extY, grow->shiftSeconds);
+                    "Tavrik shrink a quarter each side", shrink->seconds, static_cast<long long>(shrink->selected),
+                    static_cast<long long>(shrink->tracksBefore), static_cast<long long>(shrink->tracksAfter),
+                    shrink->extXBefore, shrink->extYBefore, shrink->extX, shrink->extY, shrink->shiftSeconds);
     const double memoryRatio = static_cast<double>(*peak) / static_cast<double>(fileSize);
     std::printf("%-34s %9.1f MB   %6.2f x\n", "Tavrik load, peak resident memory", static_cast<double>(*peak) / (1024.0 * 1024.0),
                 memoryRatio);

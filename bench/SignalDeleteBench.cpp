@@ -43,7 +43,7 @@ std::optional<SignalDeleteMeasurement> MeasureDeleteAllSignalsAndContacts(const 
         auto start = Clock::now();
         CStringPack pool;
         CEntryCounter signalCount;
-        CountSignals(core, core.EditHost(), pool, signalCount);
+        CountSignals(core, pool, signalCount);
         std::vector<std::string> names;
         names.reserve(static_cast<std::size_t>(pool.Count()));
         for (std::int32_t pos = 1; pos <= signalCount.Count(); ++pos) names.push_back(pool.GetString(signalCount.Key(pos)));
@@ -70,7 +70,7 @@ std::optional<SignalDeleteMeasurement> MeasureDeleteAllSignalsAndContacts(const 
 
         CStringPack after;
         CEntryCounter afterSignals, afterContacts;
-        CountSignals(core, core.EditHost(), after, afterSignals);
+        CountSignals(core, after, afterSignals);
         CountContacts(core, afterContacts);
         m.signalsLeft = CountTotal(afterSignals);
         m.contactsLeft = CountTotal(afterContacts);

@@ -24,7 +24,7 @@
 // The core's own operations are grouped in one .cpp each: FormAnlageCore.cpp
 // (state, caption, busy state, close question, menu rules, the collaborators'
 // hooks), FormAnlageLifecycle.cpp (reading in, releasing), FormAnlageOpen.cpp,
-// FormAnlageSave.cpp, FormAnlageGrow.cpp, FormAnlageTransform.cpp,
+// FormAnlageSave.cpp, FormAnlageResize.cpp, FormAnlageTransform.cpp,
 // FormAnlageTools.cpp (what the plan tools ask), FormAnlageUnplaced.cpp.
 
 #include "layoutcore/files/LayoutFiles.h"
@@ -147,23 +147,23 @@ struct MenuEnabling {
     bool operator==(const MenuEnabling&) const = default;
 };
 
-// The questions of a size change, asked by the window with its dialogs
-// (tests and the benchmark answer them without widgets).
-class IGrowDialogs {
+// The questions of a resize, asked by the window with its dialogs (tests
+// and the benchmark answer them without widgets).
+class IResizeDialogs {
 public:
-    virtual ~IGrowDialogs() = default;
-    // The grow dialog over the core, modal; none when the user cancelled.
-    virtual std::optional<GrowRequest> AskGrow(FormAnlageCore& core) = 0;
+    virtual ~IResizeDialogs() = default;
+    // The resize dialog over the core, modal; none when the user cancelled.
+    virtual std::optional<ResizeRequest> AskResize(FormAnlageCore& core) = 0;
     // The delete confirmation for the core's selection (the objects in the
     // strips that a shrink cuts off), asking only: True for "Ja". The
-    // deletion is the size change's own.
+    // deletion is the resize's own.
     virtual bool ConfirmShrink(FormAnlageCore& core) = 0;
-    // The grow dialog is unloaded, which erases its preview of the strips.
-    // Called exactly once after AskGrow on every way out: after the
+    // The resize dialog is unloaded, which erases its preview of the strips.
+    // Called exactly once after AskResize on every way out: after the
     // confirmation was answered (so that the question is asked with the
     // strips and their selected objects on the plan), before the size
-    // changes, or when the size change is refused or fails before that.
-    virtual void CloseGrow(FormAnlageCore& /*core*/) {}
+    // changes, or when the resize is refused or fails before that.
+    virtual void CloseResizeDialog(FormAnlageCore& /*core*/) {}
 };
 
 class FormAnlageCore final : public CLayoutDocument,
@@ -220,7 +220,7 @@ public:
     // Leaves the window without a layout: the view is told first, then the
     // document with its tree, the selection and every array and collection
     // the layout filled are dropped, and the landscape bitmaps' temporary
-    // copies (an unsaved grow's included) are deleted. Saves nothing and
+    // copies (an unsaved resize's included) are deleted. Saves nothing and
     // asks nothing; harmless when no layout is held.
     void ReleaseAll();
 
@@ -359,28 +359,21 @@ public:
     // across its border. Drawing is the caller's.
     void MoveSelection(double dx, double dy, double dz);
 
-    // --- growing and shrinking the layout (FormAnlageGrow.cpp) -------------------------------------
-    // "Grösse ändern...": the dialog, then ApplyGrow. True when the layout
-    // changed its size.
-    bool GrowLayout(IGrowDialogs& dialogs);
-    // The size change of `request` (ResizeLayout in ops/LayoutResize.h: all or
-    // nothing, with its refusals), with the window's side of it: the strips'
-    // pass, the dialogs' questions and close, the view's new size and plan.
-    bool ApplyGrow(const GrowRequest& request, IGrowDialogs& dialogs);
-    // Selects every object in the strips that the negative changes cut off
-    // (all objects count, hidden ones too; the first strip replaces the
-    // selection) and lists the local weather points in them, each once.
-    // Answers how many strips there were.
-    std::int32_t SelectShrinkStrips(const EdgeChanges& changes, CArrayOfLong& weatherPoints);
+    // --- resizing the layout (FormAnlageResize.cpp) -----------------------------------------------
+    // "Grösse ändern...": the resize dialog, then the resize it asks for
+    // (ops/LayoutResize.h), all or nothing: PlanResize works it out and
+    // selects the strips' objects; a refusal is shown; when the strips hold
+    // objects, the plan is drawn anew with them and the delete confirmation
+    // asked; the dialog is closed (IResizeDialogs::CloseResizeDialog);
+    // ApplyResize carries it out; then the view takes the new size and the
+    // plan is drawn anew. True when the layout changed its size.
+    bool ResizeLayout(IResizeDialogs& dialogs);
     // The preview of the strips that a shrink cuts off, an inverting mark on
     // the plan picture: the strips shown so far are erased; unless
     // `clearOnly`, those of `changes` are drawn and `shown` becomes
     // `changes`. The preview is drawn again after every redraw until it is
     // cleared.
     void ShowShrinkingArea(EdgeChanges& shown, const EdgeChanges& changes, bool clearOnly);
-    // The hatched strips of the negative changes and the inner edges of what
-    // remains, in the surface's pen (the caller sets the inverting mode).
-    void DrawShrinkStrips(IPlanSurface& pic, const EdgeChanges& changes) const;
     // The changes whose strips the preview shows now (all 0 for none).
     const EdgeChanges& ShrinkPreview() const noexcept { return shrinkPreview_; }
 
@@ -442,6 +435,8 @@ private:
     void RotMarkerChanged() override;
     void CoordChanged() override;
     void PictureChanged() override { PictureDrawn(); }
+    // the hourglass, for the painter, the tools and the saves (WaitCursorScope)
+    void ShowWaitCursor(bool on) override;
 
     CPlanViewport viewport_{*this, *this};
     CPlanPainter painter_{*this, viewport_, *this};
@@ -458,7 +453,6 @@ private:
     bool RotMarkerShown() const override { return painter_.RotMarker().visible; }
     void RedrawPlan() override { DrawAll(); }
     void ToolChanged() override;
-    void ShowWaitCursor(bool on) override;
     void PointerAt(float x, float y) override { painter_.ShowCoord(x, y); }
     void PointerGone() override { painter_.ClearCoord(); }
     void ShowRotMarkerAt(double x, double y, bool visible) override { painter_.ShowRotMarkerAt(x, y, visible); }
@@ -474,7 +468,7 @@ private:
     // --- moving and rotating ---
     CTransformCheck transformCheck_;
 
-    // --- growing and shrinking ---
+    // --- resizing ---
     void ReshowShrinkPreview();
     EdgeChanges shrinkPreview_{};
 

@@ -11,32 +11,10 @@ namespace tavrik {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The hourglass while files are written, also when a step throws.
-class SaveCursor {
-public:
-    explicit SaveCursor(IAnlageView* view) : view_(view)
-    {
-        if (view_) view_->WaitCursor(true);
-    }
-    ~SaveCursor()
-    {
-        if (view_) view_->WaitCursor(false);
-    }
-    SaveCursor(const SaveCursor&) = delete;
-    SaveCursor& operator=(const SaveCursor&) = delete;
-
-private:
-    IAnlageView* view_;
-};
-
-}  // namespace
-
 bool FormAnlageCore::SaveAnlage()
 {
     if (!AnlageDoc()) return false;
-    const SaveCursor cursor(view_);
+    const WaitCursorScope wait(*this);  // also when a step throws
     if (!files_.SaveFiles(*AnlageDoc())) return false;
     Changed(false);
     return true;
@@ -61,7 +39,7 @@ bool FormAnlageCore::SaveAnlageAs(const std::string& path)
     // below must never be about files the program left there itself
     files_.RecoverBeforeSaveAs(dir, name);
     if (!files_.ConfirmBitmapsReplaced(*this, dir, name)) return false;
-    const SaveCursor cursor(view_);
+    const WaitCursorScope wait(*this);  // also when a step throws
     if (!files_.CreateFiles(*AnlageDoc(), *this, dir, name)) return false;
     SetFilename(dir + name);
     Changed(false);

@@ -6,7 +6,7 @@
 #include "app/FMain.h"
 #include "app/ShellServices.h"
 #include "editing/DeleteConfirmation.h"
-#include "editing/GrowDialogs.h"
+#include "editing/ResizeDialogs.h"
 #include "layoutwindow/SaveCommands.h"
 #include "editing/FSelDock.h"
 #include "editing/FSelMove.h"
@@ -68,8 +68,8 @@ void FAnlage::ToggleSignals() { core_.Painter().ToggleSignals(); }
 // with the delete confirmation and deleted by the core with the size change.
 void FAnlage::mnuAnlGrow_Click()
 {
-    GrowDialogs dialogs(this);
-    core_.GrowLayout(dialogs);
+    ResizeDialogs dialogs(this);
+    core_.ResizeLayout(dialogs);
     ApplyEnabling();
 }
 

@@ -159,7 +159,7 @@ void ShowSignalsDelDialog(QWidget* owner, FormAnlageCore& core, QPointer<FSignal
         [&core](FSignalsDel& dialog) {
             QObject::connect(&dialog, &FSignalsDel::CountSig, &dialog,
                              [&core](CStringPack& names, CEntryCounter& signalCount) {
-                                 CountSignals(core, core.EditHost(), names, signalCount);
+                                 CountSignals(core, names, signalCount);
                              });
             QObject::connect(&dialog, &FSignalsDel::DelSig, &dialog,
                              [&core](const std::vector<std::string>& names) {

@@ -31,7 +31,7 @@ void RunChain(const KeyedCollection<NodePtr>& systeme, const std::vector<std::sh
 
 }  // namespace
 
-std::int32_t RenumSignale(const CLayoutDocument& doc, CKeyIdList& list, KeyIdPass pass)
+std::int32_t RenumSignale(CLayoutDocument& doc, CKeyIdList& list, KeyIdPass pass)
 {
     const std::int32_t before = list.Count();
     auto renum = std::make_shared<CProcRenumKeyId>();
@@ -40,7 +40,7 @@ std::int32_t RenumSignale(const CLayoutDocument& doc, CKeyIdList& list, KeyIdPas
     return list.Count() - before;
 }
 
-std::int32_t RenumWeichen(const CLayoutDocument& doc, CKeyIdList& list, KeyIdPass pass)
+std::int32_t RenumWeichen(CLayoutDocument& doc, CKeyIdList& list, KeyIdPass pass)
 {
     const std::int32_t before = list.Count();
     auto renum = std::make_shared<CProcRenumKeyId>();
@@ -49,7 +49,7 @@ std::int32_t RenumWeichen(const CLayoutDocument& doc, CKeyIdList& list, KeyIdPas
     return list.Count() - before;
 }
 
-std::int32_t RenumKontakte(const CLayoutDocument& doc, const CKeyIdList& list, KeyIdPass pass)
+std::int32_t RenumKontakte(CLayoutDocument& doc, const CKeyIdList& list, KeyIdPass pass)
 {
     auto renum = std::make_shared<CProcKontaktKeyId>();
     renum->Init(list, pass);
@@ -57,14 +57,14 @@ std::int32_t RenumKontakte(const CLayoutDocument& doc, const CKeyIdList& list, K
     return renum->Overflow();
 }
 
-void RenumGleisSignalData(const CLayoutDocument& doc, const CKeyIdList& list)
+void RenumGleisSignalData(CLayoutDocument& doc, const CKeyIdList& list)
 {
     auto renum = std::make_shared<CProcGleisSignalData>();
     renum->Init(list.Ids(), CProcGleisSignalData::FuncRenum);
     RunChain(doc.Gleissysteme(), {std::make_shared<CProcGleise>(), renum});
 }
 
-bool RenumberKeyIds(const CLayoutDocument& doc, IEditHost& host, std::int16_t order)
+bool RenumberKeyIds(CLayoutDocument& doc, IEditHost& host, std::int16_t order)
 {
     // The adding passes in the chosen order, only reading: the list gives
     // every old id its new number before anything changes.

@@ -26,14 +26,14 @@ inline constexpr std::int16_t kRenumWeichenZuerst = 2;
 // above 65535, refuses with a message and nothing changes, the changed
 // mark included. Otherwise the layout is marked changed (`host`), also when
 // it has no key id at all. The plan is not redrawn. False when refused.
-bool RenumberKeyIds(const CLayoutDocument& doc, IEditHost& host, std::int16_t order);
+bool RenumberKeyIds(CLayoutDocument& doc, IEditHost& host, std::int16_t order);
 // The passes over the whole layout. The adding passes answer how many ids
 // they appended to the list; Collect only reads.
-std::int32_t RenumSignale(const CLayoutDocument& doc, CKeyIdList& list, KeyIdPass pass = KeyIdPass::Apply);
-std::int32_t RenumWeichen(const CLayoutDocument& doc, CKeyIdList& list, KeyIdPass pass = KeyIdPass::Apply);
+std::int32_t RenumSignale(CLayoutDocument& doc, CKeyIdList& list, KeyIdPass pass = KeyIdPass::Apply);
+std::int32_t RenumWeichen(CLayoutDocument& doc, CKeyIdList& list, KeyIdPass pass = KeyIdPass::Apply);
 // Answers the highest new number above 65535 that a contact would need
 // (0 when none); Apply fails on such a contact.
-std::int32_t RenumKontakte(const CLayoutDocument& doc, const CKeyIdList& list, KeyIdPass pass = KeyIdPass::Apply);
-void RenumGleisSignalData(const CLayoutDocument& doc, const CKeyIdList& list);
+std::int32_t RenumKontakte(CLayoutDocument& doc, const CKeyIdList& list, KeyIdPass pass = KeyIdPass::Apply);
+void RenumGleisSignalData(CLayoutDocument& doc, const CKeyIdList& list);
 
 }  // namespace tavrik

@@ -12,7 +12,7 @@ std::string Description(const CLayoutDocument& doc)
     return HasDescription(doc) ? doc.AnlageDoc()->Beschreibung()->Text() : std::string();
 }
 
-void SetDescription(const CLayoutDocument& doc, IEditHost& host, std::string text)
+void SetDescription(CLayoutDocument& doc, IEditHost& host, std::string text)
 {
     if (!HasDescription(doc)) return;
     doc.AnlageDoc()->Beschreibung()->SetText(std::move(text));

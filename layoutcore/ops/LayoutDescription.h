@@ -13,6 +13,6 @@ bool HasDescription(const CLayoutDocument& doc);
 std::string Description(const CLayoutDocument& doc);
 // Replaces the description's text and marks the layout changed (`host`);
 // nothing without a description element.
-void SetDescription(const CLayoutDocument& doc, IEditHost& host, std::string text);
+void SetDescription(CLayoutDocument& doc, IEditHost& host, std::string text);
 
 }  // namespace tavrik

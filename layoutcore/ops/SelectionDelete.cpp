@@ -99,14 +99,14 @@ void RunOverGleise(const KeyedCollection<NodePtr>& systeme, const std::shared_pt
 }
 }  // namespace
 
-void ClearGleisKollektors(const CLayoutDocument& doc, const CArrayOfLong& ids)
+void ClearGleisKollektors(CLayoutDocument& doc, const CArrayOfLong& ids)
 {
     auto visitor = std::make_shared<CProcGleisClearKoll>();
     visitor->Init(ids);
     RunOverGleise(doc.Gleissysteme(), visitor);
 }
 
-void GleiseAdjustSignalData(const CLayoutDocument& doc, const CArrayOfLong& keyIds)
+void GleiseAdjustSignalData(CLayoutDocument& doc, const CArrayOfLong& keyIds)
 {
     auto visitor = std::make_shared<CProcGleisSignalData>();
     visitor->Init(keyIds, CProcGleisSignalData::FuncErase);

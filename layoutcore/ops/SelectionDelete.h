@@ -48,9 +48,9 @@ void RegKollektorsFromImmo(CArrayOfLong& ids, const CNodeImmobilie& immo);
 // over. `ids` is not changed.
 void EraseKollektors(CLayoutDocument& doc, const CArrayOfLong& ids);
 // Every track whose collector (above 0) is in the list keeps none.
-void ClearGleisKollektors(const CLayoutDocument& doc, const CArrayOfLong& ids);
+void ClearGleisKollektors(CLayoutDocument& doc, const CArrayOfLong& ids);
 // Every track whose signal data names one of these key ids holds 0.
-void GleiseAdjustSignalData(const CLayoutDocument& doc, const CArrayOfLong& keyIds);
+void GleiseAdjustSignalData(CLayoutDocument& doc, const CArrayOfLong& keyIds);
 // The trains that stand on a selected track, pool by pool in the order of
 // Fuhrparks and each pool's trains in child order: exactly the trains that
 // DeleteSelection deletes with their tracks. A train without a position,

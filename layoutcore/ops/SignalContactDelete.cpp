@@ -23,11 +23,10 @@ void RunOverSelectedTracks(const CSelection& selection, std::shared_ptr<IProc> a
 
 }  // namespace
 
-void CountSignals(const CLayoutDocument& doc, IEditHost& host, CStringPack& names, CEntryCounter& signalCount)
+void CountSignals(const CLayoutDocument& doc, CStringPack& names, CEntryCounter& signalCount)
 {
     CProcSignalCount count(names, signalCount);
     RunOverSelectedTracks(doc.Selection(), std::make_shared<CProcMeldungen>(), count);
-    if (host.SignalMarkersShown()) host.RequestPlanRedraw();
 }
 
 bool DeleteSignals(CLayoutDocument& doc, IEditHost& host, const std::vector<std::string>& names)
@@ -45,6 +44,7 @@ bool DeleteSignals(CLayoutDocument& doc, IEditHost& host, const std::vector<std:
     // also after a failure midway: the entries that did go must not stay
     // named in the signal data of tracks
     if (keyIds.Count() > 0) GleiseAdjustSignalData(doc, keyIds);
+    if (host.SignalMarkersShown()) host.RequestPlanRedraw();
     return done;
 }
 

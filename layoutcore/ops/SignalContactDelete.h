@@ -16,18 +16,17 @@ class CLayoutDocument;
 class IEditHost;
 
 // Counts the signal entries of the selected tracks by name into the
-// (empty) pool and counter; then, when signal markers are shown, the plan
-// is drawn anew: this is how deleted signals leave the plan, since the
-// dialog recounts after each deletion.
-void CountSignals(const CLayoutDocument& doc, IEditHost& host, CStringPack& names, CEntryCounter& signalCount);
+// (empty) pool and counter. Counting changes nothing: no redraw.
+void CountSignals(const CLayoutDocument& doc, CStringPack& names, CEntryCounter& signalCount);
 // Deletes the signal entries of these names (exact text; "" is the
 // unnamed signal) from the selected tracks, with the contacts that switch
 // them, their timetable entries and the signal data of tracks naming
 // their key ids. Nothing happens without a selected track. A timetable
 // that would have to change but cannot be read refuses the deletion with a
 // message before anything changes, the changed mark included; otherwise
-// the layout counts as changed, also when no entry matched. False after a
-// refusal or an error report.
+// the layout counts as changed, also when no entry matched, and while
+// signal markers are shown the plan is drawn anew, so that the deleted
+// signals leave it. False after a refusal or an error report.
 bool DeleteSignals(CLayoutDocument& doc, IEditHost& host, const std::vector<std::string>& names);
 // Counts the contacts of the selected tracks by contact group into the
 // (empty) counter. Contacts are not drawn: no redraw.

@@ -107,7 +107,7 @@ bool DetachTrackObjects(CLayoutDocument& doc, IEditHost& host, const CGleisObjek
     return true;
 }
 
-void SetBewegGleisStil(const CLayoutDocument& doc, const CNodeImmobilie& immo, std::int16_t stilOld,
+void SetBewegGleisStil(CLayoutDocument& doc, const CNodeImmobilie& immo, std::int16_t stilOld,
                        std::optional<std::int16_t> stilNew)
 {
     CArrayOfLong ids;

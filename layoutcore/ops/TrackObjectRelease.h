@@ -36,7 +36,7 @@ bool DetachTrackObjects(CLayoutDocument& doc, IEditHost& host, const CGleisObjek
 // CNodeGleis::kStilBewegGleis is a mark in memory only
 // (CNodeGleis::MarkBewegGleis). Collector ids without a collector and
 // pairs that name no track are passed over.
-void SetBewegGleisStil(const CLayoutDocument& doc, const CNodeImmobilie& immo, std::int16_t stilOld,
+void SetBewegGleisStil(CLayoutDocument& doc, const CNodeImmobilie& immo, std::int16_t stilOld,
                        std::optional<std::int16_t> stilNew = std::nullopt);
 // The style a track gets when it is released from an immovable: 34, 35,
 // 36 for track systems 1 to 3 and 17 for any other; 17 for every system

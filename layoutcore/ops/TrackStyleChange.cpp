@@ -12,7 +12,7 @@ void CountTrackStyles(const CLayoutDocument& doc, StilCounters& counters)
     ForAll().GleiseSelected(doc.Selection(), proc);
 }
 
-void ChangeTrackStyle(const CLayoutDocument& doc, IEditHost& host, std::int16_t systemId, std::int16_t stilOld,
+void ChangeTrackStyle(CLayoutDocument& doc, IEditHost& host, std::int16_t systemId, std::int16_t stilOld,
                       std::int16_t stilNew)
 {
     CProcGleisStilChange proc(systemId, stilOld, stilNew);
@@ -26,7 +26,7 @@ void CountElectrification(const CLayoutDocument& doc, StilCounters& counters)
     ForAll().GleiseSelected(doc.Selection(), proc);
 }
 
-void ChangeElectrification(const CLayoutDocument& doc, IEditHost& host, std::int16_t systemId, std::int16_t stil,
+void ChangeElectrification(CLayoutDocument& doc, IEditHost& host, std::int16_t systemId, std::int16_t stil,
                            bool elektro)
 {
     CProcGleisElekChange proc(systemId, stil, elektro);

@@ -15,10 +15,10 @@ class CLayoutDocument;
 class IEditHost;
 
 void CountTrackStyles(const CLayoutDocument& doc, StilCounters& counters);
-void ChangeTrackStyle(const CLayoutDocument& doc, IEditHost& host, std::int16_t systemId, std::int16_t stilOld,
+void ChangeTrackStyle(CLayoutDocument& doc, IEditHost& host, std::int16_t systemId, std::int16_t stilOld,
                       std::int16_t stilNew);
 void CountElectrification(const CLayoutDocument& doc, StilCounters& counters);
-void ChangeElectrification(const CLayoutDocument& doc, IEditHost& host, std::int16_t systemId, std::int16_t stil,
+void ChangeElectrification(CLayoutDocument& doc, IEditHost& host, std::int16_t systemId, std::int16_t stil,
                            bool elektro);
 
 }  // namespace tavrik

@@ -15,6 +15,7 @@
 // erased only where they were drawn.
 
 #include "core/Geometry.h"
+#include "layoutcore/document/SelectionPass.h"  // the keys held
 
 #include <cstdint>
 #include <optional>
@@ -27,11 +28,6 @@ class CPlanTools;
 inline constexpr std::int32_t kLeftButton = 1;
 inline constexpr std::int32_t kRightButton = 2;
 inline constexpr std::int32_t kMiddleButton = 4;
-
-// The keys held (the shift state of a selection pass).
-inline constexpr std::int16_t kShiftKey = 1;
-inline constexpr std::int16_t kCtrlKey = 2;
-inline constexpr std::int16_t kAltKey = 4;
 
 // One mouse event on the plan.
 struct PlanMouseEvent {

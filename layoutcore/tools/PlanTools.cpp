@@ -30,11 +30,7 @@ void CPlanTools::SelectInRect(const CRect& rect, ConsiderMode mode, std::int16_t
 
 void CPlanTools::SelectEverything(std::int16_t shift)
 {
-    host_.ShowWaitCursor(true);
-    struct Restore {
-        IPlanToolsHost& host;
-        ~Restore() { host.ShowWaitCursor(false); }
-    } restore{host_};
+    const WaitCursorScope wait(host_);
     SelectInRect(CRect{-kEverywhere, kEverywhere, kEverywhere, -kEverywhere}, ConsiderMode::ActiveAnywhere, shift);
     host_.RedrawPlan();
 }

@@ -5,9 +5,9 @@
 // through IPlanToolsHost.
 
 #include "core/Geometry.h"
+#include "layoutcore/document/SelectionPass.h"
 #include "layoutcore/tools/PlanMouse.h"
 #include "layoutcore/tools/PlanToolsHost.h"
-#include "layoutcore/tools/SelectionPass.h"
 #include "model/Paint.h"
 
 #include <cstdint>

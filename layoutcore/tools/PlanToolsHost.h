@@ -3,6 +3,9 @@
 // plan's picture and its marks, a few view values, and the window's answers
 // to what a tool did (redraws, the marker, the viewport, the move). The
 // window core implements it; tests may drive the tools through the core.
+// The hourglass during a long pass is IWaitCursorHost's.
+
+#include "layoutcore/view/WaitCursor.h"
 
 namespace tavrik {
 
@@ -10,7 +13,7 @@ class CLayoutDocument;
 class CPlanMarks;
 class IPlanSurface;
 
-class IPlanToolsHost {
+class IPlanToolsHost : public virtual IWaitCursorHost {
 public:
     virtual ~IPlanToolsHost() = default;
 
@@ -40,8 +43,6 @@ public:
     virtual void ToolChanged() = 0;
     // The picture was drawn on (a mark shown or hidden).
     virtual void PictureChanged() = 0;
-    // The hourglass on (a long pass) or off.
-    virtual void ShowWaitCursor(bool on) = 0;
     // The pointer is over the plan at (x, y) cm; or it left the plan.
     virtual void PointerAt(float x, float y) = 0;
     virtual void PointerGone() = 0;

@@ -32,18 +32,6 @@ constexpr PackedColor kIdBoxColor = PackRgb(255, 255, 255);
 constexpr double kNamesSpanCm = 600;
 constexpr double kNamesMinTwips = 80;
 
-// The hourglass for as long as the plan is drawn, also when a layer throws.
-class WaitCursor {
-public:
-    explicit WaitCursor(IPlanPainterHost& host) : host_(host) { host_.ShowWaitCursor(true); }
-    ~WaitCursor() { host_.ShowWaitCursor(false); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    IPlanPainterHost& host_;
-};
-
 // Prints the id of each selected track it is given.
 class CProcGleisId final : public IProc {
 public:
@@ -88,7 +76,7 @@ void CPlanPainter::DrawAll(IPlanSurface* surface)
     IPlanSurface* target = surface ? surface : viewport_.Surface();
     if (!target) return;
     IPlanSurface& pic = *target;
-    const WaitCursor wait(host_);
+    const WaitCursorScope wait(host_);  // also when a layer throws
     UpdateNamesSwitch();
     DrawBG(pic);
     if (viewport_.Zoom() < 1) DrawOutside(pic);

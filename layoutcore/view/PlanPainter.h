@@ -8,6 +8,7 @@
 
 #include "layoutcore/view/PlanMarks.h"
 #include "layoutcore/view/PlanView.h"
+#include "layoutcore/view/WaitCursor.h"
 
 #include <cstdint>
 #include <string>
@@ -19,8 +20,9 @@ class CPlanViewport;
 class IPlanSurface;
 class RgbImage;
 
-// What the painter needs of the window around it.
-class IPlanPainterHost {
+// What the painter needs of the window around it; the hourglass while the
+// plan is drawn (IWaitCursorHost) among it.
+class IPlanPainterHost : public virtual IWaitCursorHost {
 public:
     virtual ~IPlanPainterHost() = default;
     // The colour bitmap's picture for the ground image (loaded on first use);
@@ -36,8 +38,7 @@ public:
     // The window's picture was drawn anew and its marks wiped: the marks of an
     // operation under way (a drag, a shrink preview) are drawn again.
     virtual void ReshowMarks() = 0;
-    // The window's hooks: hourglass, switches, marker, coordinates, picture.
-    virtual void ShowWaitCursor(bool on) = 0;
+    // The window's hooks: switches, marker, coordinates, picture.
     virtual void SwitchesChanged() = 0;
     virtual void RotMarkerChanged() = 0;
     virtual void CoordChanged() = 0;

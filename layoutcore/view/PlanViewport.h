@@ -54,7 +54,7 @@ public:
     // timer started) and the zoom list. The plan is drawn by the caller's
     // Repaint or by the timer.
     void SetUp(const LayoutSize& size);
-    // The layout's size changed (a grow): the new size and proportions; the
+    // The layout's size changed (a resize): the new size and proportions; the
     // zoom list and the arrangement are the caller's to renew.
     void SetLayoutSize(const LayoutSize& size) noexcept;
     // Whether the view is set up (a zoom above 0).

@@ -64,7 +64,7 @@ TEST_F(SignalDeletion, CountsTheEntriesOfTheSelectedTracksByExactName)
 {
     CStringPack pool;
     CEntryCounter counter;
-    CountSignals(f.core, f.core.EditHost(), pool, counter);
+    CountSignals(f.core, pool, counter);
     // the unselected track's "A" is not counted; a name's pool index is its place in the counter
     EXPECT_EQ(Counted(pool, counter), (std::vector<std::string>{"A:3", ":1", "Ks:1"}));
     for (std::int32_t pos = 1; pos <= counter.Count(); ++pos) EXPECT_EQ(counter.Key(pos), pos);
@@ -72,19 +72,27 @@ TEST_F(SignalDeletion, CountsTheEntriesOfTheSelectedTracksByExactName)
     EXPECT_FALSE(f.core.IsChanged());
 }
 
-TEST_F(SignalDeletion, CountingRedrawsThePlanOnlyWhileSignalMarkersAreShown)
+// Deleted signals leave the plan through a redraw that the deletion asks
+// for, while signal markers are shown; counting changes nothing and asks for
+// none (the dialog counts when it opens and after every deletion).
+TEST_F(SignalDeletion, TheDeletionRedrawsThePlanWhileSignalMarkersAreShownCountingNever)
 {
-    const int before = f.view.Count("redraw");
-    CStringPack pool;
-    CEntryCounter counter;
-    f.core.Painter().SetWithSignals(false);
-    CountSignals(f.core, f.core.EditHost(), pool, counter);
-    EXPECT_EQ(f.view.Count("redraw"), before);
-    f.core.Painter().SetWithSignals(true);
-    CStringPack again;
-    counter.Clear();
-    CountSignals(f.core, f.core.EditHost(), again, counter);
-    EXPECT_EQ(f.view.Count("redraw"), before + 1);
+    struct Case {
+        bool markers;
+        const char* name;
+        int redraws;
+    };
+    for (const Case& c : {Case{false, "Ks", 0}, Case{true, "A", 1}}) {
+        SCOPED_TRACE(c.markers ? "signal markers shown" : "no signal markers");
+        f.core.Painter().SetWithSignals(c.markers);
+        const int before = f.view.Count("redraw");
+        CStringPack pool;
+        CEntryCounter counter;
+        CountSignals(f.core, pool, counter);
+        EXPECT_EQ(f.view.Count("redraw"), before) << "counting";
+        ASSERT_TRUE(DeleteSignals(f.core, f.core.EditHost(), {c.name}));
+        EXPECT_EQ(f.view.Count("redraw"), before + c.redraws) << "deleting";
+    }
 }
 
 TEST_F(SignalDeletion, ANameGoesFromTheSelectedTracksWithItsContactsTimetableEntriesAndSignalData)
@@ -140,7 +148,10 @@ TEST(SignalDeletionRefused, AMalformedTimetableRefusesBeforeAnythingChanges)
     ASSERT_TRUE(f.Load(SignalLayout(broken))) << f.platform.loadLog.Text();
     f.core.Selection().Add(f.Track(1, 1));
     const std::string before = Saved(f.core);
+    f.core.Painter().SetWithSignals(true);
+    const int redraws = f.view.Count("redraw");
     EXPECT_FALSE(DeleteSignals(f.core, f.core.EditHost(), {"A"}));
+    EXPECT_EQ(f.view.Count("redraw"), redraws) << "nothing left the plan";
     EXPECT_FALSE(f.core.IsChanged());
     EXPECT_EQ(Saved(f.core), before);
     ASSERT_EQ(f.platform.messages.shown.size(), 1u);

@@ -69,7 +69,7 @@ protected:
         CoreFixture& g = over ? *over : f;
         auto d = std::make_unique<FSignalsDel>(main);
         QObject::connect(d.get(), &FSignalsDel::CountSig, [&g](CStringPack& names, CEntryCounter& counter) {
-            CountSignals(g.core, g.core.EditHost(), names, counter);
+            CountSignals(g.core, names, counter);
         });
         QObject::connect(d.get(), &FSignalsDel::DelSig, [this, &g](const std::vector<std::string>& names) {
             deleted.push_back(names);
@@ -242,7 +242,7 @@ TEST_F(SignalsDelDialogTest, ADeletionThatFailsIsReportedAndTheListComesFromTheL
     FSignalsDel d;
     QObject::connect(&d, &FSignalsDel::CountSig,
                      [this](CStringPack& names, CEntryCounter& counter) {
-                         CountSignals(f.core, f.core.EditHost(), names, counter);
+                         CountSignals(f.core, names, counter);
                      });
     QObject::connect(&d, &FSignalsDel::DelSig, [this, &d](const std::vector<std::string>&) {
         // while deleting: the hourglass, and neither button can be clicked

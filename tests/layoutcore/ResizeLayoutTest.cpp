@@ -27,18 +27,18 @@
 namespace tavrik::test {
 namespace {
 
-// Answers the size change's questions from a script. Like the window's grow
+// Answers the resize's questions from a script. Like the window's resize
 // dialog it previews the requested strips until it is closed, and it logs
 // what the plan showed when the confirmation was asked.
-class ScriptedGrow final : public IGrowDialogs {
+class ScriptedResize final : public IResizeDialogs {
 public:
-    std::optional<GrowRequest> request;
+    std::optional<ResizeRequest> request;
     std::deque<bool> confirms;  // used up: "NEIN !"
     std::vector<std::int64_t> selectedAtConfirm;
     std::vector<std::string> log;
     int closes = 0;
 
-    std::optional<GrowRequest> AskGrow(FormAnlageCore& core) override
+    std::optional<ResizeRequest> AskResize(FormAnlageCore& core) override
     {
         if (request) core.ShowShrinkingArea(shown_, request->edges, false);
         return request;
@@ -52,7 +52,7 @@ public:
         confirms.pop_front();
         return answer;
     }
-    void CloseGrow(FormAnlageCore& core) override
+    void CloseResizeDialog(FormAnlageCore& core) override
     {
         ++closes;
         log.push_back("close");
@@ -63,9 +63,9 @@ private:
     EdgeChanges shown_{};
 };
 
-GrowRequest Edges(std::int32_t w, std::int32_t n, std::int32_t e, std::int32_t s)
+ResizeRequest Edges(std::int32_t w, std::int32_t n, std::int32_t e, std::int32_t s)
 {
-    return GrowRequest{{w, n, e, s}, 0, PackRgb(10, 20, 30)};
+    return ResizeRequest{{w, n, e, s}, 0, PackRgb(10, 20, 30)};
 }
 
 std::string Track(int id, double x, double y, double length, const std::string& inner = {})
@@ -109,9 +109,9 @@ struct Layout {
     }
 };
 
-class GrowLayoutTest : public ::testing::Test {
+class ResizeLayoutTest : public ::testing::Test {
 protected:
-    GrowLayoutTest() { f.core.Files().Bitmaps().SetFileOps(ops); }
+    ResizeLayoutTest() { f.core.Files().Bitmaps().SetFileOps(ops); }
 
     // Writes the layout and its four bitmaps (odd widths: rows with filler)
     // into the folder and reads it, as the window opens it.
@@ -175,15 +175,15 @@ protected:
     FailingFileOps ops;
     TempFolder dir;
     CoreFixture f;
-    ScriptedGrow dialogs;
+    ScriptedResize dialogs;
 };
 
-TEST_F(GrowLayoutTest, GrowingWestMovesEveryPositionedNodeButMovingPartsAndSystemFrames)
+TEST_F(ResizeLayoutTest, GrowingWestMovesEveryPositionedNodeButMovingPartsAndSystemFrames)
 {
     Open(Layout{});
     ASSERT_TRUE(KeptFrame()) << "the kept frame element of the fixture";
     dialogs.request = Edges(200, 0, 0, 0);
-    EXPECT_TRUE(f.core.GrowLayout(dialogs)) << Shown();
+    EXPECT_TRUE(f.core.ResizeLayout(dialogs)) << Shown();
     EXPECT_TRUE(dialogs.selectedAtConfirm.empty()) << "nothing is cut: no confirmation";
     EXPECT_EQ(dialogs.log, std::vector<std::string>{"close"});
     EXPECT_EQ(Shown(), "");
@@ -238,14 +238,14 @@ TEST_F(GrowLayoutTest, GrowingWestMovesEveryPositionedNodeButMovingPartsAndSyste
     EXPECT_FALSE(f.core.Files().Bitmaps().GrowPending()) << "accepted";
 }
 
-TEST_F(GrowLayoutTest, ShrinkingEverySideDeletesTheStripsOnceConfirmed)
+TEST_F(ResizeLayoutTest, ShrinkingEverySideDeletesTheStripsOnceConfirmed)
 {
     Open(Layout{});
     f.core.Selection().Add(f.Good(0));  // replaced by the strips' objects
     dialogs.request = Edges(-100, -100, -100, -100);
     dialogs.confirms = {true};
     const std::string frameBefore = Written().substr(Written().find("<Gleissystem"), 200);
-    EXPECT_TRUE(f.core.GrowLayout(dialogs)) << Shown();
+    EXPECT_TRUE(f.core.ResizeLayout(dialogs)) << Shown();
 
     // the corner objects are caught by two strips each and listed once:
     // tracks 1 and 3 and the tree
@@ -275,16 +275,16 @@ TEST_F(GrowLayoutTest, ShrinkingEverySideDeletesTheStripsOnceConfirmed)
     EXPECT_EQ(r.rows[0][0], PatternPixel(1, 1));
 }
 
-TEST_F(GrowLayoutTest, TheViewHearsWhetherTheStripsLeaveASelection)
+TEST_F(ResizeLayoutTest, TheViewHearsWhetherTheStripsLeaveASelection)
 {
     // "Nein": the strips' objects stay selected; "Ja": they are deleted
     Open(Layout{});
     dialogs.request = Edges(-100, -100, -100, -100);
     dialogs.confirms = {false, true};
-    EXPECT_FALSE(f.core.GrowLayout(dialogs)) << Shown();
+    EXPECT_FALSE(f.core.ResizeLayout(dialogs)) << Shown();
     ASSERT_GT(f.core.Selection().Count(), 0);
     EXPECT_EQ(f.view.selectionEmpty, (std::vector<bool>{false}));
-    EXPECT_TRUE(f.core.GrowLayout(dialogs)) << Shown();
+    EXPECT_TRUE(f.core.ResizeLayout(dialogs)) << Shown();
     EXPECT_EQ(f.core.Selection().Count(), 0);
     EXPECT_EQ(f.view.selectionEmpty, (std::vector<bool>{false, true}));
 }
@@ -292,7 +292,7 @@ TEST_F(GrowLayoutTest, TheViewHearsWhetherTheStripsLeaveASelection)
 // The question "Selektierte Objekte Löschen" once came with the strips already
 // erased from the plan: the user saw neither what would be cut nor the
 // objects listed. The dialog's strips stay until the answer, and go then.
-TEST_F(GrowLayoutTest, TheStripsStayPreviewedUntilTheConfirmationIsAnswered)
+TEST_F(ResizeLayoutTest, TheStripsStayPreviewedUntilTheConfirmationIsAnswered)
 {
     struct Case {
         const char* what;
@@ -304,23 +304,23 @@ TEST_F(GrowLayoutTest, TheStripsStayPreviewedUntilTheConfirmationIsAnswered)
         SCOPED_TRACE(c.what);
         CoreFixture g;
         ASSERT_TRUE(g.core.ReadLayout(Layout{}.Xml()).ok);
-        ScriptedGrow script;
+        ScriptedResize script;
         script.request = Edges(-100, 0, 0, 0);
         script.confirms = c.confirms;
-        EXPECT_EQ(g.core.GrowLayout(script), c.changed);
+        EXPECT_EQ(g.core.ResizeLayout(script), c.changed);
         EXPECT_EQ(script.log, (std::vector<std::string>{"confirm over the strips", "close"}));
         EXPECT_EQ(g.core.ShrinkPreview(), EdgeChanges{});
     }
 }
 
-TEST_F(GrowLayoutTest, StripsWithOnlyWeatherPointsNeedNoConfirmation)
+TEST_F(ResizeLayoutTest, StripsWithOnlyWeatherPointsNeedNoConfirmation)
 {
     // the north strip (y 150 to 250) holds the weather point at y 200 and no object
     Layout layout;
     layout.cornerY = 100;
     Open(layout);
     dialogs.request = Edges(0, -100, 0, 0);
-    EXPECT_TRUE(f.core.GrowLayout(dialogs)) << Shown();
+    EXPECT_TRUE(f.core.ResizeLayout(dialogs)) << Shown();
     EXPECT_TRUE(dialogs.selectedAtConfirm.empty());
     EXPECT_EQ(WeatherChildren(), (std::vector<std::string>{"Wolke", "Local 0,50"}));
     EXPECT_TRUE(f.Track(1, 1));
@@ -328,14 +328,14 @@ TEST_F(GrowLayoutTest, StripsWithOnlyWeatherPointsNeedNoConfirmation)
     EXPECT_TRUE(f.core.IsChanged());
 }
 
-TEST_F(GrowLayoutTest, AnOddSumMovesNodesByHalfCentimetres)
+TEST_F(ResizeLayoutTest, AnOddSumMovesNodesByHalfCentimetres)
 {
     // a 3 cm raster: 1 m snaps to 99 cm (33 raster points)
     Layout layout;
     layout.landscape = R"(extX="7" extY="5" posX="-10" posY="-8" dichte="0.3333333333333333")";
     Open(layout);
     dialogs.request = Edges(99, 0, 0, 0);
-    EXPECT_TRUE(f.core.GrowLayout(dialogs)) << Shown();
+    EXPECT_TRUE(f.core.ResizeLayout(dialogs)) << Shown();
     EXPECT_EQ(f.core.PosX(), -60) << "-59.5 to the even neighbour";
     EXPECT_EQ(f.core.extX(), 40);
     EXPECT_DOUBLE_EQ(f.Track(1, 2)->DreiBein().Pos().X, -100 + 49.5);
@@ -343,12 +343,12 @@ TEST_F(GrowLayoutTest, AnOddSumMovesNodesByHalfCentimetres)
     EXPECT_EQ(ReadBmp(dir / "gF.bmp.001").width, 40);
 }
 
-TEST_F(GrowLayoutTest, AllChangesZeroStillCountAsAChange)
+TEST_F(ResizeLayoutTest, AllChangesZeroStillCountAsAChange)
 {
     Open(Layout{});
     const std::string before = Written();
     dialogs.request = Edges(0, 0, 0, 0);
-    EXPECT_TRUE(f.core.GrowLayout(dialogs));
+    EXPECT_TRUE(f.core.ResizeLayout(dialogs));
     EXPECT_TRUE(f.core.IsChanged());
     EXPECT_EQ(Written(), before);
     EXPECT_EQ(ReadBmp(dir / "gF.bmp.001").width, 7);
@@ -356,13 +356,13 @@ TEST_F(GrowLayoutTest, AllChangesZeroStillCountAsAChange)
 
 // Every refusal leaves the layout and its bitmaps byte for byte as they were
 // and no temporary copy behind.
-TEST_F(GrowLayoutTest, EveryRefusalLeavesLayoutAndBitmapsAsTheyWere)
+TEST_F(ResizeLayoutTest, EveryRefusalLeavesLayoutAndBitmapsAsTheyWere)
 {
     enum class Step { None, MissingBitmap, FailingWrite };
     struct Case {
         const char* what;
         Layout layout;
-        std::optional<GrowRequest> request;
+        std::optional<ResizeRequest> request;
         std::deque<bool> confirms;
         Step step;
         std::string message;  // a part of the one message shown; "" for none
@@ -387,7 +387,7 @@ TEST_F(GrowLayoutTest, EveryRefusalLeavesLayoutAndBitmapsAsTheyWere)
         SCOPED_TRACE(c.what);
         TempFolder here;
         FailingFileOps caseOps;
-        ScriptedGrow script;
+        ScriptedResize script;
         script.request = c.request;
         script.confirms = c.confirms;
         {
@@ -405,7 +405,7 @@ TEST_F(GrowLayoutTest, EveryRefusalLeavesLayoutAndBitmapsAsTheyWere)
             std::string before;
             ASSERT_TRUE(WriteAnlage(*g.core.AnlageDoc(), before));
             const Snapshot files = Snap(here.Path());
-            EXPECT_FALSE(g.core.GrowLayout(script));
+            EXPECT_FALSE(g.core.ResizeLayout(script));
             std::string after;
             ASSERT_TRUE(WriteAnlage(*g.core.AnlageDoc(), after));
             EXPECT_EQ(after, before);
@@ -430,19 +430,68 @@ TEST_F(GrowLayoutTest, EveryRefusalLeavesLayoutAndBitmapsAsTheyWere)
     }
 }
 
-TEST_F(GrowLayoutTest, AFramelessTrackIsNoObstacleWhenNothingMoves)
+// The window asks between the two steps, so working a resize out must leave
+// nothing to put back when the user says "Nein" or a check refuses: tree,
+// extent and bitmaps stay, and only the strips' objects become the selection.
+TEST_F(ResizeLayoutTest, WorkingAResizeOutChangesNothingButTheSelectionAndApplyingCarriesItOut)
+{
+    Open(Layout{});
+    const std::string before = Written();
+    const Snapshot files = Snap(dir.Path());
+    f.core.Selection().Add(f.Good(0));
+
+    // a refusal selects nothing, and its plan cannot be carried out
+    const PlannedResize tooSmall = PlanResize(f.core, Edges(-100, 0, -700, 0));
+    EXPECT_EQ(tooSmall.refusal, ResizeRefusal::TooSmall);
+    EXPECT_TRUE(tooSmall.strips.empty());
+    EXPECT_FALSE(ApplyResize(f.core, f.core.Files().Bitmaps(), f.core.EditHost(), tooSmall));
+    EXPECT_EQ(f.core.Selection().Count(), 1);
+
+    // three sides cut, the south grown: the corner objects of the west and
+    // north strips (track 1, the tree) and track 3 in the east strip
+    const PlannedResize plan = PlanResize(f.core, Edges(-100, -100, -100, 200));
+    ASSERT_FALSE(plan.Refused());
+    EXPECT_EQ(plan.strips.size(), 3u);
+    EXPECT_EQ(plan.objects, 3);
+    EXPECT_EQ(f.core.Selection().Count(), 3);
+    EXPECT_FALSE(f.core.Selection().Contains(*f.Good(0)));
+    ASSERT_EQ(plan.weatherPoints.Count(), 1);
+    EXPECT_EQ(plan.weatherPoints.Item(0), 0);
+    EXPECT_EQ(plan.raster, (std::array<std::int32_t, 4>{-1, -1, -1, 2}));
+    EXPECT_DOUBLE_EQ(plan.dy, 150);
+    EXPECT_EQ(Written(), before);
+    EXPECT_EQ(Snap(dir.Path()), files) << Names(Snap(dir.Path()));
+    EXPECT_EQ(f.core.extX(), 7);
+    EXPECT_FALSE(f.core.IsChanged());
+
+    ASSERT_TRUE(ApplyResize(f.core, f.core.Files().Bitmaps(), f.core.EditHost(), plan)) << Shown();
+    EXPECT_TRUE(f.core.IsChanged());
+    EXPECT_EQ(f.core.extX(), 5);
+    EXPECT_EQ(f.core.extY(), 6);
+    EXPECT_EQ(f.core.PosX(), -250);
+    EXPECT_EQ(f.core.PosY(), -300);
+    EXPECT_FALSE(f.Track(1, 1));
+    EXPECT_FALSE(f.Track(1, 3));
+    EXPECT_FALSE(f.Immo(1, 1));
+    EXPECT_EQ(f.Track(1, 2)->DreiBein().Pos().Y, 150);
+    EXPECT_EQ(WeatherChildren(), (std::vector<std::string>{"Wolke", "Local 0,150"}));
+    EXPECT_EQ(ReadBmp(dir / "gF.bmp.001").height, 6);
+    EXPECT_FALSE(f.core.Files().Bitmaps().GrowPending());
+}
+
+TEST_F(ResizeLayoutTest, AFramelessTrackIsNoObstacleWhenNothingMoves)
 {
     Layout layout;
     layout.moreTracks = R"(<Gleis GleisID="9"/>)";
     Open(layout);
     dialogs.request = Edges(200, 0, 200, 0);
-    EXPECT_TRUE(f.core.GrowLayout(dialogs)) << Shown();
+    EXPECT_TRUE(f.core.ResizeLayout(dialogs)) << Shown();
     EXPECT_EQ(f.core.extX(), 11);
     EXPECT_EQ(f.core.PosX(), -550);
     EXPECT_NE(Written().find(R"(<Gleis GleisID="9"/>)"), std::string::npos);
 }
 
-TEST_F(GrowLayoutTest, AShiftMovesOnlyThePositionVectorsAFrameHad)
+TEST_F(ResizeLayoutTest, AShiftMovesOnlyThePositionVectorsAFrameHad)
 {
     // a frame element with only its position: no direction is made up
     Layout layout;
@@ -450,7 +499,7 @@ TEST_F(GrowLayoutTest, AShiftMovesOnlyThePositionVectorsAFrameHad)
                   R"(</Dreibein></Good></Goods>)";
     Open(layout);
     dialogs.request = Edges(0, 0, 0, 400);
-    EXPECT_TRUE(f.core.GrowLayout(dialogs)) << Shown();
+    EXPECT_TRUE(f.core.ResizeLayout(dialogs)) << Shown();
     EXPECT_NE(Written().find(R"(<Good gsbname="Fass.gsb"><Dreibein><Vektor x="1" y="202" z="3">Pos</Vektor></Dreibein>)"),
               std::string::npos)
         << Written();

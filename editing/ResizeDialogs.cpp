@@ -1,36 +1,36 @@
-#include "editing/GrowDialogs.h"
+#include "editing/ResizeDialogs.h"
 
 #include "app/FMain.h"
 #include "core/Settings.h"
 #include "editing/DeleteConfirmation.h"
-#include "editing/FGrow.h"
+#include "editing/FResize.h"
 
 namespace tavrik {
 
-GrowDialogs::GrowDialogs(QWidget* owner) : owner_(owner) {}
+ResizeDialogs::ResizeDialogs(QWidget* owner) : owner_(owner) {}
 
-GrowDialogs::~GrowDialogs() = default;
+ResizeDialogs::~ResizeDialogs() = default;
 
-std::optional<GrowRequest> GrowDialogs::AskGrow(FormAnlageCore& core)
+std::optional<ResizeRequest> ResizeDialogs::AskResize(FormAnlageCore& core)
 {
     const FMain* main = MainWindow();
-    grow_ = std::make_unique<FGrow>(owner_, main ? main->windowTitle().toStdString() : std::string());
-    FGrow& dialog = *grow_;
+    form_ = std::make_unique<FResize>(owner_, main ? main->windowTitle().toStdString() : std::string());
+    FResize& dialog = *form_;
     dialog.Init(core.Filename(), core.Dichte(), core.extX(), core.extY(), core.Selection().Count() > 0,
                 [&core](EdgeChanges& shown, const EdgeChanges& changes, bool clearOnly) {
                     core.ShowShrinkingArea(shown, changes, clearOnly);
                 },
                 Startup().glHoeheMin, Startup().glHoeheMax);
-    if (showGrow)
-        showGrow(dialog);
+    if (showResize)
+        showResize(dialog);
     else
         dialog.exec();
     return dialog.Request();
 }
 
-void GrowDialogs::CloseGrow(FormAnlageCore& /*core*/) { grow_.reset(); }
+void ResizeDialogs::CloseResizeDialog(FormAnlageCore& /*core*/) { form_.reset(); }
 
-bool GrowDialogs::ConfirmShrink(FormAnlageCore& core)
+bool ResizeDialogs::ConfirmShrink(FormAnlageCore& core)
 {
     DeleteDialogOptions options;
     options.confirmOnly = true;

@@ -1,5 +1,5 @@
 #pragma once
-// The arithmetic of the grow dialog without widgets: the current size shown,
+// The arithmetic of the resize dialog without widgets: the current size shown,
 // the size that the typed edge changes give, the check of what the user typed
 // on OK, and the values handed to the layout window afterwards.
 //
@@ -23,7 +23,7 @@ namespace tavrik {
 using EdgeTexts = std::array<std::string, 4>;
 
 // What the size display shows for the texts typed so far.
-struct GrowSizes {
+struct ResizeSizes {
     std::array<std::int64_t, 4> cm{};  // snapped changes; 0 for a field without a number
     bool any = false;                  // some change is not 0
     bool cut = false;                  // some change is below 0
@@ -35,14 +35,14 @@ struct GrowSizes {
 };
 
 // The first fault that OK finds.
-struct GrowInputFault {
+struct ResizeInputFault {
     static constexpr int kHeightField = 4;
     static constexpr int kNoField = -1;  // the focus stays where it is
     int field = kNoField;                // 0 to 3: an edge field; kHeightField
     std::string message;                 // for MsgError (with its line breaks)
 };
 
-class CGrowInput {
+class CResizeInput {
 public:
     // The fill height that the height bitmap can hold (it stores height +
     // 10000 cm in 24 bits), whatever the simulator's limits say.
@@ -51,8 +51,8 @@ public:
 
     // The layout's density (raster points per cm) and extent (raster
     // points), and the simulator's height limits (cm).
-    CGrowInput(double density, std::int32_t extX, std::int32_t extY, std::int32_t heightMinCm,
-               std::int32_t heightMaxCm);
+    CResizeInput(double density, std::int32_t extX, std::int32_t extY, std::int32_t heightMinCm,
+                 std::int32_t heightMaxCm);
 
     double Density() const noexcept { return density_; }
 
@@ -67,16 +67,16 @@ public:
     // cm (both roundings halves to even).
     std::int64_t SnapToGrid(std::int64_t cm) const;
     // The size display for the typed texts.
-    GrowSizes Sizes(const EdgeTexts& edges) const;
+    ResizeSizes Sizes(const EdgeTexts& edges) const;
     // OK's check, in this order: each edge is a whole number whose snapped
     // cm and raster points fit 32 bits; the height is a decimal number; the
     // new size is at least 3 raster points and 1 cm on each side; the height
     // lies within the limits. The height's text is written back in the
     // user's number format ("007" → "7") once it is a number. None when the
     // input can be taken.
-    std::optional<GrowInputFault> Check(const EdgeTexts& edges, std::string& heightText) const;
+    std::optional<ResizeInputFault> Check(const EdgeTexts& edges, std::string& heightText) const;
     // The values after a check that passed.
-    GrowRequest Accept(const EdgeTexts& edges, const std::string& heightText, PackedColor colour) const;
+    ResizeRequest Accept(const EdgeTexts& edges, const std::string& heightText, PackedColor colour) const;
 
 private:
     // The snapped cm of an edge text that OK accepts: a whole number whose

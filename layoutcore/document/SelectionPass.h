@@ -18,6 +18,12 @@ namespace tavrik {
 
 class CLayoutDocument;
 
+// The keys held with a pass, as the mouse on the plan reports them
+// (PlanMouseEvent::shift): Shift or Alt adds to the selection, Ctrl toggles.
+inline constexpr std::int16_t kShiftKey = 1;
+inline constexpr std::int16_t kCtrlKey = 2;
+inline constexpr std::int16_t kAltKey = 4;
+
 // How a selection pass decides that a track is hit. A band and the strips of
 // a shrink take a track with a plan point inside (about 120 cm apart, both
 // ends always), since they decide what a deletion takes; a click takes the

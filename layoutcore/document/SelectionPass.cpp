@@ -1,7 +1,6 @@
-#include "layoutcore/tools/SelectionPass.h"
+#include "layoutcore/document/SelectionPass.h"
 
 #include "layoutcore/document/LayoutDocument.h"
-#include "layoutcore/tools/PlanMouse.h"
 #include "model/Iter.h"
 #include "model/Options.h"
 #include "scenery/Goods.h"

@@ -1,4 +1,4 @@
-#include "bench/GrowBench.h"
+#include "bench/ResizeBench.h"
 
 #include "bench/CoreBenchScope.h"
 #include "bench/LayoutSession.h"
@@ -18,10 +18,10 @@ namespace tavrik::bench {
 namespace {
 
 // Answers the dialog with the request and the confirmation with "Ja".
-class Answers final : public IGrowDialogs {
+class Answers final : public IResizeDialogs {
 public:
-    explicit Answers(GrowRequest request) : request_(request) {}
-    std::optional<GrowRequest> AskGrow(FormAnlageCore&) override { return request_; }
+    explicit Answers(ResizeRequest request) : request_(request) {}
+    std::optional<ResizeRequest> AskResize(FormAnlageCore&) override { return request_; }
     bool ConfirmShrink(FormAnlageCore& core) override
     {
         selected = core.Selection().Count();
@@ -30,7 +30,7 @@ public:
     std::int64_t selected = 0;
 
 private:
-    GrowRequest request_;
+    ResizeRequest request_;
 };
 
 std::int64_t CountTracks(const FormAnlageCore& core)
@@ -53,8 +53,8 @@ double Since(std::chrono::steady_clock::time_point start)
 
 }  // namespace
 
-std::optional<GrowMeasurement> MeasureShrinkByAQuarter(const std::filesystem::path& file,
-                                                       const std::filesystem::path& scratch, int runs)
+std::optional<ResizeMeasurement> MeasureShrinkByAQuarter(const std::filesystem::path& file,
+                                                         const std::filesystem::path& scratch, int runs)
 {
     CoreBenchScope scope;
 
@@ -62,7 +62,7 @@ std::optional<GrowMeasurement> MeasureShrinkByAQuarter(const std::filesystem::pa
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     bool bitmapsWritten = false;
-    GrowMeasurement best;
+    ResizeMeasurement best;
     best.seconds = best.shiftSeconds = 1e300;
     for (int run = 0; run < runs; ++run) {
         FormAnlageCore core;
@@ -81,14 +81,14 @@ std::optional<GrowMeasurement> MeasureShrinkByAQuarter(const std::filesystem::pa
         }
         core.Files().Bitmaps().Init(folder, {"\\gF.bmp", "\\gH.bmp", "\\gT.bmp", "\\gB.bmp"});
 
-        GrowMeasurement m;
+        ResizeMeasurement m;
         m.tracksBefore = CountTracks(core);
         m.extXBefore = core.extX();
         m.extYBefore = core.extY();
         const std::int32_t w = -size->widthCm / 4, h = -size->heightCm / 4;
-        Answers answers(GrowRequest{{w, h, w, h}, 0, PackRgb(0, 128, 0)});
+        Answers answers(ResizeRequest{{w, h, w, h}, 0, PackRgb(0, 128, 0)});
         auto start = std::chrono::steady_clock::now();
-        if (!core.GrowLayout(answers)) return std::nullopt;
+        if (!core.ResizeLayout(answers)) return std::nullopt;
         m.seconds = Since(start);
         m.selected = answers.selected;
         m.tracksAfter = CountTracks(core);

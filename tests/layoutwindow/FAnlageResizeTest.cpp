@@ -1,11 +1,11 @@
 // "Grösse ändern..." of the layout window on a copy of the sample layout: the
 // dialog over the window with the hatched strips on the plan while the user
 // types, nothing left of them after Cancel, and a shrink confirmed with the
-// delete confirmation. grow-window.png (the window with the preview) and
-// grow-dialog.png are left in the build folder to look at.
+// delete confirmation. resize-window.png (the window with the preview) and
+// resize-dialog.png are left in the build folder to look at.
 #include "layoutwindow/FAnlage.h"
 
-#include "editing/FGrow.h"
+#include "editing/FResize.h"
 #include "editing/FSelDelete.h"
 #include "tests/layoutwindow/WindowTestSupport.h"
 
@@ -28,13 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using GrowTest = WindowTest;
+using ResizeTest = WindowTest;
 
 // A copy of the sample layout with its bitmaps in a folder of its own: a
-// grow writes temporary copies beside the bitmaps.
+// resize writes temporary copies beside the bitmaps.
 class SampleCopy {
 public:
-    SampleCopy() : dir_(fs::temp_directory_path() / ("tavrik-growwin-" + std::to_string(getpid())))
+    SampleCopy() : dir_(fs::temp_directory_path() / ("tavrik-resizewin-" + std::to_string(getpid())))
     {
         fs::create_directories(dir_);
         for (const char* file : {"sample.anl3", "sampleF.bmp", "sampleH.bmp", "sampleT.bmp", "sampleB.bmp"})
@@ -72,7 +72,7 @@ void WhenShown(std::function<void(T&)> act)
 
 QImage Plan(FAnlage& w) { return w.PlanPicture()->grab().toImage(); }
 
-TEST_F(GrowTest, TheDialogPreviewsTheStripsOnThePlanAndCancelLeavesNothing)
+TEST_F(ResizeTest, TheDialogPreviewsTheStripsOnThePlanAndCancelLeavesNothing)
 {
     SampleCopy sample;
     FAnlage* w = Open(sample.Layout());
@@ -83,14 +83,14 @@ TEST_F(GrowTest, TheDialogPreviewsTheStripsOnThePlanAndCancelLeavesNothing)
     const QImage before = Plan(*w);
     bool shown = false;
     QImage during;
-    WhenShown<FGrow>([&](FGrow& dialog) {
+    WhenShown<FResize>([&](FResize& dialog) {
         shown = true;
         dialog.findChild<QLineEdit*>("txtNumber0")->setText("-5");
         dialog.findChild<QLineEdit*>("txtNumber1")->setText("-4");
         QApplication::processEvents();
         during = Plan(*w);
-        main->grab().save("grow-window.png");
-        dialog.grab().save("grow-dialog.png");
+        main->grab().save("resize-window.png");
+        dialog.grab().save("resize-dialog.png");
         dialog.findChild<QPushButton*>("cmdCancel")->click();
     });
     w->MenuEntry("mnuAnlGrow")->trigger();
@@ -102,13 +102,13 @@ TEST_F(GrowTest, TheDialogPreviewsTheStripsOnThePlanAndCancelLeavesNothing)
     EXPECT_EQ(w->Core().extX(), 40);
 }
 
-TEST_F(GrowTest, AShrinkConfirmedCutsTheLayoutAndItsBitmaps)
+TEST_F(ResizeTest, AShrinkConfirmedCutsTheLayoutAndItsBitmaps)
 {
     SampleCopy sample;
     FAnlage* w = Open(sample.Layout());
     ASSERT_TRUE(w);
     bool confirmed = false;
-    WhenShown<FGrow>([&](FGrow& dialog) {
+    WhenShown<FResize>([&](FResize& dialog) {
         dialog.findChild<QLineEdit*>("txtNumber0")->setText("-5");
         dialog.findChild<QPushButton*>("cmdOk")->click();
         WhenShown<FSelDelete>([&](FSelDelete& confirmation) {
@@ -132,7 +132,7 @@ TEST_F(GrowTest, AShrinkConfirmedCutsTheLayoutAndItsBitmaps)
 // the plan is what a full redraw gives now (the strips' objects selected, the
 // strips hatched); after "Nein" the strips are gone and the objects stay
 // selected, nothing else left behind.
-TEST_F(GrowTest, TheConfirmationIsAskedOverTheStripsAndTheirSelectedObjects)
+TEST_F(ResizeTest, TheConfirmationIsAskedOverTheStripsAndTheirSelectedObjects)
 {
     SampleCopy sample;
     FAnlage* w = Open(sample.Layout());
@@ -144,7 +144,7 @@ TEST_F(GrowTest, TheConfirmationIsAskedOverTheStripsAndTheirSelectedObjects)
     QImage asked, redrawnWhileAsked;
     EdgeChanges previewWhileAsked{};
     std::int64_t selectedWhileAsked = 0;
-    WhenShown<FGrow>([&](FGrow& dialog) {
+    WhenShown<FResize>([&](FResize& dialog) {
         dialog.findChild<QLineEdit*>("txtNumber0")->setText("-5");
         WhenShown<FSelDelete>([&](FSelDelete& confirmation) {
             asked = Plan(*w);

@@ -1,4 +1,4 @@
-#include "editing/FGrow.h"
+#include "editing/FResize.h"
 
 #include "app/DialogParts.h"
 #include "app/ShellServices.h"
@@ -43,9 +43,9 @@ void SetTextColour(QLabel* label, const QColor& colour)
 
 }  // namespace
 
-FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
+FResize::FResize(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
 {
-    setObjectName("FGrow");
+    setObjectName("FResize");
     const QString caption = QStringLiteral("Anlagengrösse verändern");
     setWindowTitle(mainCaption.empty() ? caption : Q(mainCaption) + QStringLiteral(" - ") + caption);
     setModal(true);
@@ -64,14 +64,14 @@ FGrow::FGrow(QWidget* owner, const std::string& mainCaption) : QDialog(owner)
     setMinimumWidth(440);
 }
 
-void FGrow::BuildPathField()
+void FResize::BuildPathField()
 {
     txtAnlage_ = new QLineEdit(this);
     txtAnlage_->setObjectName("txtAnlage");
     txtAnlage_->setReadOnly(true);
 }
 
-QLayout* FGrow::BuildCurrentSize()
+QLayout* FResize::BuildCurrentSize()
 {
     auto* size = new QGridLayout;
     size->addWidget(NamedLabel(QStringLiteral("Jetzige Größe der Anlage"), QStringLiteral("lblText0"), this), 0, 0,
@@ -89,7 +89,7 @@ QLayout* FGrow::BuildCurrentSize()
     return size;
 }
 
-void FGrow::BuildHints()
+void FResize::BuildHints()
 {
     lblHinweis_[0] = NamedLabel(QStringLiteral("Geben Sie für jede Himmelsrichtung die Anzahl Meter ein, um die die "
                                                "Anlagengrösse jeweils verändert werden soll."),
@@ -103,7 +103,7 @@ void FGrow::BuildHints()
     }
 }
 
-QLayout* FGrow::BuildCompassRose()
+QLayout* FResize::BuildCompassRose()
 {
     // north above, south below, west left, east right
     const char* arrowNames[] = {"imgArrow0", "imgArrow1", "imgArrow2", "imgArrow3"};
@@ -134,7 +134,7 @@ QLayout* FGrow::BuildCompassRose()
     return rose;
 }
 
-QLayout* FGrow::BuildNewSizeRow()
+QLayout* FResize::BuildNewSizeRow()
 {
     auto* newSize = new QHBoxLayout;
     newSize->addWidget(NamedLabel(QStringLiteral("neue Größe:"), QStringLiteral("lblText5"), this));
@@ -143,7 +143,7 @@ QLayout* FGrow::BuildNewSizeRow()
     return newSize;
 }
 
-void FGrow::BuildSelectionWarning()
+void FResize::BuildSelectionWarning()
 {
     lblWarnSel_ =
         NamedLabel(QStringLiteral("Achtung: Die derzeitige Objekt-Auswahl wird beim Verkleinern  aufgehoben!"),
@@ -156,7 +156,7 @@ void FGrow::BuildSelectionWarning()
     lblWarnSel_->hide();
 }
 
-void FGrow::BuildNewTerrain()
+void FResize::BuildNewTerrain()
 {
     fraDetails_ = new QGroupBox(QStringLiteral("neue Anlagenteile"), this);
     fraDetails_->setObjectName("fraDetails");
@@ -183,13 +183,13 @@ void FGrow::BuildNewTerrain()
     SetSwatch(kStartColour);
 }
 
-void FGrow::BuildButtons()
+void FResize::BuildButtons()
 {
     cmdOk_ = NamedButton(QStringLiteral("&OK"), QStringLiteral("cmdOk"), this, ButtonRole::Default);
     cmdCancel_ = NamedButton(QStringLiteral("Ab&brechen"), QStringLiteral("cmdCancel"), this);
 }
 
-void FGrow::ArrangeParts(QLayout* currentSize, QLayout* rose, QLayout* newSize)
+void FResize::ArrangeParts(QLayout* currentSize, QLayout* rose, QLayout* newSize)
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(txtAnlage_);
@@ -206,24 +206,24 @@ void FGrow::ArrangeParts(QLayout* currentSize, QLayout* rose, QLayout* newSize)
     layout->addLayout(ButtonRow({cmdOk_, cmdCancel_}));
 }
 
-void FGrow::ConnectSignals()
+void FResize::ConnectSignals()
 {
-    for (QLineEdit* number : txtNumber_) connect(number, &QLineEdit::textChanged, this, &FGrow::UpdateNewSize);
-    connect(cmdColor_, &QPushButton::clicked, this, &FGrow::PickSwatchColor);
-    connect(cmdOk_, &QPushButton::clicked, this, &FGrow::Ok);
+    for (QLineEdit* number : txtNumber_) connect(number, &QLineEdit::textChanged, this, &FResize::UpdateNewSize);
+    connect(cmdColor_, &QPushButton::clicked, this, &FResize::PickSwatchColor);
+    connect(cmdOk_, &QPushButton::clicked, this, &FResize::Ok);
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-FGrow::~FGrow()
+FResize::~FResize()
 {
     // unloading, whichever way the dialog was left: no strips stay behind
     ErasePreview();
 }
 
-void FGrow::Init(const std::string& path, double density, std::int32_t extX, std::int32_t extY, bool hasSelection,
-                 Preview preview, std::int32_t heightMinCm, std::int32_t heightMaxCm)
+void FResize::Init(const std::string& path, double density, std::int32_t extX, std::int32_t extY, bool hasSelection,
+                   Preview preview, std::int32_t heightMinCm, std::int32_t heightMaxCm)
 {
-    input_ = std::make_unique<CGrowInput>(density, extX, extY, heightMinCm, heightMaxCm);
+    input_ = std::make_unique<CResizeInput>(density, extX, extY, heightMinCm, heightMaxCm);
     preview_ = std::move(preview);
     hasSelection_ = hasSelection;
     const QString text = Q(path);
@@ -237,42 +237,42 @@ void FGrow::Init(const std::string& path, double density, std::int32_t extX, std
     UpdateNewSize();
 }
 
-EdgeTexts FGrow::Texts() const
+EdgeTexts FResize::Texts() const
 {
     EdgeTexts texts;
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = txtNumber_[i]->text().toStdString();
     return texts;
 }
 
-void FGrow::UpdateNewSize()
+void FResize::UpdateNewSize()
 {
     if (!input_) return;
-    const GrowSizes sizes = input_->Sizes(Texts());
+    const ResizeSizes sizes = input_->Sizes(Texts());
     lblNewSize_->setText(Q(sizes.text));
     QFont font = lblNewSize_->font();
     font.setBold(sizes.any);
     lblNewSize_->setFont(font);
     switch (sizes.tone) {
-    case GrowSizes::Tone::Unchanged: SetTextColour(lblNewSize_, lblExact_->palette().color(QPalette::WindowText)); break;
-    case GrowSizes::Tone::Changed: SetTextColour(lblNewSize_, kDarkRed); break;
-    case GrowSizes::Tone::TooSmall: SetTextColour(lblNewSize_, kRed); break;
+    case ResizeSizes::Tone::Unchanged: SetTextColour(lblNewSize_, lblExact_->palette().color(QPalette::WindowText)); break;
+    case ResizeSizes::Tone::Changed: SetTextColour(lblNewSize_, kDarkRed); break;
+    case ResizeSizes::Tone::TooSmall: SetTextColour(lblNewSize_, kRed); break;
     }
     lblWarnSel_->setVisible(hasSelection_ && sizes.cut);
     if (preview_) preview_(shown_, sizes.Changes(), false);
 }
 
-bool FGrow::CheckInput()
+bool FResize::CheckInput()
 {
     if (!input_) return false;
     try {
         std::string height = txtHeight_->text().toStdString();
-        const std::optional<GrowInputFault> fault = input_->Check(Texts(), height);
+        const std::optional<ResizeInputFault> fault = input_->Check(Texts(), height);
         if (height != txtHeight_->text().toStdString()) txtHeight_->setText(Q(height));
         if (!fault) return true;
         MsgError(fault->message);
         QLineEdit* field = nullptr;
         if (fault->field >= 0 && fault->field < 4) field = txtNumber_[static_cast<std::size_t>(fault->field)];
-        if (fault->field == GrowInputFault::kHeightField) field = txtHeight_;
+        if (fault->field == ResizeInputFault::kHeightField) field = txtHeight_;
         if (field) field->setFocus();
         return false;
     } catch (const std::exception& e) {
@@ -281,7 +281,7 @@ bool FGrow::CheckInput()
     }
 }
 
-void FGrow::Ok()
+void FResize::Ok()
 {
     if (!CheckInput()) return;
     accepted_ = input_->Accept(Texts(), txtHeight_->text().toStdString(), colour_);
@@ -289,21 +289,21 @@ void FGrow::Ok()
     accept();
 }
 
-void FGrow::ErasePreview()
+void FResize::ErasePreview()
 {
-    // once: the dialog is used for one size change, and an unloaded dialog
+    // once: the dialog is used for one resize, and an unloaded dialog
     // draws on the plan no more
     if (Preview preview = std::exchange(preview_, nullptr)) preview(shown_, EdgeChanges{}, true);
 }
 
-std::optional<GrowRequest> FGrow::Request() const
+std::optional<ResizeRequest> FResize::Request() const
 {
     if (cancelled_) return std::nullopt;
     return accepted_;
 }
 
-void FGrow::getNumbers(std::int32_t& left, std::int32_t& top, std::int32_t& right, std::int32_t& bottom,
-                       std::int32_t& newHeight, std::int32_t& newColor) const
+void FResize::getNumbers(std::int32_t& left, std::int32_t& top, std::int32_t& right, std::int32_t& bottom,
+                         std::int32_t& newHeight, std::int32_t& newColor) const
 {
     left = accepted_.edges[kEdgeWest];
     top = accepted_.edges[kEdgeNorth];
@@ -313,9 +313,9 @@ void FGrow::getNumbers(std::int32_t& left, std::int32_t& top, std::int32_t& righ
     newColor = accepted_.colour;
 }
 
-void FGrow::PickSwatchColor() { SetSwatch(PickColor(colour_)); }
+void FResize::PickSwatchColor() { SetSwatch(PickColor(colour_)); }
 
-void FGrow::SetSwatch(PackedColor colour)
+void FResize::SetSwatch(PackedColor colour)
 {
     colour_ = colour;
     QPalette p = lblColor_->palette();
@@ -323,7 +323,7 @@ void FGrow::SetSwatch(PackedColor colour)
     lblColor_->setPalette(p);
 }
 
-bool FGrow::eventFilter(QObject* watched, QEvent* event)
+bool FResize::eventFilter(QObject* watched, QEvent* event)
 {
     for (std::size_t i = 0; i < imgArrow_.size(); ++i) {
         if (watched == imgArrow_[i] && event->type() == QEvent::MouseButtonPress) {

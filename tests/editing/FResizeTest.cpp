@@ -1,13 +1,13 @@
-// The grow dialog: the size shown while the user types (snapped to the
+// The resize dialog: the size shown while the user types (snapped to the
 // raster, in the user's number format, with its emphasis and colour), the
 // preview it asks for, OK's check with its messages and focus, the colour of
-// new terrain, and the whole size change of the sample layout through the
-// window's dialogs. fgrow.png is left in the build folder to look at.
+// new terrain, and the whole resize of the sample layout through the
+// window's dialogs. fresize.png is left in the build folder to look at.
 #include "app/CommonDialogs.h"
 #include "core/Files.h"
-#include "editing/FGrow.h"
+#include "editing/FResize.h"
 #include "editing/FSelDelete.h"
-#include "editing/GrowDialogs.h"
+#include "editing/ResizeDialogs.h"
 #include "scenery/LayoutSettings.h"
 #include "tests/layoutcore/BmpFixture.h"
 #include "tests/layoutcore/CoreFixture.h"
@@ -43,7 +43,7 @@ std::string Text(const QWidget& dialog, const char* label) { return Child<QLabel
 struct PreviewLog {
     std::vector<EdgeChanges> drawn;  // changes drawn (not only cleared)
     int cleared = 0;                 // calls that only cleared
-    FGrow::Preview Function()
+    FResize::Preview Function()
     {
         return [this](EdgeChanges& shown, const EdgeChanges& changes, bool clearOnly) {
             if (clearOnly) {
@@ -56,7 +56,7 @@ struct PreviewLog {
     }
 };
 
-class GrowDialogTest : public ::testing::Test {
+class ResizeDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -64,7 +64,7 @@ protected:
         f.platform.locale.Set(",", ".");
     }
     // A layout of width × height m on a raster of `cm` cm.
-    void Init(FGrow& dialog, double rasterCm, std::int32_t widthM, std::int32_t heightM, bool selection = false)
+    void Init(FResize& dialog, double rasterCm, std::int32_t widthM, std::int32_t heightM, bool selection = false)
     {
         const double density = 1 / rasterCm;
         dialog.Init("/Anlagen/Test.anl3", density, static_cast<std::int32_t>(std::lround(widthM * 100 * density)),
@@ -84,7 +84,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GrowDialogTest, TheNewSizeFollowsTheFieldsSnappedToTheRaster)
+TEST_F(ResizeDialogTest, TheNewSizeFollowsTheFieldsSnappedToTheRaster)
 {
     enum class Tone { Navy, DarkRed, Red };
     struct Case {
@@ -116,7 +116,7 @@ TEST_F(GrowDialogTest, TheNewSizeFollowsTheFieldsSnappedToTheRaster)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FGrow dialog;
+        FResize dialog;
         Init(dialog, c.rasterCm, c.widthM, c.heightM);
         for (int i = 0; i < 4; ++i) Field(dialog, i)->setText(QString::fromUtf8(c.fields[static_cast<std::size_t>(i)]));
         auto* label = Child<QLabel>(dialog, "lblNewSize");
@@ -133,9 +133,9 @@ TEST_F(GrowDialogTest, TheNewSizeFollowsTheFieldsSnappedToTheRaster)
     }
 }
 
-TEST_F(GrowDialogTest, TheCurrentSizeTheRasterAndTheLimitsAreShownWhenItOpens)
+TEST_F(ResizeDialogTest, TheCurrentSizeTheRasterAndTheLimitsAreShownWhenItOpens)
 {
-    FGrow dialog(nullptr, "Tavrik");
+    FResize dialog(nullptr, "Tavrik");
     Init(dialog, 10, 1234, 800);
     EXPECT_EQ(dialog.windowTitle().toStdString(), "Tavrik - Anlagengrösse verändern");
     EXPECT_EQ(Text(dialog, "lblWidth"), "1.234,00 m ");
@@ -149,14 +149,14 @@ TEST_F(GrowDialogTest, TheCurrentSizeTheRasterAndTheLimitsAreShownWhenItOpens)
     EXPECT_FALSE(dialog.Request());
 
     // limits beyond what the height bitmap holds are cut to it; whole metres toward zero
-    FGrow wide;
+    FResize wide;
     wide.Init("x", 0.1, 10, 10, false, {}, -55550, 2000000000);
     EXPECT_EQ(Text(wide, "lblLimits"), "-100 m - 167672 m");
 }
 
-TEST_F(GrowDialogTest, TheSelectionWarningShowsWhileAChangeCuts)
+TEST_F(ResizeDialogTest, TheSelectionWarningShowsWhileAChangeCuts)
 {
-    FGrow dialog;
+    FResize dialog;
     Init(dialog, 10, 100, 50, true);
     auto* warn = Child<QLabel>(dialog, "lblWarnSel");
     EXPECT_TRUE(warn->isHidden());
@@ -168,13 +168,13 @@ TEST_F(GrowDialogTest, TheSelectionWarningShowsWhileAChangeCuts)
     Field(dialog, 2)->setText("0");
     EXPECT_TRUE(warn->isHidden());
 
-    FGrow unselected;
+    FResize unselected;
     Init(unselected, 10, 100, 50, false);
     Field(unselected, 0)->setText("-1");
     EXPECT_TRUE(Child<QLabel>(unselected, "lblWarnSel")->isHidden());
 }
 
-TEST_F(GrowDialogTest, OkChecksTheInputInOrderAndKeepsTheDialogOpenOnAFault)
+TEST_F(ResizeDialogTest, OkChecksTheInputInOrderAndKeepsTheDialogOpenOnAFault)
 {
     const std::string again = "\r\n\r\nBitte korrigieren Sie Ihre Eingabe.";
     struct Case {
@@ -214,7 +214,7 @@ TEST_F(GrowDialogTest, OkChecksTheInputInOrderAndKeepsTheDialogOpenOnAFault)
         SCOPED_TRACE(c.what);
         f.platform.messages.shown.clear();
         preview = {};
-        FGrow dialog;
+        FResize dialog;
         Init(dialog, 100, 5, 5);
         dialog.show();
         QApplication::processEvents();
@@ -242,13 +242,13 @@ TEST_F(GrowDialogTest, OkChecksTheInputInOrderAndKeepsTheDialogOpenOnAFault)
     }
 }
 
-TEST_F(GrowDialogTest, CancelAndTheCloseBoxKeepNothingAndUnloadingErasesThePreviewOnce)
+TEST_F(ResizeDialogTest, CancelAndTheCloseBoxKeepNothingAndUnloadingErasesThePreviewOnce)
 {
     for (const char* way : {"cmdCancel", "close box", "cmdOk"}) {
         SCOPED_TRACE(way);
         preview = {};
         {
-            FGrow dialog;
+            FResize dialog;
             Init(dialog, 10, 100, 50);
             dialog.show();
             Field(dialog, 0)->setText("-5");
@@ -265,12 +265,12 @@ TEST_F(GrowDialogTest, CancelAndTheCloseBoxKeepNothingAndUnloadingErasesThePrevi
     }
 }
 
-TEST_F(GrowDialogTest, TheColourOfNewTerrainComesFromThePicker)
+TEST_F(ResizeDialogTest, TheColourOfNewTerrainComesFromThePicker)
 {
     ScriptedDialogs picker;
     ScopedCommonDialogs scope(picker);
     picker.colors = {PackRgb(1, 2, 3), std::nullopt};
-    FGrow dialog;
+    FResize dialog;
     Init(dialog, 10, 100, 50);
     auto* swatch = Child<QLabel>(dialog, "lblColor");
     EXPECT_EQ(swatch->toolTip().toStdString(), "Doppelklick ändert Farbe...");
@@ -285,9 +285,9 @@ TEST_F(GrowDialogTest, TheColourOfNewTerrainComesFromThePicker)
     EXPECT_EQ(dialog.Request()->colour, PackRgb(1, 2, 3));
 }
 
-TEST_F(GrowDialogTest, KeysPassTheNumberFiltersAndAnArrowFocusesItsField)
+TEST_F(ResizeDialogTest, KeysPassTheNumberFiltersAndAnArrowFocusesItsField)
 {
-    FGrow dialog;
+    FResize dialog;
     Init(dialog, 10, 100, 50);
     dialog.show();
     QApplication::processEvents();
@@ -314,9 +314,9 @@ TEST_F(GrowDialogTest, KeysPassTheNumberFiltersAndAnArrowFocusesItsField)
     EXPECT_EQ(dialog.focusWidget(), Field(dialog, 3));
 }
 
-// The whole size change of the sample layout through the window's dialogs:
+// The whole resize of the sample layout through the window's dialogs:
 // the user cuts 5 m off the west side and confirms the deletion.
-TEST_F(GrowDialogTest, TheSampleLayoutShrinksThroughTheDialogs)
+TEST_F(ResizeDialogTest, TheSampleLayoutShrinksThroughTheDialogs)
 {
     const std::filesystem::path data = TAVRIK_TEST_DATA;
     TempFolder dir;
@@ -327,14 +327,14 @@ TEST_F(GrowDialogTest, TheSampleLayoutShrinksThroughTheDialogs)
     f.core.Files().Bitmaps().Init(dir.Path(), f.core.BitmapFiles());
     ASSERT_EQ(f.core.extX(), 40);
 
-    GrowDialogs dialogs(nullptr);
+    ResizeDialogs dialogs(nullptr);
     int asked = 0;
-    dialogs.showGrow = [&](FGrow& dialog) {
+    dialogs.showResize = [&](FResize& dialog) {
         dialog.show();
         QApplication::processEvents();
         Field(dialog, 0)->setText("-5");
         EXPECT_EQ(Text(dialog, "lblNewSize"), "35,00 x 30,00 m²");
-        dialog.grab().save("fgrow.png");
+        dialog.grab().save("fresize.png");
         Child<QPushButton>(dialog, "cmdOk")->click();
     };
     dialogs.showDelete = [&](FSelDelete& dialog) {
@@ -343,7 +343,7 @@ TEST_F(GrowDialogTest, TheSampleLayoutShrinksThroughTheDialogs)
         EXPECT_EQ(Text(dialog, "lblCountGleise"), " 5 Gleise, Strassen etc.");
         Child<QPushButton>(dialog, "cmdOk")->click();
     };
-    EXPECT_TRUE(f.core.GrowLayout(dialogs)) << (f.platform.messages.shown.empty() ? "" : f.platform.messages.shown[0].text);
+    EXPECT_TRUE(f.core.ResizeLayout(dialogs)) << (f.platform.messages.shown.empty() ? "" : f.platform.messages.shown[0].text);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(f.core.extX(), 35);
     EXPECT_EQ(f.core.PosX(), -1750);

@@ -1,5 +1,5 @@
 #pragma once
-// FGrow: "Anlagengrösse verändern", the dialog of the size change. It shows
+// FResize: "Anlagengrösse verändern", the dialog of the resize. It shows
 // the layout's current size and raster spacing, takes one change in whole
 // metres per compass direction (positive grows the layout on that side,
 // negative cuts that much off) and the height and colour of new terrain, and
@@ -9,12 +9,12 @@
 // of the strips' objects is asked over them) and are erased when the dialog
 // is destroyed.
 //
-// The dialog carries values: OK checks the input (CGrowInput) and keeps the
+// The dialog carries values: OK checks the input (CResizeInput) and keeps the
 // values; OK, Cancel and the close box only hide it. The caller reads
 // isCancelled and getNumbers (or Request) after the modal showing. The layout
 // itself is never touched here.
 
-#include "layoutcore/ops/GrowInput.h"
+#include "layoutcore/ops/ResizeInput.h"
 
 #include <QDialog>
 
@@ -33,7 +33,7 @@ class QPushButton;
 
 namespace tavrik {
 
-class FGrow : public QDialog {
+class FResize : public QDialog {
     Q_OBJECT
 
 public:
@@ -43,8 +43,8 @@ public:
 
     // Loading: the caption ("<main caption> - Anlagengrösse verändern" when
     // the main window's caption is given), the hints and tooltips; Cancelled.
-    explicit FGrow(QWidget* owner = nullptr, const std::string& mainCaption = {});
-    ~FGrow() override;
+    explicit FResize(QWidget* owner = nullptr, const std::string& mainCaption = {});
+    ~FResize() override;
 
     // The layout's path, density (raster points per cm) and extent (raster
     // points), whether the window's selection holds an object, the preview,
@@ -59,7 +59,7 @@ public:
     void getNumbers(std::int32_t& left, std::int32_t& top, std::int32_t& right, std::int32_t& bottom,
                     std::int32_t& newHeight, std::int32_t& newColor) const;
     // The same as one value; none when cancelled.
-    std::optional<GrowRequest> Request() const;
+    std::optional<ResizeRequest> Request() const;
 
     // The changes whose strips the plan shows now.
     const EdgeChanges& ShownChanges() const noexcept { return shown_; }
@@ -94,12 +94,12 @@ private:
     void ErasePreview();
     EdgeTexts Texts() const;
 
-    std::unique_ptr<CGrowInput> input_;
+    std::unique_ptr<CResizeInput> input_;
     Preview preview_;
     bool hasSelection_ = false;
     bool cancelled_ = true;
     EdgeChanges shown_{};
-    GrowRequest accepted_;
+    ResizeRequest accepted_;
     PackedColor colour_ = 0;
 
     QLineEdit* txtAnlage_ = nullptr;

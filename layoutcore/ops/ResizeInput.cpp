@@ -1,4 +1,4 @@
-#include "layoutcore/ops/GrowInput.h"
+#include "layoutcore/ops/ResizeInput.h"
 
 #include "core/FormatMsg.h"
 #include "core/InputChecker.h"
@@ -53,15 +53,15 @@ std::int32_t Clamp32(std::int64_t v) noexcept
 
 }  // namespace
 
-EdgeChanges GrowSizes::Changes() const
+EdgeChanges ResizeSizes::Changes() const
 {
     EdgeChanges out{};
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = Clamp32(cm[i]);
     return out;
 }
 
-CGrowInput::CGrowInput(double density, std::int32_t extX, std::int32_t extY, std::int32_t heightMinCm,
-                       std::int32_t heightMaxCm)
+CResizeInput::CResizeInput(double density, std::int32_t extX, std::int32_t extY, std::int32_t heightMinCm,
+                           std::int32_t heightMaxCm)
     : density_(density),
       heightMinCm_(std::max(heightMinCm, kMinFillCm)),
       heightMaxCm_(std::min(heightMaxCm, kMaxFillCm))
@@ -71,24 +71,24 @@ CGrowInput::CGrowInput(double density, std::int32_t extX, std::int32_t extY, std
     oldHeightCm_ = FitsInt32(h) ? static_cast<std::int32_t>(h) : 0;
 }
 
-std::string CGrowInput::WidthText() const { return FormatStandard(oldWidthCm_ / 100.0, " m "); }
-std::string CGrowInput::HeightText() const { return FormatStandard(oldHeightCm_ / 100.0, " m "); }
-std::string CGrowInput::ExactText() const { return FormatStandard((1 / density_) / 100, " m "); }
+std::string CResizeInput::WidthText() const { return FormatStandard(oldWidthCm_ / 100.0, " m "); }
+std::string CResizeInput::HeightText() const { return FormatStandard(oldHeightCm_ / 100.0, " m "); }
+std::string CResizeInput::ExactText() const { return FormatStandard((1 / density_) / 100, " m "); }
 
-std::string CGrowInput::LimitsText() const
+std::string CResizeInput::LimitsText() const
 {
     return FormatMsg("%1 m - %2 m", {heightMinCm_ / 100, heightMaxCm_ / 100});
 }
 
-std::int64_t CGrowInput::SnapToGrid(std::int64_t cm) const
+std::int64_t CResizeInput::SnapToGrid(std::int64_t cm) const
 {
     const double snapped = RoundHalfEven(RoundHalfEven(static_cast<double>(cm) * density_) / density_);
     return std::isfinite(snapped) ? static_cast<std::int64_t>(std::clamp(snapped, -9.0e18, 9.0e18)) : 0;
 }
 
-GrowSizes CGrowInput::Sizes(const EdgeTexts& edges) const
+ResizeSizes CResizeInput::Sizes(const EdgeTexts& edges) const
 {
-    GrowSizes s;
+    ResizeSizes s;
     for (std::size_t i = 0; i < edges.size(); ++i) {
         // what is no number yet ("", "-") or lies beyond 32 bits of centimetres
         // shows as no change; OK refuses the latter
@@ -105,11 +105,11 @@ GrowSizes CGrowInput::Sizes(const EdgeTexts& edges) const
     s.newExtX = static_cast<std::int64_t>(extX);
     s.newExtY = static_cast<std::int64_t>(extY);
     s.text = FormatStandard(extX / density_ / 100, " x ") + FormatStandard(extY / density_ / 100, " m²");
-    if (s.any) s.tone = s.newExtX >= 3 && s.newExtY >= 3 ? GrowSizes::Tone::Changed : GrowSizes::Tone::TooSmall;
+    if (s.any) s.tone = s.newExtX >= 3 && s.newExtY >= 3 ? ResizeSizes::Tone::Changed : ResizeSizes::Tone::TooSmall;
     return s;
 }
 
-std::optional<std::int32_t> CGrowInput::EdgeCm(std::string_view text) const
+std::optional<std::int32_t> CResizeInput::EdgeCm(std::string_view text) const
 {
     if (!InputChecker().isInteger(text)) return std::nullopt;
     const std::optional<double> cm = MetresToCm(text);
@@ -120,7 +120,7 @@ std::optional<std::int32_t> CGrowInput::EdgeCm(std::string_view text) const
     return static_cast<std::int32_t>(snapped);
 }
 
-std::optional<double> CGrowInput::MetresOfHeight(std::string_view text)
+std::optional<double> CResizeInput::MetresOfHeight(std::string_view text)
 {
     if (!InputChecker().isReal(text)) return std::nullopt;
     std::string digits(text);
@@ -133,35 +133,35 @@ std::optional<double> CGrowInput::MetresOfHeight(std::string_view text)
     return metres;
 }
 
-std::optional<GrowInputFault> CGrowInput::Check(const EdgeTexts& edges, std::string& heightText) const
+std::optional<ResizeInputFault> CResizeInput::Check(const EdgeTexts& edges, std::string& heightText) const
 {
     EdgeChanges cm{};
     for (std::size_t i = 0; i < edges.size(); ++i) {
         const std::optional<std::int32_t> edge = EdgeCm(edges[i]);
-        if (!edge) return GrowInputFault{static_cast<int>(i), FormatMsg(kInvalidNumber, {edges[i]})};
+        if (!edge) return ResizeInputFault{static_cast<int>(i), FormatMsg(kInvalidNumber, {edges[i]})};
         cm[i] = *edge;
     }
     // a decimal number (one with more digits than a double holds counts as none)
     const std::optional<double> metres = MetresOfHeight(heightText);
     if (!metres)
-        return GrowInputFault{GrowInputFault::kHeightField, FormatMsg(kInvalidNumber, {heightText})};
+        return ResizeInputFault{ResizeInputFault::kHeightField, FormatMsg(kInvalidNumber, {heightText})};
 
     // The new size, each axis on its own. One that does not fit 32 bits is
     // the fault of the field that grows it most.
     const double width = static_cast<double>(oldWidthCm_) + cm[kEdgeWest] + cm[kEdgeEast];
     const double height = static_cast<double>(oldHeightCm_) + cm[kEdgeNorth] + cm[kEdgeSouth];
     const double extX = RoundHalfEven(width * density_), extY = RoundHalfEven(height * density_);
-    auto tooLarge = [&](std::size_t a, std::size_t b, double cmSize, double ext) -> std::optional<GrowInputFault> {
+    auto tooLarge = [&](std::size_t a, std::size_t b, double cmSize, double ext) -> std::optional<ResizeInputFault> {
         if (FitsInt32(cmSize) && FitsInt32(ext)) return std::nullopt;
         const std::size_t field = cm[a] >= cm[b] ? a : b;
-        return GrowInputFault{static_cast<int>(field), FormatMsg(kInvalidNumber, {edges[field]})};
+        return ResizeInputFault{static_cast<int>(field), FormatMsg(kInvalidNumber, {edges[field]})};
     };
     if (auto fault = tooLarge(kEdgeWest, kEdgeEast, width, extX)) return fault;
     if (auto fault = tooLarge(kEdgeNorth, kEdgeSouth, height, extY)) return fault;
-    if (extX < 0 || extY < 0) return GrowInputFault{GrowInputFault::kNoField, FormatMsg(kCutTooMuch)};
+    if (extX < 0 || extY < 0) return ResizeInputFault{ResizeInputFault::kNoField, FormatMsg(kCutTooMuch)};
     // below 3 raster points, or below a whole cm the plan cannot be scaled
     if (extX < 3 || extY < 3 || RoundHalfEven(extX / density_) < 1 || RoundHalfEven(extY / density_) < 1)
-        return GrowInputFault{GrowInputFault::kNoField, FormatMsg(kTooSmall)};
+        return ResizeInputFault{ResizeInputFault::kNoField, FormatMsg(kTooSmall)};
 
     // the height, written back as the user's number format writes it
     std::string written = FormatDouble(*metres, 15, '.');
@@ -171,13 +171,13 @@ std::optional<GrowInputFault> CGrowInput::Check(const EdgeTexts& edges, std::str
     }
     const double heightCm = RoundHalfEven(*metres * 100);
     if (heightCm >= heightMinCm_ && heightCm <= heightMaxCm_) return std::nullopt;
-    return GrowInputFault{GrowInputFault::kHeightField,
+    return ResizeInputFault{ResizeInputFault::kHeightField,
                           FormatMsg(kHeightRange, {TwoDecimals(heightMinCm_ / 100.0), TwoDecimals(heightMaxCm_ / 100.0)})};
 }
 
-GrowRequest CGrowInput::Accept(const EdgeTexts& edges, const std::string& heightText, PackedColor colour) const
+ResizeRequest CResizeInput::Accept(const EdgeTexts& edges, const std::string& heightText, PackedColor colour) const
 {
-    GrowRequest r;
+    ResizeRequest r;
     for (std::size_t i = 0; i < edges.size(); ++i) r.edges[i] = EdgeCm(edges[i]).value_or(0);
     const double heightCm = RoundHalfEven(MetresOfHeight(heightText).value_or(0) * 100);
     r.heightCm = FitsInt32(heightCm) ? static_cast<std::int32_t>(heightCm) : 0;

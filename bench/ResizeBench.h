@@ -12,8 +12,8 @@
 
 namespace tavrik::bench {
 
-struct GrowMeasurement {
-    double seconds = 0;           // the best ApplyGrow: strips, bitmaps, deletion, new size
+struct ResizeMeasurement {
+    double seconds = 0;           // the best ResizeLayout: strips, bitmaps, deletion, new size
     double shiftSeconds = 0;      // the best walk shifting every node by (10, 10) cm
     std::int64_t selected = 0;    // objects in the strips, deleted
     std::int64_t tracksBefore = 0, tracksAfter = 0;
@@ -23,9 +23,9 @@ struct GrowMeasurement {
 // Loads the file into a window core once per run (not counted), gives it four
 // blank bitmaps of its extent written once into the folder `scratch` (not
 // counted; the folder is removed afterwards), and
-// times ApplyGrow; the best of `runs`. Nothing when the layout does not load
-// or the size change fails.
-std::optional<GrowMeasurement> MeasureShrinkByAQuarter(const std::filesystem::path& file,
-                                                       const std::filesystem::path& scratch, int runs);
+// times ResizeLayout; the best of `runs`. Nothing when the layout does not
+// load or the resize fails.
+std::optional<ResizeMeasurement> MeasureShrinkByAQuarter(const std::filesystem::path& file,
+                                                         const std::filesystem::path& scratch, int runs);
 
 }  // namespace tavrik::bench
