@@ -11,6 +11,8 @@
 #include "layoutcore/ops/Eraser.h"
 #include "layoutcore/ops/KontaktInvalid.h"
 #include "layoutcore/ops/TrackObjectRelease.h"
+#include "layoutcore/files/NamesInFolder.h"
+#include "layoutcore/files/SaveLock.h"
 #include "layoutcore/files/SaveRecovery.h"
 #include "model/Chapters.h"
 #include "model/ObjectTexte.h"
@@ -21,6 +23,7 @@
 #include "track/Kontakt.h"
 #include "track/TrackProcs.h"
 
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <iterator>
@@ -36,6 +39,9 @@ namespace tavrik {
 namespace fs = std::filesystem;
 
 namespace {
+
+// How long an opening waits for another program's save of the layout.
+constexpr std::chrono::milliseconds kWaitForASave{10000};
 
 constexpr const char* kNoAnlageFile =
     "Die Datei%n%1%nist offensichtlich keine Anlagen-Datei.%mDer xml-Parser kann sie nicht laden und meldet folgendes:";
@@ -69,9 +75,27 @@ bool FormAnlageCore::Open(const std::string& path, std::string* bytes, IOpeningL
             // A save cut off by a crash is finished or undone before the file
             // is read, so that the layout opens whole; bytes given by the
             // caller are no file of a folder.
+            std::optional<CSaveLock> lock;
             std::optional<CSaveRecovery> recovery;
             if (!bytes) {
-                recovery.emplace(files_.Bitmaps().Ops(), fs::path(path));
+                // Read under the save lock, so that another program's save
+                // never changes the files half-way through the reading; a
+                // running one is waited for. In a folder this user cannot
+                // write there is no lock, and nobody saves there.
+                FileOps& ops = files_.Bitmaps().Ops();
+                const fs::path layout = ResolvedLayoutPath(fs::path(path));
+                try {
+                    lock.emplace(ops, layout, kWaitForASave);
+                } catch (const std::exception& e) {
+                    const auto* fileError = dynamic_cast<const FileError*>(&e);
+                    if (fileError && fileError->Cause() == std::errc::device_or_resource_busy)
+                        LogHint(FormatMsg("Die Anlage wird gerade von einem anderen Programm gespeichert; sie wird "
+                                          "trotzdem gelesen und kann Bitmaps einer anderen Größe zeigen. Öffnen Sie "
+                                          "sie neu, wenn das Speichern beendet ist.%n%1",
+                                          {ErrorDescriptionOf(e)}));
+                }
+                if (lock) recovery.emplace(ops, *lock);
+                else recovery.emplace(ops, layout);
                 recovery->FinishInterruptedSave();
                 for (const std::string& note : recovery->TakeNotes()) LogHint(note);
             }
@@ -81,6 +105,8 @@ bool FormAnlageCore::Open(const std::string& path, std::string* bytes, IOpeningL
                 // holds also when the layout could not be read
                 recovery->RemoveLeftovers();
                 for (const std::string& note : recovery->TakeNotes()) LogHint(note);
+                recovery.reset();
+                lock.reset();
             }
         } catch (const std::exception& e) {
             // nothing that a file holds may end the program; the layout just does not open

@@ -322,9 +322,29 @@ void CBitmap::Init(fs::path folder, BitmapNames names)
         s.current = s.loaded;
         s.previous.clear();
         s.pending = false;
+        s.loadedStamp = s.loaded.empty() ? std::nullopt : StampOf(PathOf(s.loaded));
     }
     growPending_ = false;
     KillPictureF();
+}
+
+bool CBitmap::LoadedUnchanged(BitmapKind kind) const
+{
+    const Slot& s = slot(kind);
+    if (s.loaded.empty()) return true;
+    // a file gone since is no file of another layout: whatever needs it says so
+    const std::optional<FileStamp> now = StampOf(PathOf(s.loaded));
+    return !now || now == s.loadedStamp;
+}
+
+void CBitmap::RequireLoadedUnchanged(BitmapKind kind, std::string_view action) const
+{
+    if (LoadedUnchanged(kind)) return;
+    Throw(err::PathFileAccess,
+          "Die Bitmap %1 wurde verändert, seit diese Anlage geöffnet wurde (von einem anderen Programm oder "
+          "Fenster, das die Anlage gespeichert hat). Zu ihr passt die Anlage in diesem Fenster nicht mehr; sie wird "
+          "nicht %2. Öffnen Sie die Anlage neu, um mit dem gespeicherten Stand weiterzuarbeiten.",
+          {PathOf(slot(kind).loaded).string(), std::string(action)});
 }
 
 std::string CBitmap::CreateTemp(const std::string& loaded, std::unique_ptr<OwnFile>& out)
@@ -389,6 +409,14 @@ bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std
         if (!slot(BitmapKind::H).loaded.empty() && (heightCm < kMinFillHeight || heightCm > kMaxFillHeight))
             Throw(err::Overflow, "Die Höhe %1 cm für neues Gelände liegt außerhalb von %2 bis %3 cm.",
                   {heightCm, kMinFillHeight, kMaxFillHeight});
+        // a loaded file another program has replaced since would grow into
+        // bitmaps of another layout's size
+        auto requireSources = [&] {
+            for (BitmapKind kind : kBitmapKinds)
+                if (!slot(kind).loaded.empty() && !IsGrown(kind))
+                    RequireLoadedUnchanged(kind, "vergrößert oder verkleinert");
+        };
+        requireSources();
         for (BitmapKind kind : kBitmapKinds) {
             const Slot& s = slot(kind);
             if (s.loaded.empty()) continue;
@@ -409,6 +437,8 @@ bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std
             plan.created = true;  // from here on a failure deletes what was written
             GrowFile(*ops_, std::move(out), plan, edges, FillPixel(plan.kind, heightCm, colour), proc);
         }
+        proc = "CBitmap.Grow";
+        requireSources();  // and not while they were read either
     } catch (const std::exception& e) {
         ReportError(proc, e);
         deleteNewCopies();

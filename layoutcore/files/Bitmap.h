@@ -144,6 +144,14 @@ public:
     const std::string& LoadedName(BitmapKind kind) const noexcept { return slot(kind).loaded; }
     const std::string& CurrentName(BitmapKind kind) const noexcept { return slot(kind).current; }
     bool IsGrown(BitmapKind kind) const noexcept { return slot(kind).current != slot(kind).loaded; }
+    // Whether the loaded file is still the one this window read (or saved):
+    // another program or window that saved the layout since has replaced
+    // it, and this window's layout no longer belongs to it.
+    bool LoadedUnchanged(BitmapKind kind) const;
+    // Throws TavrikError naming the bitmap when a loaded file that `kinds`
+    // rely on has changed (see LoadedUnchanged); `action` says what is not
+    // done ("gespeichert", ...).
+    void RequireLoadedUnchanged(BitmapKind kind, std::string_view action) const;
 
     // Full path of a stored name in the folder: its existing folders and file
     // found without regard to case, the rest as written.
@@ -156,6 +164,8 @@ private:
     struct Slot {
         std::string loaded, current, previous;
         bool pending = false;  // grown by the grow that awaits AcceptGrow/UndoGrow
+        // the loaded file as it was read (or last saved by this window)
+        std::optional<FileStamp> loadedStamp;
     };
     struct GrowParams {
         std::int32_t west = 0, north = 0, east = 0, south = 0, heightCm = 0;

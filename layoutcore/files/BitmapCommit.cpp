@@ -139,7 +139,18 @@ void CBitmapCommit::StageFiles(const NoteOwnFile& note)
 {
     if (state_ != State::Open) throw TavrikError(err::InvalidCall, "Die Bitmaps sind schon bereitgestellt.");
     try {
-        for (Step& step : steps_) StageStep(step, note);
+        // The kinds this save does not replace must still be the files this
+        // layout was read with: another program's save since would leave
+        // this layout beside bitmaps of its own.
+        if (mode_ == Mode::Save)
+            for (BitmapKind kind : kBitmapKinds)
+                if (!owner_->IsGrown(kind)) owner_->RequireLoadedUnchanged(kind, "gespeichert");
+        for (Step& step : steps_) {
+            const bool fromLoaded = mode_ == Mode::SaveAs && !owner_->IsGrown(step.kind);
+            if (fromLoaded) owner_->RequireLoadedUnchanged(step.kind, "gespeichert");
+            StageStep(step, note);
+            if (fromLoaded) owner_->RequireLoadedUnchanged(step.kind, "gespeichert");  // nor while it was copied
+        }
     } catch (...) {
         Undo(true);
         state_ = State::Done;
@@ -234,6 +245,7 @@ void CBitmapCommit::Finish()
         owner_->marks_.erase(source);
         CBitmap::Slot& s = owner_->slot(step.kind);
         s.current = s.loaded;
+        s.loadedStamp = StampOf(owner_->PathOf(s.loaded));  // the file this window saved
     }
 }
 

@@ -8,6 +8,7 @@
 #include "layoutcore/files/CommitRecord.h"
 #include "layoutcore/files/FileSetCommit.h"
 #include "layoutcore/files/HelperFileList.h"
+#include "layoutcore/files/NamesInFolder.h"
 #include "layoutcore/files/SaveLock.h"
 #include "layoutcore/files/SaveRecovery.h"
 #include "model/Anlage.h"
@@ -15,6 +16,7 @@
 #include "model/XmlIO.h"
 
 #include <array>
+#include <chrono>
 #include <cerrno>
 #include <exception>
 #include <optional>
@@ -36,23 +38,14 @@ constexpr std::string_view kPathSeparators = "/";
 #endif
 
 constexpr const char* kNotSaved = "Die Anlage wurde NICHT gespeichert!!";
+// A save waits this long for the lock: another window tidying its helper
+// files holds it for a moment, a save of another program longer.
+constexpr std::chrono::milliseconds kWaitForTheLock{3000};
 constexpr const char* kProcXml = "FAnlage.CreateXmlDoc";
 
 [[noreturn]] void Throw(int number, std::string_view tpl, std::initializer_list<MsgArg> args)
 {
     throw TavrikError(number, FormatMsg(tpl, args));
-}
-
-// Where the layout's helper files lie: beside the file the window opened,
-// beside the file it names when that is a link (the user opened it so).
-fs::path ResolvedLayout(const fs::path& p)
-{
-    std::error_code ec;
-    if (fs::is_symlink(p, ec)) {
-        fs::path resolved = fs::canonical(p, ec);
-        if (!ec) return resolved;
-    }
-    return p;
 }
 
 // The layout file staged beside its target: checked, written under a new
@@ -81,7 +74,7 @@ public:
     // name by the new file and leaves the file it names alone.
     void Prepare(bool followLink)
     {
-        if (followLink) target_ = ResolvedLayout(target_);
+        if (followLink) target_ = ResolvedLayoutPath(target_);
         const EntryKind kind = KindOf(target_);
         if (kind == EntryKind::None || kind == EntryKind::Link) return;
         if (kind != EntryKind::File) Throw(err::PathFileAccess, "%1 ist keine Datei.", {target_.string()});
@@ -206,11 +199,12 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmap
     LayoutFileStage layout(ops, file);
     // released last: nobody else saves this layout until every file of ours is gone
     std::optional<CSaveLock> lock;
+    std::optional<CHelperFileList> list;
     std::vector<std::string> notes;
     bool whole = true;
     try {
         layout.Prepare(!saveAs);
-        lock.emplace(ops, layout.Target());
+        lock.emplace(ops, layout.Target(), kWaitForTheLock);
         // A save cut off earlier is finished first (undone before a Save As,
         // which replaces its files anyway); one that cannot be resolved stops
         // this save before it makes anything.
@@ -223,10 +217,10 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmap
             for (const std::string& n : notes) text += n + "\n";
             throw TavrikError(err::PathFileAccess, text);
         }
-        CHelperFileList list(ops, layout.Target());
-        bitmaps.StageFiles(list.Noter());
-        layout.Stage(bytes, list.Noter());
-        CFileSetCommit set(ops, CCommitRecord::PathFor(layout.Target()), &list);
+        list.emplace(ops, layout.Target());
+        bitmaps.StageFiles(list->Noter());
+        layout.Stage(bytes, list->Noter());
+        CFileSetCommit set(ops, CCommitRecord::PathFor(layout.Target()), &*list);
         bitmaps.AddTo(set);  // the layout last: the new layout never stands beside old bitmaps
         set.Add(layout.Target(), layout.Staged(), false);
         try {
@@ -240,11 +234,13 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmap
         // everything is in place: what is left to delete only costs space
         for (const std::string& problem : set.Finish()) ReportError(kProcXml, err::PathFileAccess, problem);
         // the staged files are in place now: their lines go, and with the last the list
-        for (const std::string& problem : list.CleanUp(false).problems) ReportError(kProcXml, err::PathFileAccess, problem);
+        for (const std::string& problem : list->CleanUp(false).problems) ReportError(kProcXml, err::PathFileAccess, problem);
     } catch (const std::exception& e) {
         ReportNotSaved(file, e, whole);
         layout.Rollback();
         bitmaps.Rollback();
+        // what was staged is gone again: so are its lines (still under the lock)
+        if (list) list->CleanUp(false);
         return false;
     }
     if (!notes.empty()) {
@@ -319,7 +315,7 @@ bool CLayoutFiles::CreateFiles(const CAnlage& doc, FormAnlageData& layout, const
 
 void CLayoutFiles::SetPath(const std::string& path)
 {
-    helperFiles_ = std::make_unique<CHelperFileList>(bitmaps_.Ops(), ResolvedLayout(fs::path(path)));
+    helperFiles_ = std::make_unique<CHelperFileList>(bitmaps_.Ops(), ResolvedLayoutPath(fs::path(path)));
     bitmaps_.SetHelperFiles(helperFiles_.get());
     const std::size_t cut = path.find_last_of(kPathSeparators);
     if (cut == std::string::npos) {

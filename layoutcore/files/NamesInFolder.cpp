@@ -72,4 +72,14 @@ std::optional<fs::path> PathInFolder(std::string_view stored, const fs::path& fo
     return p;
 }
 
+fs::path ResolvedLayoutPath(const fs::path& layout)
+{
+    std::error_code ec;
+    if (fs::is_symlink(layout, ec)) {
+        fs::path resolved = fs::canonical(layout, ec);
+        if (!ec) return resolved;
+    }
+    return layout;
+}
+
 }  // namespace tavrik

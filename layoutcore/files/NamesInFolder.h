@@ -24,4 +24,9 @@ std::string StoreNameInFolder(const std::filesystem::path& file, const std::file
 // the caller looks at it without following it.
 std::optional<std::filesystem::path> PathInFolder(std::string_view stored, const std::filesystem::path& folder);
 
+// The layout file a window works on: the file the path names, or, when the
+// path is a link, the file the link names (the user opened it so). Its
+// helper files, lock and record lie beside that file.
+std::filesystem::path ResolvedLayoutPath(const std::filesystem::path& layout);
+
 }  // namespace tavrik

@@ -119,8 +119,10 @@ fs::path CSaveLock::PathFor(const fs::path& layout)
 
 std::string CSaveLock::Holder() { return std::to_string(OwnPid()) + " " + HostName(); }
 
-CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout) : ops_(ops), layout_(layout), file_(PathFor(layout))
+CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout, std::chrono::milliseconds patience)
+    : ops_(ops), layout_(layout), file_(PathFor(layout))
 {
+    const auto until = std::chrono::steady_clock::now() + patience;
     // A few rounds: between our look and our lock another program may delete
     // the lock file it held or make a new one.
     for (int round = 0; round < 50; ++round) {
@@ -150,6 +152,12 @@ CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout) : ops_(ops), layout_(
         }
         ec = handle->Lock(true, false);
         const bool systemLocks = !ec || !LocksUnsupported(ec);
+        if (ec == std::errc::resource_unavailable_try_again && std::chrono::steady_clock::now() < until) {
+            // a save of another program runs: it takes a moment
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            round = 0;
+            continue;
+        }
         if (ec == std::errc::resource_unavailable_try_again) {
             std::string text;
             handle->ReadAll(text, 4096);

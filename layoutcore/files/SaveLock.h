@@ -21,6 +21,7 @@
 
 #include "layoutcore/files/FileOps.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,11 +33,12 @@ public:
     // "<layout>.tavrik-sperre"
     static std::filesystem::path PathFor(const std::filesystem::path& layout);
 
-    // Takes the lock of `layout`. Throws FileError (cause: device or
-    // resource busy) naming the holder when another save holds it, and
-    // FileError naming the file when the lock's name is taken by something
-    // else.
-    CSaveLock(FileOps& ops, const std::filesystem::path& layout);
+    // Takes the lock of `layout`, waiting up to `patience` while another
+    // program holds it. Throws FileError (cause: device or resource busy)
+    // naming the holder when another save holds it, and FileError naming
+    // the file when the lock's name is taken by something else.
+    CSaveLock(FileOps& ops, const std::filesystem::path& layout,
+              std::chrono::milliseconds patience = std::chrono::milliseconds(0));
     // Deletes the lock file while still holding it, then lets go.
     ~CSaveLock();
     CSaveLock(const CSaveLock&) = delete;

@@ -4,6 +4,7 @@
 #include "core/StringUtil.h"
 #include "layoutcore/files/CommitRecord.h"
 #include "layoutcore/files/HelperFileList.h"
+#include "layoutcore/files/NamesInFolder.h"
 
 #include <algorithm>
 #include <set>
@@ -80,15 +81,7 @@ bool Consistent(const std::vector<CCommitRecord::Entry>& entries, const fs::path
 
 }  // namespace
 
-CSaveRecovery::CSaveRecovery(FileOps& ops, const fs::path& layout) : ops_(ops), layout_(layout)
-{
-    // a layout opened through a link was saved beside the file the link names
-    std::error_code ec;
-    if (fs::is_symlink(layout_, ec)) {
-        fs::path resolved = fs::canonical(layout_, ec);
-        if (!ec) layout_ = std::move(resolved);
-    }
-}
+CSaveRecovery::CSaveRecovery(FileOps& ops, const fs::path& layout) : ops_(ops), layout_(ResolvedLayoutPath(layout)) {}
 
 CSaveRecovery::CSaveRecovery(FileOps& ops, CSaveLock& held) : ops_(ops), layout_(held.Layout()), held_(&held) {}
 

@@ -95,6 +95,8 @@ std::vector<Case> Cases()
     c.push_back({"overlong UTF-8", "<Anlage t=\"\xC0\xAF\"/>", Expect::Refused, "UTF-8"});
     c.push_back({"unsupported encoding", "<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?><Anlage/>", Expect::Refused, "EBCDIC-US"});
     c.push_back({"UTF-16 byte-order mark", std::string("\xFF\xFE<\0A\0/\0>\0", 10), Expect::Refused, "UTF-16"});
+    c.push_back({"UTF-32 byte-order mark", std::string("\xFF\xFE\0\0<\0\0\0A\0\0\0", 12), Expect::Refused, "UTF-32"});
+    c.push_back({"UTF-32 big-endian byte-order mark", std::string("\0\0\xFE\xFF\0\0\0<", 8), Expect::Refused, "UTF-32"});
     // broken files
     c.push_back({"empty file", "", Expect::Refused, "leer"});
     c.push_back({"only blanks", " \r\n\t ", Expect::Refused, "leer"});

@@ -212,6 +212,7 @@ TEST_F(BitmapTest, RefusedGrowLeavesTheFolderAsItWas)
         ops.Reset();
         MakeLayout("A", "FHTB", 5, 3);
         WriteFile(dir / "AT.bmp", MakeBmp(c.texture));
+        bitmaps.Init(dir.Path(), {"\\AF.bmp", "\\AH.bmp", "\\AT.bmp", "\\AB.bmp"});  // opened so
         const Snapshot before = Snap(dir.Path());
 
         EXPECT_FALSE(bitmaps.Grow(c.west, c.north, c.east, c.south, c.heightCm, kColour));

@@ -522,6 +522,10 @@ TEST_F(CrashSafeSaveTest, ALockIsRespectedOnlyWhileAProgramHoldsIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
+        CoreFixture f;
+        CollectingLoadLog log;
+        ASSERT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
+        // put there while the layout is open: the save meets it
         std::unique_ptr<OwnFile> holder;
         if (std::string(c.what) == "a folder") {
             fs::create_directory(lock);
@@ -535,9 +539,6 @@ TEST_F(CrashSafeSaveTest, ALockIsRespectedOnlyWhileAProgramHoldsIt)
             }
         }
         const Snapshot before = Snap(dir);
-        CoreFixture f;
-        CollectingLoadLog log;
-        ASSERT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
         ASSERT_TRUE(f.core.Files().Bitmaps().Grow(0, 0, 1, 0, 0, PackRgb(1, 2, 3)));
         f.core.SetextX(kOldWidth + 1);
         f.core.Changed(true);
@@ -571,24 +572,33 @@ TEST_F(CrashSafeSaveTest, TwoProgramsSavingOneLayoutAtOnceNeverMixTheirFiles)
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE(round);
         Fresh();
-        int go[2];
+        // both have the layout open before either grows and saves
+        int ready[2], go[2];
+        ASSERT_EQ(pipe(ready), 0);
         ASSERT_EQ(pipe(go), 0);
         pid_t children[2];
         for (int i = 0; i < 2; ++i) {
             children[i] = fork();
             if (children[i] == 0) {
                 close(go[1]);
+                close(ready[0]);
                 CoreFixture f;
                 CollectingLoadLog log;
                 if (!f.core.Init(path.string(), log)) _exit(2);
+                if (write(ready[1], "r", 1) != 1) _exit(3);
                 char c;
-                if (read(go[0], &c, 1) != 0) _exit(3);  // both start when the pipe closes
-                if (!f.core.Files().Bitmaps().Grow(0, 0, i + 1, 0, 0, PackRgb(1, 2, 3))) _exit(4);
-                f.core.SetextX(kOldWidth + i + 1);
+                if (read(go[0], &c, 1) != 0) _exit(3);  // both go when the pipe closes
+                // turned away when the other program saved first
+                if (!f.core.Files().Bitmaps().Grow(0, 0, i + 1, 0, 0, PackRgb(1, 2, 3))) _exit(1);
+                f.core.SetextX(f.core.extX() + i + 1);
                 f.core.Changed(true);
                 _exit(f.core.SaveAnlage() ? 0 : 1);
             }
         }
+        close(ready[1]);
+        char both[2];
+        ASSERT_EQ(read(ready[0], both, 1) + read(ready[0], both + 1, 1), 2);
+        close(ready[0]);
         close(go[0]);
         close(go[1]);
         int saved = 0;
@@ -603,6 +613,33 @@ TEST_F(CrashSafeSaveTest, TwoProgramsSavingOneLayoutAtOnceNeverMixTheirFiles)
         EXPECT_TRUE(width == kOldWidth + 1 || width == kOldWidth + 2) << width;
         EXPECT_EQ(Ours(dir), "");
     }
+}
+
+// A window whose layout was saved by another window or program since it
+// was opened no longer belongs to the bitmaps on the disk: it neither grows
+// them nor saves beside them (also not under a new name, which would copy
+// them), so the layout never stands beside bitmaps of another size.
+TEST_F(CrashSafeSaveTest, AWindowOverwhelmedByAnotherSaveNeitherGrowsNorSavesBesideForeignBitmaps)
+{
+    CoreFixture stale, other;
+    CollectingLoadLog staleLog, otherLog;
+    ASSERT_TRUE(stale.core.Init(path.string(), staleLog)) << LogText(staleLog);
+    ASSERT_TRUE(other.core.Init(path.string(), otherLog)) << LogText(otherLog);
+    ASSERT_TRUE(other.core.Files().Bitmaps().Grow(0, 0, kNewWidth - kOldWidth, 0, 0, PackRgb(1, 2, 3)));
+    other.core.SetextX(kNewWidth);
+    other.core.Changed(true);
+    ASSERT_TRUE(other.core.SaveAnlage()) << Shown(other);
+    const Snapshot saved = Snap(dir);
+
+    stale.core.Changed(true);
+    EXPECT_FALSE(stale.core.SaveAnlage());
+    // (the messages go to the platform of the fixture made last)
+    EXPECT_NE(Shown(other).find("wurde verändert, seit diese Anlage geöffnet wurde"), std::string::npos) << Shown(other);
+    EXPECT_FALSE(stale.core.SaveAnlageAs(newPath.string()));
+    EXPECT_FALSE(stale.core.Files().Bitmaps().Grow(0, 0, 1, 0, 0, PackRgb(1, 2, 3)));
+    stale.core.ReleaseAll();
+    EXPECT_EQ(Snap(dir), saved);
+    EXPECT_EQ(OpenedWidth(path), kNewWidth);
 }
 
 // Another copy of the program has files beside the layout, and the user has
@@ -652,6 +689,34 @@ TEST_F(CrashSafeSaveTest, FilesOfAnotherProgramOrTheUserAreNeverReusedTruncatedO
     other.core.ReleaseAll();
     f.core.ReleaseAll();
     EXPECT_EQ(Ours(dir), "Anlage.anl3.tavrik-alt Anlage.anl3.tavrik-neu sampleH.bmp.002 ");
+}
+
+// Save As copies every bitmap there is, an empty file too; a bitmap that is
+// a folder stops it with a message that names the folder, before anything
+// is written.
+TEST_F(CrashSafeSaveTest, SaveAsCopiesAnEmptyBitmapAndNamesABitmapThatIsAFolder)
+{
+    WriteFile(Bmp("T"), "");
+    {
+        CoreFixture f;
+        CollectingLoadLog log;
+        ASSERT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
+        f.core.Changed(true);
+        EXPECT_TRUE(f.core.SaveAnlageAs(newPath.string())) << Shown(f);
+        EXPECT_EQ(ReadFile(Bmp("T", "Neu")), "");
+        EXPECT_EQ(ReadFile(Bmp("F", "Neu")), ReadFile(Bmp("F")));
+    }
+    Fresh();
+    fs::remove(Bmp("T"));
+    fs::create_directory(Bmp("T"));
+    const Snapshot before = Snap(dir);
+    CoreFixture f;
+    CollectingLoadLog log;
+    ASSERT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
+    f.core.Changed(true);
+    EXPECT_FALSE(f.core.SaveAnlageAs(newPath.string()));
+    EXPECT_NE(Shown(f).find(Bmp("T").string() + " ist ein Ordner"), std::string::npos) << Shown(f);
+    EXPECT_EQ(Snap(dir), before);
 }
 
 // A commit whose record name is taken fails before it replaces anything,

@@ -242,8 +242,8 @@ TEST_F(PlanExportPicture, TheFilesOfAnOpenLayoutAreRefusedBeforeAnythingIsWritte
     for (const char* kind : {"F", "H", "T"})
         fs::copy_file(kData / (std::string("sample") + kind + ".bmp"), dir / (std::string("sample") + kind + ".bmp"));
     f.core.SetFilename((dir / "sample.anl3").string());
-    f.core.Files().Bitmaps().Init(dir.Path(), f.core.BitmapFiles());
     fs::copy_file(kData / "sampleB.bmp", dir / "sampleB.bmp");
+    f.core.Files().Bitmaps().Init(dir.Path(), f.core.BitmapFiles());
     ASSERT_TRUE(f.core.Files().Bitmaps().Grow(0, 0, 1, 0, 0, 0));  // grown copies, not yet saved
     fs::remove(dir / "sampleB.bmp");
     fs::create_directory(dir / "sub");
