@@ -32,7 +32,21 @@ namespace {
 
 std::error_code Errno(int fallback = EIO) { return {errno ? errno : fallback, std::generic_category()}; }
 
-#ifndef _WIN32
+#ifdef _WIN32
+std::optional<FileStamp> StampOfHandle(HANDLE h)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(h, &info)) return std::nullopt;
+    FileStamp s;
+    s.device = info.dwVolumeSerialNumber;
+    s.number = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    s.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    s.modifiedNs = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                             info.ftLastWriteTime.dwLowDateTime) *
+                   100;
+    return s;
+}
+#else
 std::int64_t ModifiedNs(const struct stat& st)
 {
     return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -130,17 +144,8 @@ std::optional<FileStamp> StampOf(const fs::path& p) noexcept
                                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
                                  nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool ok = GetFileInformationByHandle(h, &info);
+    const std::optional<FileStamp> s = StampOfHandle(h);
     CloseHandle(h);
-    if (!ok) return std::nullopt;
-    FileStamp s;
-    s.device = info.dwVolumeSerialNumber;
-    s.number = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    s.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    s.modifiedNs = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
-                                             info.ftLastWriteTime.dwLowDateTime) *
-                   100;
     return s;
 #endif
 }
@@ -331,17 +336,7 @@ std::optional<FileStamp> OwnFile::Stamp() const
     if (::fstat(fd_, &st) != 0) return std::nullopt;
     return StampFrom(st);
 #else
-    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!GetFileInformationByHandle(h, &info)) return std::nullopt;
-    FileStamp s;
-    s.device = info.dwVolumeSerialNumber;
-    s.number = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    s.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    s.modifiedNs = static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
-                                             info.ftLastWriteTime.dwLowDateTime) *
-                   100;
-    return s;
+    return StampOfHandle(reinterpret_cast<HANDLE>(_get_osfhandle(fd_)));
 #endif
 }
 

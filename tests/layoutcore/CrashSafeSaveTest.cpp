@@ -165,6 +165,21 @@ protected:
         for (const auto& [name, bytes] : originals) EXPECT_EQ(ReadFile(dir / name), bytes) << name;
     }
 
+    // The step of the n-th rename in a grow and save that runs through; the
+    // folder is fresh again afterwards.
+    int StepOfRename(int n)
+    {
+        FailingFileOps probe;
+        EXPECT_TRUE(GrowAndSave(path, probe));
+        int renames = 0, step = 0;
+        for (const std::string& s : probe.log) {
+            ++step;
+            if (s.rfind("Rename", 0) == 0 && ++renames == n) break;
+        }
+        Fresh();
+        return step;
+    }
+
     void ExpectOutsideUntouched() const
     {
         EXPECT_EQ(Snap(outside), others);
@@ -288,17 +303,7 @@ TEST_F(CrashSafeSaveTest, ARecordWhoseNewFilesAreNotWholeIsRolledBack)
     const fs::path record = CCommitRecord::PathFor(path);
 
     // killed before its third rename: two bitmaps are new, the rest staged
-    int renames = 0, step = 0;
-    {
-        // find the step of the third rename in a save that runs through
-        FailingFileOps probe;
-        ASSERT_TRUE(GrowAndSave(path, probe));
-        for (const std::string& s : probe.log) {
-            ++step;
-            if (s.rfind("Rename", 0) == 0 && ++renames == 3) break;
-        }
-    }
-    Fresh();
+    const int step = StepOfRename(3);
     ASSERT_TRUE(KilledAt(step, [&](FailingFileOps& ops) { return GrowAndSave(path, ops); }));
     const auto read = CCommitRecord::Read(record, dir);
     ASSERT_EQ(read.state, CCommitRecord::Contents::State::Complete) << read.why;
@@ -319,16 +324,7 @@ TEST_F(CrashSafeSaveTest, ARecordWhoseNewFilesAreNotWholeIsRolledBack)
 // a save until it is gone: the failed save deletes nothing it did not make.
 TEST_F(CrashSafeSaveTest, ARecordThatCannotBeResolvedKeepsEverythingAndRefusesTheSave)
 {
-    int renames = 0, step = 0;
-    {
-        FailingFileOps probe;
-        ASSERT_TRUE(GrowAndSave(path, probe));
-        for (const std::string& s : probe.log) {
-            ++step;
-            if (s.rfind("Rename", 0) == 0 && ++renames == 2) break;
-        }
-    }
-    Fresh();
+    const int step = StepOfRename(2);
     ASSERT_TRUE(KilledAt(step, [&](FailingFileOps& ops) { return GrowAndSave(path, ops); }));
     const fs::path record = CCommitRecord::PathFor(path);
     const auto read = CCommitRecord::Read(record, dir);
