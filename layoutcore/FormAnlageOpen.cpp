@@ -89,8 +89,8 @@ bool FormAnlageCore::Open(const std::string& path, std::string* bytes, IOpeningL
                 } catch (const std::exception& e) {
                     const auto* fileError = dynamic_cast<const FileError*>(&e);
                     if (fileError && fileError->Cause() == std::errc::device_or_resource_busy)
-                        LogHint(FormatMsg("Die Anlage wird gerade von einem anderen Programm gespeichert; sie wird "
-                                          "trotzdem gelesen und kann Bitmaps einer anderen Größe zeigen. Öffnen Sie "
+                        LogHint(FormatMsg("Die Anlage wird gerade von einem anderen Programm gespeichert;%nsie wird "
+                                          "trotzdem gelesen und kann Bitmaps einer anderen Größe zeigen.%nÖffnen Sie "
                                           "sie neu, wenn das Speichern beendet ist.%n%1",
                                           {ErrorDescriptionOf(e)}));
                 }

@@ -169,8 +169,8 @@ CHelperFileList::Cleaned CHelperFileList::CleanUp(bool deleteFiles)
     if (found == Found::NotOurs) {
         const std::string aside = MoveAside(&out.problems);
         if (!aside.empty())
-            out.problems.push_back(FormatMsg("Die Datei %1 ist keine Liste von Hilfsdateien dieses Programms. Sie "
-                                             "liegt jetzt als %2 beiseite; es wurde keine andere Datei verändert.",
+            out.problems.push_back(FormatMsg("Die Datei %1 ist keine Liste von Hilfsdateien dieses Programms.%nSie "
+                                             "liegt jetzt als %2 beiseite;%nes wurde keine andere Datei verändert.",
                                              {file_.filename().string(), aside}));
         return out;
     }

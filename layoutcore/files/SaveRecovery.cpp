@@ -94,7 +94,7 @@ bool CSaveRecovery::Lock()
         return true;
     } catch (const std::exception& e) {
         lockRefused_ = true;
-        notes_.push_back(FormatMsg("Neben der Anlage liegen Hilfsdateien eines Speicherns; sie bleiben "
+        notes_.push_back(FormatMsg("Neben der Anlage liegen Hilfsdateien eines Speicherns;%nsie bleiben "
                                    "unberührt, da die Anlage nicht gesperrt werden kann:%n%1",
                                    {ErrorDescriptionOf(e)}));
         return false;
@@ -116,15 +116,15 @@ void CSaveRecovery::PutAside(const fs::path& record, const std::string& why, boo
                 }).filename().string();
     } catch (const std::exception& e) {
         // it stays where it is; a save will find it again and not use it either
-        notes_.push_back(FormatMsg("Neben der Anlage liegt die Datei %1, die wie das Protokoll eines abgebrochenen "
-                                   "Speicherns heißt. %2 Sie wurde nicht ausgeführt, und es wurde keine Datei "
-                                   "verändert. Sie kann nicht beiseitegelegt werden:%n%3",
+        notes_.push_back(FormatMsg("Neben der Anlage liegt die Datei %1,%ndie wie das Protokoll eines abgebrochenen "
+                                   "Speicherns heißt.%n%2%nSie wurde nicht ausgeführt, und es wurde keine Datei "
+                                   "verändert.%nSie kann nicht beiseitegelegt werden:%n%3",
                                    {record.filename().string(), why, ErrorDescriptionOf(e)}));
         if (ours) whole_ = false;
         return;
     }
-    std::string text = FormatMsg("Neben der Anlage lag die Datei %1, die wie das Protokoll eines abgebrochenen "
-                                 "Speicherns heißt. %2 Sie wurde nicht ausgeführt und liegt jetzt als %3 beiseite; "
+    std::string text = FormatMsg("Neben der Anlage lag die Datei %1,%ndie wie das Protokoll eines abgebrochenen "
+                                 "Speicherns heißt.%n%2%nSie wurde nicht ausgeführt und liegt jetzt als %3 beiseite;%n"
                                  "es wurde keine Datei verändert.",
                                  {record.filename().string(), why, aside});
     if (ours) {
@@ -136,12 +136,12 @@ void CSaveRecovery::PutAside(const fs::path& record, const std::string& why, boo
                 const fs::path listAside = MakeSibling(ops_, list, kAsideTag, [&](const fs::path& candidate) {
                     return ops_.MoveAside(list, candidate);
                 });
-                text += FormatMsg(" Die Hilfsdateien des Speicherns bleiben erhalten; ihre Liste liegt jetzt als %1 "
+                text += FormatMsg("%nDie Hilfsdateien des Speicherns bleiben erhalten;%nihre Liste liegt jetzt als %1 "
                                   "beiseite.",
                                   {listAside.filename().string()});
             } catch (const std::exception& e) {
                 whole_ = false;
-                text += FormatMsg(" Ihre Liste der Hilfsdateien kann nicht beiseitegelegt werden:%n%1",
+                text += FormatMsg("%nIhre Liste der Hilfsdateien kann nicht beiseitegelegt werden:%n%1",
                                   {ErrorDescriptionOf(e)});
             }
         }
@@ -163,8 +163,9 @@ void CSaveRecovery::FinishInterruptedSave(Prefer prefer)
     }
     if (!CHelperFileList(ops_, layout_).Proves(record)) {
         PutAside(record,
-                 "Dieses Programm hat sie nicht beim Speichern dieser Anlage angelegt (sie steht nicht in seiner "
-                 "Liste der Hilfsdateien; vielleicht wurde der Ordner kopiert oder ausgepackt).",
+                 FormatMsg("Dieses Programm hat sie nicht beim Speichern dieser Anlage angelegt%n(sie steht nicht in "
+                           "seiner Liste der Hilfsdateien; vielleicht wurde der Ordner kopiert oder ausgepackt).",
+                           {}),
                  false);
         return;
     }
@@ -173,16 +174,18 @@ void CSaveRecovery::FinishInterruptedSave(Prefer prefer)
     case CCommitRecord::Contents::State::CutOff:
         // the renames come only after the whole record is on the disk
         Remove(record);
-        notes_.push_back("Ein Speichern dieser Anlage wurde abgebrochen, bevor es eine Datei ersetzt hatte. "
-                         "Die Anlage ist unverändert.");
+        notes_.push_back(FormatMsg("Ein Speichern dieser Anlage wurde abgebrochen, bevor es eine Datei ersetzt "
+                                   "hatte.%nDie Anlage ist unverändert.",
+                                   {}));
         return;
     case CCommitRecord::Contents::State::Unusable: PutAside(record, read.why, true); return;
     case CCommitRecord::Contents::State::Complete: break;
     }
     if (!Consistent(read.entries, record)) {
         PutAside(record,
-                 "Sie nennt eine Datei zweimal oder als neue oder alte Fassung einer Datei eine, die nicht so "
-                 "heißt, wie dieses Programm solche Hilfsdateien nennt.",
+                 FormatMsg("Sie nennt eine Datei zweimal oder als neue oder alte Fassung einer Datei%neine, die nicht "
+                           "so heißt, wie dieses Programm solche Hilfsdateien nennt.",
+                           {}),
                  true);
         return;
     }
@@ -229,11 +232,11 @@ void CSaveRecovery::Resolve(const fs::path& record, const std::vector<Entry>& en
         return;
     }
     whole_ = false;
-    notes_.push_back(FormatMsg("Ein Speichern dieser Anlage war unterbrochen worden; seit dem fehlen Dateien, die es "
-                               "nennt, oder sie wurden verändert, so dass weder seine neuen noch die alten Dateien "
-                               "vollständig vorhanden sind. Es wurde nichts verändert; die Datei %1 nennt die "
-                               "Dateien. Die Anlage kann erst wieder gespeichert werden, wenn diese Datei entfernt "
-                               "ist.",
+    notes_.push_back(FormatMsg("Ein Speichern dieser Anlage war unterbrochen worden;%nseitdem fehlen Dateien, die "
+                               "es nennt, oder sie wurden verändert,%nso dass weder seine neuen noch die alten "
+                               "Dateien vollständig vorhanden sind.%nEs wurde nichts verändert; die Datei%n%1%nnennt "
+                               "die Dateien. Die Anlage kann erst wieder gespeichert werden,%nwenn diese Datei "
+                               "entfernt ist.",
                                {record.string()}));
 }
 
