@@ -151,8 +151,9 @@ std::optional<FileStamp> StampOf(const fs::path& p) noexcept
 }
 
 // ---------------------------------------------------------------------------
-// The stream buffer: a large buffer (landscape bitmaps reach hundreds of
-// megabytes and are written row by row) in front of the handle.
+// The stream buffer in front of the handle: landscape bitmaps reach hundreds
+// of megabytes and are written row by row, a few hundred bytes at a time;
+// 64 KiB at a time is what the system takes best.
 
 class OwnFile::Buffer final : public std::streambuf {
 public:
@@ -216,7 +217,7 @@ private:
 #endif
     }
 
-    static constexpr std::size_t kBufferBytes = 1 << 20;
+    static constexpr std::size_t kBufferBytes = 64 << 10;
     int fd_;
     std::unique_ptr<char[]> bytes_;
     std::error_code error_;

@@ -33,6 +33,15 @@ namespace {
 const fs::path kData = TAVRIK_TEST_DATA;
 constexpr std::int32_t kOldWidth = 40;  // the sample's raster points west to east
 constexpr std::int32_t kNewWidth = 43;
+// After which kill points of a save the opening's recovery is cut off at
+// each of its own steps in turn: after every one; in the sanitizers' build,
+// where a fork costs many times as much, after every fourth (the plain
+// build covers them all, in both locales).
+#ifdef TAVRIK_SANITIZED_BUILD
+constexpr int kRecoveryKilledEvery = 4;
+#else
+constexpr int kRecoveryKilledEvery = 1;
+#endif
 const char* const kKinds[] = {"F", "H", "T", "B"};
 
 std::string LogText(const CollectingLoadLog& log)
@@ -212,7 +221,7 @@ TEST_F(CrashSafeSaveTest, KillingASaveOrItsRecoveryAtAnyStepLeavesTheOldOrTheNew
             saveKilled = KilledAt(k, [&](FailingFileOps& ops) { return GrowAndSave(path, ops); });
             if (!saveKilled) break;
             // the opening's recovery cut off in turn, until one runs through
-            const bool recoveryKilled = KilledAt(j, [&](FailingFileOps& ops) {
+            const bool recoveryKilled = k % kRecoveryKilledEvery == 0 && KilledAt(j, [&](FailingFileOps& ops) {
                 Open(path, ops);
                 return true;
             });
@@ -261,7 +270,7 @@ TEST_F(CrashSafeSaveTest, KillingASaveAsOrItsRecoveryAtAnyStepLeavesTheNewNameWh
             ASSERT_TRUE(Open(path, real));
             EXPECT_EQ(newNames(), beforeOld);
 
-            const bool recoveryKilled = KilledAt(j, [&](FailingFileOps& ops) {
+            const bool recoveryKilled = k % kRecoveryKilledEvery == 0 && KilledAt(j, [&](FailingFileOps& ops) {
                 Open(newPath, ops);
                 return true;
             });
