@@ -63,6 +63,12 @@ std::function<bool(const QUrl&)>& DocumentOpener()
     return opener;
 }
 
+std::function<void()>& UnloadHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 bool IsFile(const std::string& path)
 {
     std::error_code ec;
@@ -73,19 +79,19 @@ bool IsFile(const std::string& path)
 
 FMain* MainWindow() { return Instance(); }
 
-void FMain::SetWindowFactory(AnlageWindowFactory factory) { Factory() = std::move(factory); }
-void FMain::SetProgramFolder(const QString& folder) { ProgramFolder() = folder; }
-void FMain::SetDocumentOpener(std::function<bool(const QUrl&)> opener) { DocumentOpener() = std::move(opener); }
-
-namespace {
-std::function<void()>& UnloadHook()
+FMain::ScopedWindowFactory::ScopedWindowFactory(AnlageWindowFactory factory)
+    : ScopedSlot(Factory(), std::move(factory))
 {
-    static std::function<void()> hook;
-    return hook;
 }
-}  // namespace
 
-void FMain::SetUnloadHook(std::function<void()> hook) { UnloadHook() = std::move(hook); }
+FMain::ScopedProgramFolder::ScopedProgramFolder(QString folder) : ScopedSlot(ProgramFolder(), std::move(folder)) {}
+
+FMain::ScopedDocumentOpener::ScopedDocumentOpener(std::function<bool(const QUrl&)> opener)
+    : ScopedSlot(DocumentOpener(), std::move(opener))
+{
+}
+
+FMain::ScopedUnloadHook::ScopedUnloadHook(std::function<void()> hook) : ScopedSlot(UnloadHook(), std::move(hook)) {}
 
 FMain::FMain(QWidget* parent) : QMainWindow(parent)
 {
