@@ -1,6 +1,6 @@
 #include "editing/GrowDialogs.h"
 
-#include "app/FMain.h"
+#include "core/Messages.h"
 #include "core/Settings.h"
 #include "editing/DeleteConfirmation.h"
 #include "editing/FGrow.h"
@@ -13,8 +13,9 @@ GrowDialogs::~GrowDialogs() = default;
 
 std::optional<GrowRequest> GrowDialogs::AskGrow(FormAnlageCore& core)
 {
-    const FMain* main = MainWindow();
-    grow_ = std::make_unique<FGrow>(owner_, main ? main->windowTitle().toStdString() : std::string());
+    // the program's name, not the main window's caption: while a layout window
+    // is maximised, Qt shows its caption in the main window's as well
+    grow_ = std::make_unique<FGrow>(owner_, std::string(kProgramTitle));
     FGrow& dialog = *grow_;
     dialog.Init(core.Filename(), core.Dichte(), core.extX(), core.extY(), core.Selection().Count() > 0,
                 [&core](EdgeChanges& shown, const EdgeChanges& changes, bool clearOnly) {
