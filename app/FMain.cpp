@@ -280,14 +280,28 @@ void FMain::RemoveAnlage(IAnlageWindow* window)
     if (it != anlagen_.end()) anlagen_.erase(it);
 }
 
+void FMain::ShowChild(QMdiSubWindow* sub)
+{
+    if (!sub || !sub->isEnabled() || !mdi_ || !mdi_->subWindowList().contains(sub)) return;
+    if (sub->isMinimized()) sub->showNormal();
+    mdi_->setActiveSubWindow(sub);
+}
+
 void FMain::ArrangeChildren(std::int16_t mode)
 {
     switch (mode) {
     case 0: mdi_->cascadeSubWindows(); return;
-    case 4:
+    case 4: {
+        // Minimising a window activates another, and Qt maximises a window
+        // that becomes active while the active one is maximised: a maximised
+        // window would come back as the others go
+        const bool maximises = !mdi_->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+        mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
         for (QMdiSubWindow* sub : mdi_->subWindowList())
             if (sub->isVisible() || sub->isMinimized()) sub->showMinimized();
+        mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, !maximises);
         return;
+    }
     case 1:
     case 2:
     case 3: break;

@@ -81,6 +81,10 @@ public:
     // 0 cascade, 1 one above the other, 2 side by side, 3 minimised windows in
     // a row at the bottom, 4 minimise all; other values do nothing.
     void ArrangeChildren(std::int16_t mode);
+    // A layout window chosen from the window list: shown again when it was
+    // minimised and made the active one; a maximised one stays maximised.
+    // Nothing for a window that is gone or locked (another one is busy).
+    void ShowChild(QMdiSubWindow* sub);
     void OptionPlan();
     void RepaintAnlagen();
     void ProgInfo();
