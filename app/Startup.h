@@ -3,7 +3,6 @@
 // own dialogs, one running copy, the main window, the simulator's
 // installation and track styles, then the files of the command line.
 
-#include "app/FMain.h"
 #include "model/ObjectTexte.h"
 #include "model/Options.h"
 
@@ -16,6 +15,8 @@ class QApplication;
 class QLockFile;
 
 namespace tavrik {
+
+class FMain;
 
 // Loads Qt's German translation (qtbase_de) so that Qt's own dialogs and
 // buttons speak German; False when it is not installed.
