@@ -63,6 +63,12 @@ std::function<bool(const QUrl&)>& DocumentOpener()
     return opener;
 }
 
+std::function<void()>& UnloadHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 bool IsFile(const std::string& path)
 {
     std::error_code ec;
@@ -73,19 +79,19 @@ bool IsFile(const std::string& path)
 
 FMain* MainWindow() { return Instance(); }
 
-void FMain::SetWindowFactory(AnlageWindowFactory factory) { Factory() = std::move(factory); }
-void FMain::SetProgramFolder(const QString& folder) { ProgramFolder() = folder; }
-void FMain::SetDocumentOpener(std::function<bool(const QUrl&)> opener) { DocumentOpener() = std::move(opener); }
-
-namespace {
-std::function<void()>& UnloadHook()
+FMain::ScopedWindowFactory::ScopedWindowFactory(AnlageWindowFactory factory)
+    : ScopedSlot(Factory(), std::move(factory))
 {
-    static std::function<void()> hook;
-    return hook;
 }
-}  // namespace
 
-void FMain::SetUnloadHook(std::function<void()> hook) { UnloadHook() = std::move(hook); }
+FMain::ScopedProgramFolder::ScopedProgramFolder(QString folder) : ScopedSlot(ProgramFolder(), std::move(folder)) {}
+
+FMain::ScopedDocumentOpener::ScopedDocumentOpener(std::function<bool(const QUrl&)> opener)
+    : ScopedSlot(DocumentOpener(), std::move(opener))
+{
+}
+
+FMain::ScopedUnloadHook::ScopedUnloadHook(std::function<void()> hook) : ScopedSlot(UnloadHook(), std::move(hook)) {}
 
 FMain::FMain(QWidget* parent) : QMainWindow(parent)
 {
@@ -274,14 +280,28 @@ void FMain::RemoveAnlage(IAnlageWindow* window)
     if (it != anlagen_.end()) anlagen_.erase(it);
 }
 
+void FMain::ShowChild(QMdiSubWindow* sub)
+{
+    if (!sub || !sub->isEnabled() || !mdi_ || !mdi_->subWindowList().contains(sub)) return;
+    if (sub->isMinimized()) sub->showNormal();
+    mdi_->setActiveSubWindow(sub);
+}
+
 void FMain::ArrangeChildren(std::int16_t mode)
 {
     switch (mode) {
     case 0: mdi_->cascadeSubWindows(); return;
-    case 4:
+    case 4: {
+        // Minimising a window activates another, and Qt maximises a window
+        // that becomes active while the active one is maximised: a maximised
+        // window would come back as the others go
+        const bool maximises = !mdi_->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+        mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
         for (QMdiSubWindow* sub : mdi_->subWindowList())
             if (sub->isVisible() || sub->isMinimized()) sub->showMinimized();
+        mdi_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, !maximises);
         return;
+    }
     case 1:
     case 2:
     case 3: break;

@@ -12,6 +12,7 @@
 
 #include "app/AnlageWindow.h"
 #include "app/MruMenuHost.h"
+#include "core/ScopedSlot.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -38,17 +39,39 @@ public:
     explicit FMain(QWidget* parent = nullptr);
     ~FMain() override;
 
+    // What the main window takes from outside. Each is process-wide and
+    // installed for the lifetime of its object; what was installed before
+    // comes back afterwards.
+    //
     // Where the layout windows come from (the program installs the real one
     // at start-up); without a factory nothing can be opened.
-    static void SetWindowFactory(AnlageWindowFactory factory);
-    // The folder of the help documents (the program's folder unless set) and
-    // how they are shown (the desktop's default program unless set).
-    static void SetProgramFolder(const QString& folder);
-    static void SetDocumentOpener(std::function<bool(const QUrl&)> opener);
+    class ScopedWindowFactory : ScopedSlot<AnlageWindowFactory> {
+    public:
+        explicit ScopedWindowFactory(AnlageWindowFactory factory);
+    };
+    // The folder of the help documents (the program's folder when empty) and
+    // how they are shown (the desktop's default program when empty).
+    class ScopedProgramFolder : ScopedSlot<QString> {
+    public:
+        explicit ScopedProgramFolder(QString folder);
+    };
+    class ScopedDocumentOpener : ScopedSlot<std::function<bool(const QUrl&)>> {
+    public:
+        explicit ScopedDocumentOpener(std::function<bool(const QUrl&)> opener);
+    };
     // Called when the main window unloads, before the string pools are
     // released: the layout windows' library empties the process-wide
     // selection group there (the shell does not link it).
-    static void SetUnloadHook(std::function<void()> hook);
+    class ScopedUnloadHook : ScopedSlot<std::function<void()>> {
+    public:
+        explicit ScopedUnloadHook(std::function<void()> hook);
+    };
+    // What the layout windows' library installs (InstallLayoutWindowFactory):
+    // its windows and its unload hook.
+    struct ScopedLayoutWindows {
+        ScopedWindowFactory factory;
+        ScopedUnloadHook unload;
+    };
 
     // Menu commands, also called by the layout windows' menus.
     void mnuFileOpen_Click();
@@ -58,6 +81,10 @@ public:
     // 0 cascade, 1 one above the other, 2 side by side, 3 minimised windows in
     // a row at the bottom, 4 minimise all; other values do nothing.
     void ArrangeChildren(std::int16_t mode);
+    // A layout window chosen from the window list: shown again when it was
+    // minimised and made the active one; a maximised one stays maximised.
+    // Nothing for a window that is gone or locked (another one is busy).
+    void ShowChild(QMdiSubWindow* sub);
     void OptionPlan();
     void RepaintAnlagen();
     void ProgInfo();

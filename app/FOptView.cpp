@@ -313,9 +313,9 @@ bool FOptView::Save()
     return false;
 }
 
-void InstallViewOptionsDialog()
+COptions::ScopedAskUserHandler InstallViewOptionsDialog()
 {
-    COptions::SetAskUserHandler([](COptions& options) {
+    return COptions::ScopedAskUserHandler([](COptions& options) {
         FOptView dialog(options);
         dialog.exec();
     });

@@ -72,7 +72,8 @@ private:
 };
 
 // Makes COptions::AskUser show this dialog, modal and without owner, on the
-// options asked about. Once at start-up.
-void InstallViewOptionsDialog();
+// options asked about, while the answer lives (the program's start-up holds
+// it for the whole run).
+[[nodiscard]] COptions::ScopedAskUserHandler InstallViewOptionsDialog();
 
 }  // namespace tavrik

@@ -58,9 +58,9 @@ void FGleisStilDupl::CopyToClipboard()
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(Q(report_.ClipboardText()));
 }
 
-void InstallGleisStilReportDialog(QWidget* owner)
+CObjectTexte::ScopedReportHandler InstallGleisStilReportDialog(QWidget* owner)
 {
-    CObjectTexte::SetReportHandler([owner = QPointer<QWidget>(owner)](const CGleisStilReport& report) {
+    return CObjectTexte::ScopedReportHandler([owner = QPointer<QWidget>(owner)](const CGleisStilReport& report) {
         FGleisStilDupl dialog(report, owner.data());
         dialog.exec();
     });

@@ -4,6 +4,7 @@
 // copies all of it to the clipboard.
 
 #include "model/GleisStilReport.h"
+#include "model/ObjectTexte.h"
 
 #include <QDialog>
 
@@ -29,7 +30,8 @@ private:
 };
 
 // Makes InitGleisstile show its report in this window, modal over `owner`
-// (the main window; the report is shown without owner once it is gone).
-void InstallGleisStilReportDialog(QWidget* owner);
+// (the main window; the report is shown without owner once it is gone),
+// while the answer lives.
+[[nodiscard]] CObjectTexte::ScopedReportHandler InstallGleisStilReportDialog(QWidget* owner);
 
 }  // namespace tavrik

@@ -66,18 +66,26 @@ bool InitEnvironment()
     return ok;
 }
 
-std::unique_ptr<FMain> StartProgram(const QStringList& arguments)
+RunningProgram::RunningProgram()
+    : main_(std::make_unique<FMain>()),
+      trackStyleReport_(InstallGleisStilReportDialog(main_.get())),
+      viewOptions_(InstallViewOptionsDialog())
 {
-    auto main = std::make_unique<FMain>();
-    main->show();
-    InstallGleisStilReportDialog(main.get());
-    InstallViewOptionsDialog();
+    main_->show();
+}
+
+// the main window goes while its dialogs are still installed
+RunningProgram::~RunningProgram() { main_.reset(); }
+
+std::unique_ptr<RunningProgram> StartProgram(const QStringList& arguments)
+{
+    auto program = std::make_unique<RunningProgram>();
     if (!InitEnvironment()) {
-        main->close();
+        program->Main().close();
         return nullptr;
     }
-    main->ProcessParams(arguments);
-    return main;
+    program->Main().ProcessParams(arguments);
+    return program;
 }
 
 }  // namespace tavrik

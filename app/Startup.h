@@ -3,6 +3,9 @@
 // own dialogs, one running copy, the main window, the simulator's
 // installation and track styles, then the files of the command line.
 
+#include "model/ObjectTexte.h"
+#include "model/Options.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -43,9 +46,28 @@ private:
 // must end.
 bool InitEnvironment();
 
-// Shows the main window and runs the start-up; the main window when the
-// program goes on, null when it ended (the main window was closed, with its
-// geometry stored).
-std::unique_ptr<FMain> StartProgram(const QStringList& arguments);
+// The running program: its main window and the dialogs that the start-up
+// installed for the lower layers (the track-style report, the view options).
+// They stay installed while the object lives; once it is gone, so is the
+// main window, and what was installed before is back.
+class RunningProgram {
+public:
+    RunningProgram();
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    FMain& Main() const { return *main_; }
+
+private:
+    std::unique_ptr<FMain> main_;
+    CObjectTexte::ScopedReportHandler trackStyleReport_;
+    COptions::ScopedAskUserHandler viewOptions_;
+};
+
+// Shows the main window and runs the start-up; the running program when it
+// goes on, null when it ended (the main window was closed, with its geometry
+// stored).
+std::unique_ptr<RunningProgram> StartProgram(const QStringList& arguments);
 
 }  // namespace tavrik

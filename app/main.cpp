@@ -7,8 +7,9 @@
 #include <QApplication>
 
 namespace tavrik {
-// layoutwindow/: installs the layout window into FMain::SetWindowFactory.
-void InstallLayoutWindowFactory();
+// layoutwindow/ (linked into the program, never into the shell): installs the
+// layout window into the main window for the lifetime of the answer.
+[[nodiscard]] FMain::ScopedLayoutWindows InstallLayoutWindowFactory();
 }  // namespace tavrik
 
 int main(int argc, char** argv)
@@ -22,9 +23,9 @@ int main(int argc, char** argv)
     tavrik::SingleInstance instance;
     if (!instance.Acquire()) return 0;
 
-    tavrik::InstallLayoutWindowFactory();
+    const tavrik::FMain::ScopedLayoutWindows layoutWindows = tavrik::InstallLayoutWindowFactory();
     // the shell has split the command line: every argument is one name
-    std::unique_ptr<tavrik::FMain> main = tavrik::StartProgram(QApplication::arguments().mid(1));
-    if (!main) return 0;
+    const std::unique_ptr<tavrik::RunningProgram> program = tavrik::StartProgram(QApplication::arguments().mid(1));
+    if (!program) return 0;
     return QApplication::exec();
 }

@@ -67,13 +67,13 @@ bool CInputChecker::isReal(std::string_view s) const
 bool CInputChecker::isRealPos(std::string_view s, std::size_t piStart) const
 {
     if (piStart < 1 || piStart > s.size()) return false;
+    const std::size_t start = piStart - 1;
+    const std::size_t p = SkipDigits(s, start);
+    if (p == start) return false;
+    if (p == s.size()) return true;
     const std::string sep = SepDecimal();
-    std::string_view rest = s.substr(piStart - 1);
-    if (rest == sep) return false;
-    std::size_t p = SkipDigits(s, piStart - 1);
-    if (p >= s.size()) return true;
     if (s.substr(p, sep.size()) != sep) return false;
-    return SkipDigits(s, p + sep.size()) >= s.size();
+    return SkipDigits(s, p + sep.size()) == s.size();
 }
 
 const CInputChecker& InputChecker()

@@ -16,7 +16,11 @@ public:
     std::int16_t FilterInt(std::int16_t piAscii) const;
     std::int16_t FilterReal(std::int16_t piAscii) const;
     std::int16_t FilterRealPositiv(std::int16_t piAscii) const;
-    // piStart is 1-based, as the validators are specified
+    // The validators look at the text from piStart (1-based) on; isInteger
+    // and isReal start after a leading "-". A whole number is digits only, at
+    // least one. A decimal number begins with a digit, then digits,
+    // optionally one decimal separator and digits after it: "12", "12,5" and
+    // "12," are numbers, "", "-", ",5" and "-,5" are none.
     bool isIntegerPos(std::string_view ptZahl, std::size_t piStart) const;
     bool isInteger(std::string_view ptZahl) const;
     bool isReal(std::string_view ptZahl) const;

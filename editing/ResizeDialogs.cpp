@@ -1,6 +1,6 @@
 #include "editing/ResizeDialogs.h"
 
-#include "app/FMain.h"
+#include "core/Messages.h"
 #include "core/Settings.h"
 #include "editing/DeleteConfirmation.h"
 #include "editing/FResize.h"
@@ -13,8 +13,9 @@ ResizeDialogs::~ResizeDialogs() = default;
 
 std::optional<ResizeRequest> ResizeDialogs::AskResize(FormAnlageCore& core)
 {
-    const FMain* main = MainWindow();
-    form_ = std::make_unique<FResize>(owner_, main ? main->windowTitle().toStdString() : std::string());
+    // the program's name, not the main window's caption: while a layout window
+    // is maximised, Qt shows its caption in the main window's as well
+    form_ = std::make_unique<FResize>(owner_, std::string(kProgramTitle));
     FResize& dialog = *form_;
     dialog.Init(core.Filename(), core.Dichte(), core.extX(), core.extY(), core.Selection().Count() > 0,
                 [&core](EdgeChanges& shown, const EdgeChanges& changes, bool clearOnly) {

@@ -27,6 +27,7 @@
 // pointer in Anlagen() until the release (Releasing -> RemoveAnlage).
 
 #include "app/AnlageWindow.h"
+#include "core/ScopedSlot.h"
 #include "layoutcore/ops/Docker.h"
 #include "layoutcore/FormAnlageCore.h"
 
@@ -95,13 +96,17 @@ public:
     // Seams of the opening for tests. showFinalLog: how the load log in its
     // final state is shown (modally until the user closes it, when empty).
     // yield: what runs between the nodes of the reading, at most once per
-    // yieldInterval (the event loop, when empty). Answers the seams replaced.
+    // yieldInterval (the event loop, when empty). Installed for the lifetime
+    // of the object, for every window; the seams replaced come back afterwards.
     struct OpeningSeams {
         std::function<void(FParseLog&)> showFinalLog;
         std::function<void(FParseLog&)> yield;
         std::chrono::milliseconds yieldInterval{30};
     };
-    static OpeningSeams SetOpeningSeams(OpeningSeams seams);
+    class ScopedOpeningSeams : ScopedSlot<OpeningSeams> {
+    public:
+        explicit ScopedOpeningSeams(OpeningSeams seams);
+    };
     QWidget* Widget() override { return this; }
     std::string Filename() const override { return core_.Filename(); }
     bool IsBusy() const override { return core_.Busy(); }

@@ -403,8 +403,7 @@ void FAnlage::UpdateFensterMenu()
         group->addAction(a);
         QPointer<QMdiSubWindow> target = sub;
         connect(a, &QAction::triggered, this, [target] {
-            if (target && target->isEnabled())
-                if (FMain* m = MainWindow()) m->MdiArea()->setActiveSubWindow(target);
+            if (FMain* m = MainWindow()) m->ShowChild(target);
         });
         windowList_.push_back(a);
     }

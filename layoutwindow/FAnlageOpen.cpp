@@ -61,7 +61,7 @@ private:
 
 }  // namespace
 
-FAnlage::OpeningSeams FAnlage::SetOpeningSeams(OpeningSeams seams) { return std::exchange(Seams(), std::move(seams)); }
+FAnlage::ScopedOpeningSeams::ScopedOpeningSeams(OpeningSeams seams) : ScopedSlot(Seams(), std::move(seams)) {}
 
 bool FAnlage::Init(const std::string& path)
 {

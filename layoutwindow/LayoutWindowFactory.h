@@ -1,9 +1,13 @@
 #pragma once
-// Installs FAnlage as the main window's layout window (FMain::SetWindowFactory).
-// The program calls it at start-up, before the first layout opens.
+// Installs FAnlage as the main window's layout window (FMain's window
+// factory), and the emptying of the selection group when the main window
+// unloads, for the lifetime of the answer. The program holds it for its whole
+// run, from before the first layout opens.
+
+#include "app/FMain.h"
 
 namespace tavrik {
 
-void InstallLayoutWindowFactory();
+[[nodiscard]] FMain::ScopedLayoutWindows InstallLayoutWindowFactory();
 
 }  // namespace tavrik

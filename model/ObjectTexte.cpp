@@ -239,9 +239,9 @@ bool CObjectTexte::CollectGleisstiele(const std::filesystem::path& base, int sys
     return true;
 }
 
-CObjectTexte::ReportHandler CObjectTexte::SetReportHandler(ReportHandler handler)
+CObjectTexte::ScopedReportHandler::ScopedReportHandler(ReportHandler handler)
+    : ScopedSlot(ReportHandlerSlot(), std::move(handler))
 {
-    return std::exchange(ReportHandlerSlot(), std::move(handler));
 }
 
 CObjectTexte& ObjectTexte()

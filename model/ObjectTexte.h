@@ -11,6 +11,7 @@
 // serves instead.
 
 #include "core/Containers.h"
+#include "core/ScopedSlot.h"
 #include "model/GleisStilReport.h"
 
 #include <array>
@@ -66,9 +67,12 @@ public:
     // without regard to case.
     static std::filesystem::path StyleFolder(const std::string& resBase);
 
-    // Installs the handler and answers the one it replaces. Without one the
-    // report goes to an information box.
-    static ReportHandler SetReportHandler(ReportHandler handler);
+    // Installs a handler for the lifetime of the object and puts back the one
+    // it replaced. Without one the report goes to an information box.
+    class ScopedReportHandler : ScopedSlot<ReportHandler> {
+    public:
+        explicit ScopedReportHandler(ReportHandler handler);
+    };
 
 private:
     struct SystemStyles {

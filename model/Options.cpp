@@ -166,9 +166,9 @@ void COptions::AskUser()
     if (AskUserHandler handler = AskUserHandlerSlot()) handler(*this);
 }
 
-COptions::AskUserHandler COptions::SetAskUserHandler(AskUserHandler handler)
+COptions::ScopedAskUserHandler::ScopedAskUserHandler(AskUserHandler handler)
+    : ScopedSlot(AskUserHandlerSlot(), std::move(handler))
 {
-    return std::exchange(AskUserHandlerSlot(), std::move(handler));
 }
 
 COptions& Options()

@@ -9,6 +9,7 @@
 // have no settings of their own: they follow their track system whenever the
 // options are read from the settings or taken over from the dialog.
 
+#include "core/ScopedSlot.h"
 #include "model/RgbImage.h"
 
 #include <array>
@@ -98,8 +99,13 @@ public:
 
     // Shows the view-options dialog modally through the installed handler.
     void AskUser();
-    // Installs the handler and answers the one it replaces.
-    static AskUserHandler SetAskUserHandler(AskUserHandler handler);
+
+    // Installs a handler for the lifetime of the object and puts back the one
+    // it replaced; an empty handler makes AskUser do nothing.
+    class ScopedAskUserHandler : ScopedSlot<AskUserHandler> {
+    public:
+        explicit ScopedAskUserHandler(AskUserHandler handler);
+    };
 
 private:
     std::array<Look, 4> tracks_{};

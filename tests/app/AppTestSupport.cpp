@@ -82,20 +82,18 @@ void FakeAnlageWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-ShellTest::ShellTest() : scopedDialogs_(dialogs)
+ShellTest::ShellTest()
+    : scopedDialogs_(dialogs),
+      factory_([this](FMain&) -> IAnlageWindow* { return new FakeAnlageWindow(script); })
 {
     App();
     Startup() = StartupEnvironment{};
     ResetMru();
-    FMain::SetWindowFactory([this](FMain&) -> IAnlageWindow* { return new FakeAnlageWindow(script); });
 }
 
 ShellTest::~ShellTest()
 {
     ProcessDeferred();
-    FMain::SetWindowFactory({});
-    FMain::SetProgramFolder({});
-    FMain::SetDocumentOpener({});
     ResetMru();
     Startup() = StartupEnvironment{};
 }

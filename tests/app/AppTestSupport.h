@@ -6,6 +6,8 @@
 #include "app/AnlageWindow.h"
 #include "app/CommonDialogs.h"
 #include "app/FMain.h"
+#include "model/ObjectTexte.h"
+#include "model/Options.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestDoubles.h"
 
@@ -72,7 +74,10 @@ private:
 };
 
 // Service doubles, scripted dialogs, a fresh recently-used list, fake layout
-// windows and a temporary folder; the main window is made by the test.
+// windows and a temporary folder; the main window is made by the test. What
+// is installed process-wide is in a known state whatever ran before: the fake
+// windows, no view-options or track-style report dialog, no unload hook, the
+// program's own folder and the desktop for the help documents.
 class ShellTest : public ::testing::Test {
 protected:
     ShellTest();
@@ -90,6 +95,12 @@ protected:
 private:
     ScopedCommonDialogs scopedDialogs_;
     QTemporaryDir dir_;
+    FMain::ScopedWindowFactory factory_;
+    FMain::ScopedUnloadHook noUnloadHook_{nullptr};
+    FMain::ScopedProgramFolder programFolder_{QString()};
+    FMain::ScopedDocumentOpener desktopOpener_{nullptr};
+    COptions::ScopedAskUserHandler noViewOptionsDialog_{nullptr};
+    CObjectTexte::ScopedReportHandler noReportDialog_{nullptr};
 };
 
 }  // namespace tavrik::test

@@ -2,7 +2,10 @@
 
 #include "tests/app/AppTestSupport.h"
 
+#include "core/Settings.h"
 #include "model/ObjectTexte.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
 
 using namespace tavrik;
 
@@ -62,23 +69,47 @@ TEST(GleisStilDuplDialog, ShowsTheLinesAndCopiesTheReport)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
-TEST(GleisStilDuplDialog, TheInstalledHandlerShowsTheReportModally)
+// Track-style files with one id twice, read while the report dialog is
+// installed and again after its scope: the report goes to the dialog over its
+// owner, and afterwards to the information box it went to before.
+TEST(GleisStilDuplDialog, TheReportGoesToTheDialogWhileItIsInstalled)
 {
     App();
-    QWidget owner;
-    auto previous = CObjectTexte::SetReportHandler({});
-    InstallGleisStilReportDialog(&owner);
-    CObjectTexte::ReportHandler installed = CObjectTexte::SetReportHandler(previous);
-    ASSERT_TRUE(installed);
+    tavrik::test::TestPlatform platform;
+    tavrik::test::TempFolder res;
+    int id = 10;
+    for (const std::string_view folder : CObjectTexte::kCategoryFolders) {
+        const std::filesystem::path styles = std::filesystem::path("Gleisstile") / std::string(folder);
+        res.Write(styles / "a.def", "[GLEIS_STIL]\r\nNAME=Eins\r\nID_CODE=" + std::to_string(id++) + "\r\n");
+    }
+    res.Write("Gleisstile/GLEISE/b.def", "[GLEIS_STIL]\r\nNAME=Zwei\r\nID_CODE=10\r\n");
+    const StartupEnvironment saved = Startup();
+    Startup() = StartupEnvironment{};
+    Startup().gtResBase = res.Path().string();
+    Startup().gbNoResBase = false;
 
+    QWidget owner;
     int seenLines = -1;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<FGleisStilDupl*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        EXPECT_EQ(dialog->parentWidget(), &owner);
-        seenLines = dialog->findChild<QListWidget*>("lstLines")->count();
-        dialog->findChild<QPushButton*>("cmdOk")->click();
-    });
-    installed(SampleReport());  // returns once the dialog is closed
-    EXPECT_EQ(seenLines, 7);
+    {
+        const CObjectTexte::ScopedReportHandler installed = InstallGleisStilReportDialog(&owner);
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<FGleisStilDupl*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            EXPECT_EQ(dialog->parentWidget(), &owner);
+            seenLines = dialog->findChild<QListWidget*>("lstLines")->count();
+            dialog->findChild<QPushButton*>("cmdOk")->click();
+        });
+        CObjectTexte texte;
+        EXPECT_TRUE(texte.InitGleisstile());  // returns once the dialog is closed
+    }
+    // the id, its two files and the rule
+    EXPECT_EQ(seenLines, 4);
+    EXPECT_TRUE(platform.messages.shown.empty());
+
+    CObjectTexte texte;
+    EXPECT_TRUE(texte.InitGleisstile());
+    ASSERT_EQ(platform.messages.shown.size(), 1u);
+    EXPECT_EQ(platform.messages.shown[0].icon, tavrik::test::RecordingMessages::Icon::Information);
+    EXPECT_NE(platform.messages.shown[0].text.find("ID_CODE: 10"), std::string::npos) << platform.messages.shown[0].text;
+    Startup() = saved;
 }

@@ -67,7 +67,7 @@ TEST_F(MainWindowTest, AFailedInitLeavesNoWindowAndNoRecentEntry)
 TEST_F(MainWindowTest, WithoutAWindowFactoryNothingOpensAndNoBoxIsShown)
 {
     const std::string file = MakeFile("a.anl3");
-    FMain::SetWindowFactory({});
+    const FMain::ScopedWindowFactory none(nullptr);
     FMain main;
     dialogs.files = {file};
     main.mnuFileOpen_Click();
@@ -347,12 +347,12 @@ TEST_F(MainWindowTest, GeometryIsStoredInTwipsAndRestored)
 
 TEST_F(MainWindowTest, HelpDocumentsOpenFromTheProgramFolder)
 {
-    FMain::SetProgramFolder(QString::fromStdString(Dir()));
+    const FMain::ScopedProgramFolder folder(QString::fromStdString(Dir()));
     MakeFile("WasIsNeu.txt");
     MakeFile("LIESMICH");
     std::vector<QUrl> opened;
     bool answer = false;
-    FMain::SetDocumentOpener([&](const QUrl& url) {
+    const FMain::ScopedDocumentOpener opener([&](const QUrl& url) {
         opened.push_back(url);
         return answer;
     });
@@ -445,7 +445,7 @@ TEST_F(MainWindowTest, ViewOptionsRedrawEveryWindow)
 {
     FMain main;
     main.ProcessParams({QString::fromStdString(MakeFile("a.anl3")), QString::fromStdString(MakeFile("b.anl3"))});
-    main.OptionPlan();  // no dialog is installed here: the redraw follows whatever its outcome
+    main.OptionPlan();  // the fixture installs no dialog: the redraw follows whatever its outcome
     ASSERT_EQ(script.created.size(), 2u);
     EXPECT_EQ(script.created[0]->draws, 1);
     EXPECT_EQ(script.created[1]->draws, 1);

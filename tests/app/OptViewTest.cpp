@@ -274,8 +274,7 @@ TEST_F(OptViewTest, TheTrackEndMarkShowsExactlyWhileTheBoxIsChecked)
 TEST_F(OptViewTest, TheOptionsMenuShowsTheDialogAndRedrawsEveryWindowWhateverTheOutcome)
 {
     ResetOptions();
-    const COptions::AskUserHandler previous = COptions::SetAskUserHandler(nullptr);
-    InstallViewOptionsDialog();
+    const COptions::ScopedAskUserHandler installed = InstallViewOptionsDialog();
     FMain main;
     main.ProcessParams({QString::fromStdString(MakeFile("a.anl3")), QString::fromStdString(MakeFile("b.anl3"))});
     ASSERT_EQ(script.created.size(), 2u);
@@ -303,7 +302,6 @@ TEST_F(OptViewTest, TheOptionsMenuShowsTheDialogAndRedrawsEveryWindowWhateverThe
         EXPECT_EQ(script.created[0]->draws, round) << c.button;
         EXPECT_EQ(script.created[1]->draws, round) << c.button;
     }
-    COptions::SetAskUserHandler(previous);
     ResetOptions();
 }
 

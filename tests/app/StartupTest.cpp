@@ -1,10 +1,13 @@
 #include "app/Startup.h"
 
 #include "app/FMain.h"
+#include "app/FOptView.h"
 #include "core/Settings.h"
 #include "core/StringPack.h"
+#include "model/Options.h"
 #include "tests/app/AppTestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +15,8 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -23,8 +28,8 @@ using StartupTest = ShellTest;
 TEST_F(StartupTest, NoToTheMissingResourceFolderEndsWithTheGeometryStored)
 {
     platform.messages.answers = {false};
-    std::unique_ptr<FMain> main = StartProgram({QString::fromStdString(MakeFile("a.anl3"))});
-    EXPECT_EQ(main, nullptr);
+    std::unique_ptr<RunningProgram> program = StartProgram({QString::fromStdString(MakeFile("a.anl3"))});
+    EXPECT_EQ(program, nullptr);
     ASSERT_EQ(platform.messages.shown.size(), 1u);
     EXPECT_EQ(platform.messages.shown[0].icon, RecordingMessages::Icon::Question);
     EXPECT_EQ(platform.messages.shown[0].text.rfind("Kann das Vantrel Resourcen-Verzeichnis nicht finden!\r\n\r\n", 0), 0u);
@@ -32,38 +37,76 @@ TEST_F(StartupTest, NoToTheMissingResourceFolderEndsWithTheGeometryStored)
     EXPECT_EQ(platform.settings.Get("MainWindow", "Maximized"), "0");
     EXPECT_TRUE(platform.settings.Get("MainWindow", "x").has_value());
     EXPECT_FALSE(PoolsExist());
+    EXPECT_EQ(MainWindow(), nullptr);
 }
 
 TEST_F(StartupTest, YesGoesOnAndOpensTheCommandLine)
 {
     platform.messages.answers = {true};
     const std::string a = MakeFile("a.anl3");
-    std::unique_ptr<FMain> main = StartProgram({QString::fromStdString(a), ""});
-    ASSERT_NE(main, nullptr);
+    std::unique_ptr<RunningProgram> program = StartProgram({QString::fromStdString(a), ""});
+    ASSERT_NE(program, nullptr);
+    FMain& main = program->Main();
+    EXPECT_EQ(MainWindow(), &main);
     EXPECT_TRUE(Startup().gbNoResBase);
     EXPECT_FALSE(Startup().gbNoGleisstile);
-    EXPECT_TRUE(main->isVisible());
-    ASSERT_EQ(main->Anlagen().size(), 1u);
-    EXPECT_EQ(main->Anlagen()[0]->Filename(), a);
+    EXPECT_TRUE(main.isVisible());
+    ASSERT_EQ(main.Anlagen().size(), 1u);
+    EXPECT_EQ(main.Anlagen()[0]->Filename(), a);
     EXPECT_TRUE(PoolsExist());
-    EXPECT_TRUE(main->close());
+    EXPECT_TRUE(main.close());
 }
 
 TEST_F(StartupTest, AResourceFolderWithoutTrackStylesAsksNothing)
 {
     platform.registry.SetText(kSimulatorRegKey, "ResBase", Dir());
-    std::unique_ptr<FMain> main = StartProgram({});
-    ASSERT_NE(main, nullptr);
+    std::unique_ptr<RunningProgram> program = StartProgram({});
+    ASSERT_NE(program, nullptr);
     EXPECT_TRUE(platform.messages.shown.empty());
     EXPECT_FALSE(Startup().gbNoResBase);
     EXPECT_TRUE(Startup().gbNoGleisstile);
-    main->close();
+    program->Main().close();
+}
+
+// The view-options dialog that the start-up installs is the program's while
+// it runs; once the program is gone, whatever was installed before answers
+// again (a test after this one must not find the real dialog).
+TEST_F(StartupTest, TheViewOptionsDialogGoesWithTheProgram)
+{
+    platform.registry.SetText(kSimulatorRegKey, "ResBase", Dir());
+    int before = 0;
+    const COptions::ScopedAskUserHandler installed([&](COptions&) { ++before; });
+    std::unique_ptr<RunningProgram> program = StartProgram({});
+    ASSERT_NE(program, nullptr);
+
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<FOptView*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        shown = true;
+        dialog->reject();
+    });
+    program->Main().OptionPlan();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(before, 0);
+
+    program.reset();
+    EXPECT_EQ(MainWindow(), nullptr);
+    Options().AskUser();
+    EXPECT_EQ(before, 1);
+    ResetOptions();
 }
 
 TEST(GermanTranslator, QtsOwnDialogsSpeakGerman)
 {
+    const QList<QTranslator*> before = App().findChildren<QTranslator*>(Qt::FindDirectChildrenOnly);
     ASSERT_TRUE(InstallGermanTranslator(App())) << "qt6-translations-l10n is not installed";
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    // the translation is the application's: the tests after this one see Qt's texts as before it
+    for (QTranslator* translator : App().findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)) {
+        if (!before.contains(translator)) delete translator;
+    }
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 TEST(SingleInstance, ASecondCopyIsToldAndAStaleLockIsTakenOver)

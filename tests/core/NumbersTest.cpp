@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -189,13 +191,34 @@ TEST(InputChecker, FiltersAndValidators)
     EXPECT_FALSE(c.isInteger("1-2"));
     EXPECT_FALSE(c.isInteger("+1"));
 
-    struct Case {
-        const char* text;
-        bool expected;
-    };
-    const Case reals[] = {{",", false},   {"-,", false},  {"-,5", true},  {"12,", true}, {"12", true},
-                          {"12,5", true}, {",5", true},   {"1,2,3", false}, {"1.5", false}, {"1 000", false},
-                          {"", false},    {"-", false}};
-    for (const auto& r : reals) EXPECT_EQ(c.isReal(r.text), r.expected) << r.text;
     EXPECT_FALSE(c.isRealPos("12", 3));
+
+    // A decimal number: after an optional "-", at least one digit, then
+    // digits, optionally one decimal separator (the user's) and digits only
+    // after it. What begins with the separator is no number, in either locale.
+    struct Case {
+        const char* text;  // "," stands for the locale's separator
+        bool real;
+        bool positive;  // isRealPos from the first character
+    };
+    const Case reals[] = {
+        {"", false, false},      {"-", false, false},     {",", false, false},     {"-,", false, false},
+        {",5", false, false},    {"-,5", false, false},   {",05", false, false},   {",,5", false, false},
+        {"--5", false, false},   {"-5", true, false},     {"5", true, true},       {"0", true, true},
+        {"12", true, true},      {"12,", true, true},     {"-1,", true, false},    {"12,5", true, true},
+        {"-0,5", true, false},   {"12,50", true, true},   {"007,5", true, true},   {"1,2,3", false, false},
+        {"1,,2", false, false},  {"1,-2", false, false},  {"1 000", false, false}, {"+1", false, false},
+        {" 1", false, false},    {"1 ", false, false},    {"1-", false, false},    {"1e3", false, false},
+    };
+    for (const char* sep : {",", "."}) {
+        platform.locale.Set(sep, sep[0] == ',' ? "." : ",");
+        for (const Case& r : reals) {
+            std::string text = r.text;
+            std::replace(text.begin(), text.end(), ',', sep[0]);
+            EXPECT_EQ(c.isReal(text), r.real) << text;
+            EXPECT_EQ(c.isRealPos(text, 1), r.positive) << text;
+        }
+        // the other locale's separator is none here
+        EXPECT_FALSE(c.isReal(sep[0] == ',' ? "1.5" : "1,5")) << sep;
+    }
 }

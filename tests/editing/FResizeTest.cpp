@@ -199,6 +199,8 @@ TEST_F(ResizeDialogTest, OkChecksTheInputInOrderAndKeepsTheDialogOpenOnAFault)
          "txtNumber0", "0", {}, 0},
         {"a height that is no number", {"0", "0", "0", "0"}, "1,2,3", "Ungültige Zahl >1,2,3< !" + again, "txtHeight",
          "1,2,3", {}, 0},
+        {"a height beginning with the separator", {"0", "0", "0", "0"}, ",5", "Ungültige Zahl >,5< !" + again,
+         "txtHeight", ",5", {}, 0},
         {"more cut than there is", {"-3", "0", "-3", "0"}, "0",
          "Sie wollen mehr von der Anlage abschneiden als vorhanden ist!" + again, nullptr, "0", {}, 0},
         {"2 raster points", {"0", "-3", "0", "0"}, "0", "Sie wollen die Anlage zu sehr verkleinern!" + again, nullptr,

@@ -160,7 +160,9 @@ TEST(SelTransformValues, TypedNumbersGiveAValueOnlyWhenItIsUsable)
         {"1,5", 150, 1.5},
         {"-2", -200, std::nullopt},  // pasted: a sign is no angle
         {" 3 ", 300, 3},
-        {",5", 50, 0.5},
+        {"0,5", 50, 0.5},
+        {",5", std::nullopt, std::nullopt},  // a number begins with a digit
+        {"-,5", std::nullopt, std::nullopt},
         {"0", 0, 0},
         {"12,", 1200, 12},
         {"", std::nullopt, std::nullopt},
@@ -250,7 +252,7 @@ TEST_F(SelTransformTest, EachAcceptedMoveMovesCutsMarksAndShowsTheShiftedBox)
         {"1,5 east", {"1,5", "0", "0"}, {0, 2, 4}, 150, 0, 0, {"1,50 m O", "", ""}},
         {"pasted -2 north goes south", {"0", "-2", "0"}, {0, 2, 4}, 0, -200, 0, {"1,50 m O", "2,00 m S", ""}},
         {"blanks around 3, down", {"0", "0", " 3 "}, {0, 2, 5}, 0, 0, -300, {"1,50 m O", "2,00 m S", "3,00 m v"}},
-        {",5 west", {",5", "0", "0"}, {1, 2, 4}, -50, 0, 0, {"1,00 m O", "2,00 m S", "3,00 m v"}},
+        {"0,5 west", {"0,5", "0", "0"}, {1, 2, 4}, -50, 0, 0, {"1,00 m O", "2,00 m S", "3,00 m v"}},
         {"nothing at all", {"0", "0", "0"}, {0, 2, 4}, 0, 0, 0, {"1,00 m O", "2,00 m S", "3,00 m v"}},
         {"1 west: the x sum is 0", {"1", "0", "0"}, {1, 2, 4}, -100, 0, 0, {"", "2,00 m S", "3,00 m v"}},
     };
@@ -327,7 +329,7 @@ TEST_F(SelTransformTest, AnAmountThatGivesNoUsableValueStopsTheMove)
     };
     const std::vector<Case> cases = {
         {0, "", ""}, {1, " , ", ","}, {2, "-", "-"}, {0, huge, Str(huge)}, {1, "1.000", "1.000"},
-        {2, "21474837", "21474837"},
+        {2, "21474837", "21474837"}, {0, ",5", ",5"}, {1, "-,5", "-,5"},
     };
     ShowMoveDialog(nullptr, f.core, formMove_, [&](FSelMove& d) {
         d.show();
@@ -447,6 +449,8 @@ TEST_F(SelTransformTest, TypingACentreMovesItAtOnceAndBadCoordinatesLeaveIt)
         EXPECT_TRUE(f.core.Painter().Marks().IsOn(CPlanMarks::Kind::RotCross));
         EXPECT_DOUBLE_EQ(f.core.Painter().RotMarker().x, 150);
         Type(x, ",");
+        EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterX(), 150);
+        x->setText(",5");
         EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterX(), 150);
         x->setText(QString(400, QLatin1Char('9')));  // pasted
         EXPECT_DOUBLE_EQ(f.core.Tools().RotCenterX(), 150);

@@ -84,6 +84,8 @@ TEST(HeightLimits, WhatTheFieldsAndBoxesGive)
         {"no number", {"abc", "0"}, {true, false}, Invalid("abc"), 0, {}, ""},
         {"the point is no decimal separator here", {"0", "1.5"}, {false, true}, Invalid("1.5"), 1, {}, ""},
         {"an exponent", {"1E5", "0"}, {true, false}, Invalid("1E5"), 0, {}, ""},
+        {"the separator first", {"0", ",5"}, {false, true}, Invalid(",5"), 1, {}, ""},
+        {"the separator after the minus", {"-,5", "0"}, {true, false}, Invalid("-,5"), 0, {}, ""},
         {"60 digits, inactive", {k60Digits, "0"}, {false, false}, kCheckHeight, 0, {}, ""},
         {"60 digits, active", {"0", "-" + k60Digits}, {false, true}, kCheckHeight, 1, {}, ""},
         {"beyond a double", {"0", k400Digits}, {false, false}, kCheckHeight, 1, {}, ""},

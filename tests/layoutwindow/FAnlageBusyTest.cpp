@@ -48,8 +48,9 @@ std::map<QAction*, bool> EnabledStates(FAnlage& w)
 
 TEST_F(BusyTest, ABusyWindowLocksTheOtherAndItsOwnCommandsUntilItIsReady)
 {
-    FAnlage* a = Open(SamplePath());
-    FAnlage* b = Open(SamplePath());
+    // Ctrl+S saves
+    FAnlage* a = Open(SampleCopyPath());
+    FAnlage* b = Open(SampleCopyPath());
     ASSERT_TRUE(a && b);
     ShowMain();
     // b has no usable colour bitmap: "Bodenbild" must stay off after the busy state

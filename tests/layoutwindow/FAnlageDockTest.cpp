@@ -69,7 +69,8 @@ int SelectAllTracks(FAnlage& w)
 
 TEST_F(DockTest, TheModeTurnsMenusButtonsAndShortcutsOffAndEveryWayOutGivesThemBack)
 {
-    FAnlage* w = Open(SamplePath());
+    // Ctrl+S saves
+    FAnlage* w = Open(SampleCopyPath());
     ASSERT_NE(w, nullptr);
     ASSERT_GT(SelectAllTracks(*w), 0);
     ShowMain();

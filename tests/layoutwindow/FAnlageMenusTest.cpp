@@ -232,6 +232,56 @@ TEST_F(MenuTest, TheWindowMenuListsTheOpenLayoutsAndActivatesTheOneChosen)
     EXPECT_EQ(main->MdiArea()->activeSubWindow(), SubOf(a));
 }
 
+// After "Alle Fenster minimieren" the window chosen from the list comes back
+// from its icon as the active window; the other stays an icon. A maximised
+// window chosen stays maximised, and "Alle Fenster minimieren" minimises it
+// too.
+TEST_F(MenuTest, AWindowChosenFromTheListComesBackFromItsIcon)
+{
+    ShowMain();
+    FAnlage* a = Open(SamplePath());
+    FAnlage* b = Open(SamplePath());
+    ASSERT_TRUE(a && b);
+    const auto choose = [&](FAnlage* from, const char* entry) {
+        OpenMenu(MenuNamed(*from, "mnuWin"));
+        from->MenuEntry(entry)->trigger();
+        ProcessDeferred();
+    };
+    const auto minimiseAll = [&](FAnlage* from) {
+        from->MenuEntry("mnuWinArr4")->trigger();
+        ProcessDeferred();
+        EXPECT_TRUE(SubOf(a)->isMinimized());
+        EXPECT_TRUE(SubOf(b)->isMinimized());
+    };
+    const auto shown = [&](FAnlage* w) {
+        EXPECT_FALSE(SubOf(w)->isMinimized());
+        EXPECT_TRUE(SubOf(w)->isVisible());
+        EXPECT_EQ(main->MdiArea()->activeSubWindow(), SubOf(w));
+    };
+
+    minimiseAll(a);
+    choose(a, "mnuWinList2");
+    shown(b);
+    EXPECT_FALSE(SubOf(b)->isMaximized());
+    EXPECT_TRUE(SubOf(a)->isMinimized());
+
+    // the later window maximised: minimising the earlier one activated it,
+    // and Qt maximised it in the other's place, so that both stayed windows
+    SubOf(b)->showMaximized();
+    choose(b, "mnuWinList2");
+    shown(b);
+    EXPECT_TRUE(SubOf(b)->isMaximized());
+    EXPECT_TRUE(SubOf(a)->isMinimized());
+    SubOf(a)->showNormal();
+    main->MdiArea()->setActiveSubWindow(SubOf(b));
+    ASSERT_TRUE(SubOf(b)->isMaximized());
+
+    minimiseAll(b);
+    choose(b, "mnuWinList1");
+    shown(a);
+    EXPECT_TRUE(SubOf(b)->isMinimized());
+}
+
 // Runs `action` and answers the class of the modal dialog it showed (closed
 // again at once), or "" when it showed none.
 std::string ModalDialogOf(const std::function<void()>& action)

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 
@@ -100,6 +101,36 @@ TEST_F(ResizeTest, TheDialogPreviewsTheStripsOnThePlanAndCancelLeavesNothing)
     EXPECT_EQ(Plan(*w), before) << "and erased again";
     EXPECT_FALSE(w->Core().IsChanged());
     EXPECT_EQ(w->Core().extX(), 40);
+}
+
+// The main window's caption takes the layout's path while its window is
+// maximised; the dialog's caption is the program's name and its own, either way.
+TEST_F(ResizeTest, TheDialogsCaptionIsTheProgramsAlsoOverAMaximisedWindow)
+{
+    SampleCopy sample;
+    FAnlage* w = Open(sample.Layout());
+    ASSERT_TRUE(w);
+    ShowMain();
+    for (const bool maximised : {true, false}) {
+        SCOPED_TRACE(maximised);
+        if (maximised)
+            SubOf(w)->showMaximized();
+        else
+            SubOf(w)->showNormal();
+        ProcessDeferred();
+        EXPECT_EQ(main->windowTitle().contains(QString::fromStdString(sample.Layout())), maximised)
+            << main->windowTitle().toStdString();
+        QString caption;
+        WhenShown<FResize>([&](FResize& dialog) {
+            caption = dialog.windowTitle();
+            dialog.findChild<QPushButton*>("cmdCancel")->click();
+        });
+        w->MenuEntry("mnuAnlGrow")->trigger();
+        ProcessDeferred();
+        EXPECT_EQ(caption.toStdString(), "Tavrik - Anlagengrösse verändern");
+        EXPECT_EQ(SubOf(w)->isMaximized(), maximised);
+    }
+    EXPECT_FALSE(w->Core().IsChanged());
 }
 
 TEST_F(ResizeTest, AShrinkConfirmedCutsTheLayoutAndItsBitmaps)

@@ -105,8 +105,7 @@ TEST_F(PlanOptions, TheHeightFiltersOkDrawsThePlanTheWindowShows)
 
 TEST_F(PlanOptions, TheViewOptionsOkRedrawsThePlanOfTheWindowInItsColours)
 {
-    const COptions::AskUserHandler previous = COptions::SetAskUserHandler(nullptr);
-    InstallViewOptionsDialog();
+    const COptions::ScopedAskUserHandler installed = InstallViewOptionsDialog();
     FAnlage* w = OpenSample();
     ASSERT_NE(w, nullptr);
     const QImage first = Shown(w);
@@ -134,7 +133,6 @@ TEST_F(PlanOptions, TheViewOptionsOkRedrawsThePlanOfTheWindowInItsColours)
             EXPECT_TRUE(now.save(QDir::current().filePath("plan-view-options.png")));
         }
     }
-    COptions::SetAskUserHandler(previous);
 }
 
 }  // namespace

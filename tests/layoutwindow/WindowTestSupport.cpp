@@ -17,6 +17,7 @@
 #include <QtTest/QTest>
 
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 namespace tavrik::test {
@@ -50,15 +51,11 @@ bool AwaitRepaint(FAnlage* window)
     return drawn;
 }
 
-WindowTest::WindowTest()
+WindowTest::WindowTest() : layoutWindows_(InstallLayoutWindowFactory()), seams_(Seams())
 {
     Startup() = StartupEnvironment{};
     ResetMru();
     ResetOptions();
-    InstallLayoutWindowFactory();
-    FAnlage::OpeningSeams seams;
-    seams.showFinalLog = [this](FParseLog& log) { finalLogs.push_back(log.LogText()); };
-    FAnlage::SetOpeningSeams(std::move(seams));
     main = std::make_unique<FMain>();
 }
 
@@ -66,14 +63,30 @@ WindowTest::~WindowTest()
 {
     main.reset();
     ProcessDeferred();
-    FMain::SetWindowFactory({});
-    FAnlage::SetOpeningSeams({});
     ResetOptions();
     ResetMru();
     Startup() = StartupEnvironment{};
 }
 
+FAnlage::OpeningSeams WindowTest::Seams()
+{
+    FAnlage::OpeningSeams seams;
+    seams.showFinalLog = [this](FParseLog& log) { finalLogs.push_back(log.LogText()); };
+    return seams;
+}
+
 std::string WindowTest::SamplePath() { return std::string(TAVRIK_TEST_DATA) + "/sample.anl3"; }
+
+std::string WindowTest::SampleCopyPath()
+{
+    const std::filesystem::path folder = copies_.path().toStdString();
+    const std::filesystem::path layout = folder / "sample.anl3";
+    if (!std::filesystem::exists(layout)) {
+        for (const char* name : {"sample.anl3", "sampleF.bmp", "sampleH.bmp", "sampleT.bmp", "sampleB.bmp"})
+            std::filesystem::copy_file(std::filesystem::path(TAVRIK_TEST_DATA) / name, folder / name);
+    }
+    return layout.string();
+}
 
 FAnlage* WindowTest::Open(const std::string& path)
 {

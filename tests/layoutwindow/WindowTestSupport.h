@@ -5,11 +5,14 @@
 
 #include "app/FMain.h"
 #include "layoutwindow/FAnlage.h"
+#include "model/ObjectTexte.h"
+#include "model/Options.h"
 #include "tests/support/TestDoubles.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -58,6 +61,11 @@ protected:
 
     // The bundled sample layout, which opens without a note.
     static std::string SamplePath();
+    // A copy of the sample with its bitmaps in a folder of the test's own,
+    // made on the first call, for a test that saves: a save of the bundled
+    // sample would write into the sources, and its files beside the sample
+    // would be found by a test program opening it at the same time.
+    std::string SampleCopyPath();
     // Opens `path` through the main window (as the command line does) and
     // answers its window; null when the opening failed.
     FAnlage* Open(const std::string& path);
@@ -71,11 +79,26 @@ protected:
     // The texts of the message boxes shown, in order.
     std::vector<std::string> MessageTexts() const;
     int Questions() const;
+    // The fixture's opening seams (the final load log into finalLogs), for a
+    // test that installs them with a change of its own.
+    FAnlage::OpeningSeams Seams();
 
     TestPlatform platform;
     // The text of each load log shown in its final state, in order; the log
     // is closed at once instead of waiting for the user.
     std::vector<std::string> finalLogs;
+
+private:
+    QTemporaryDir copies_;
+    // What is installed process-wide, in a known state whatever ran before:
+    // the real layout windows, the seams above, no view-options or
+    // track-style report dialog.
+    FMain::ScopedLayoutWindows layoutWindows_;
+    FAnlage::ScopedOpeningSeams seams_;
+    COptions::ScopedAskUserHandler noViewOptionsDialog_{nullptr};
+    CObjectTexte::ScopedReportHandler noReportDialog_{nullptr};
+
+protected:
     std::unique_ptr<FMain> main;
 };
 

@@ -46,19 +46,14 @@ private:
 // Records the report InitGleisstile would show.
 class CapturedReport {
 public:
-    CapturedReport()
-    {
-        previous_ = CObjectTexte::SetReportHandler([this](const CGleisStilReport& r) {
-            ++shown;
-            report = r;
-        });
-    }
-    ~CapturedReport() { CObjectTexte::SetReportHandler(previous_); }
     int shown = 0;
     std::optional<CGleisStilReport> report;
 
 private:
-    CObjectTexte::ReportHandler previous_;
+    CObjectTexte::ScopedReportHandler installed_{[this](const CGleisStilReport& r) {
+        ++shown;
+        report = r;
+    }};
 };
 
 std::vector<std::pair<std::int32_t, std::string>> Entries(const CDictionary& d)

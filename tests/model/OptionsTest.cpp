@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 using namespace tavrik;
@@ -222,21 +223,60 @@ TEST(Options, TheProcessWideOptionsAreReadOnFirstUseAndAskTheInstalledDialog)
     EXPECT_EQ(Options().TrackColor(3), 33);  // read once
     EXPECT_TRUE(Options().GleisId());
 
-    Options().AskUser();  // nothing installed: nothing happens
+    {
+        const COptions::ScopedAskUserHandler none(nullptr);
+        Options().AskUser();  // nothing installed: nothing happens
+    }
     COptions* asked = nullptr;
-    auto previous = COptions::SetAskUserHandler([&](COptions& o) {
-        asked = &o;
-        o.SetTrackMarks(true);
-    });
-    Options().AskUser();
+    {
+        const COptions::ScopedAskUserHandler installed([&](COptions& o) {
+            asked = &o;
+            o.SetTrackMarks(true);
+        });
+        Options().AskUser();
+    }
     EXPECT_EQ(asked, &Options());
     EXPECT_TRUE(Options().TrackMarks());
-    COptions::SetAskUserHandler(previous);
 
     ResetOptions();
     EXPECT_EQ(Options().TrackColor(3), 44);
     EXPECT_FALSE(Options().GleisId());
     ResetOptions();
+}
+
+// The dialog is process-wide: a scope that ends gives back exactly what was
+// installed before it, also when scopes nest, so that no test leaves its
+// dialog to the tests after it.
+TEST(Options, AnInstalledDialogLastsAsLongAsItsScopeAndTheOneBeforeComesBack)
+{
+    std::string asked;
+    COptions options;
+    const auto answer = [&](const char* who) {
+        return [&asked, who](COptions&) { asked += who; };
+    };
+    {
+        const COptions::ScopedAskUserHandler outer(answer("outer "));
+        options.AskUser();
+        {
+            const COptions::ScopedAskUserHandler none(nullptr);
+            options.AskUser();
+            const COptions::ScopedAskUserHandler inner(answer("inner "));
+            options.AskUser();
+        }
+        options.AskUser();
+        {
+            // a handler that installs another one while it runs keeps running
+            const COptions::ScopedAskUserHandler replacing([&](COptions& o) {
+                asked += "replacing ";
+                const COptions::ScopedAskUserHandler nested(answer("nested "));
+                o.AskUser();
+            });
+            options.AskUser();
+        }
+        options.AskUser();
+    }
+    options.AskUser();
+    EXPECT_EQ(asked, "outer inner outer replacing nested outer ");
 }
 
 TEST(HoehenFilter, BothLimitsBelongToTheBand)

@@ -159,6 +159,8 @@ TEST_F(CameraEditorTest, HeightsAreTypedInMetresAndRoundedOnTheDigitsAsTyped)
         {"", std::nullopt},
         {"abc", std::nullopt},
         {"-", std::nullopt},
+        {",5", std::nullopt},  // a number begins with a digit
+        {"-,5", std::nullopt},
         {"1.5", std::nullopt},
         {"1,5,0", std::nullopt},
     };

@@ -211,7 +211,7 @@ TEST_F(CamerasDialogTest, HeightsOfTheTickedCamerasAreShownSetAndShifted)
 
     // OK is off for every text that it would refuse, also for a number whose
     // centimetres do not fit (it was on for those and then refused them)
-    for (const char* invalid : {"", "abc", "1.5", "99999999999", "-21474837"}) {
+    for (const char* invalid : {"", "abc", "1.5", ",5", "-,5", ",", "99999999999", "-21474837"}) {
         txtHeight->setText(QString::fromUtf8(invalid));
         EXPECT_FALSE(cmdHeight->isEnabled()) << invalid;
     }
