@@ -7,8 +7,9 @@
 //   CLayoutFiles   path, landscape bitmaps, the commit of a save (files/)
 //   CPlanViewport  zoom, centre, scroll bars, zoom list, placement (view/)
 //   CPlanPainter   layers, view switches, marker, cross, coordinates, marks (view/)
-//   CPlanTools     tool choice, rotation centre, popup point, mouse tools,
-//                  selection passes (tools/)
+//   CPlanTools     tool choice, rotation centre, popup point, mouse tools and
+//                  what they select (tools/; the pass over a rectangle is the
+//                  document's, document/SelectionPass.h)
 // The editing operations are functions in ops/ over the document; what they
 // need of the window they get through IEditHost (EditHost()). Each
 // collaborator reaches the window through a narrow interface of its own,
