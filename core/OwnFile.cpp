@@ -73,6 +73,24 @@ std::error_code WriteAll(int fd, const char* data, std::size_t size)
     return {};
 }
 
+// A regular file, opened without following a link at its name and without
+// waiting on a pipe put there; -1 with `ec` telling what was found instead.
+int OpenRegular(const fs::path& p, int access, struct stat& st, std::error_code& ec)
+{
+    const int fd = ::open(p.c_str(), access | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        ec = errno == ELOOP ? std::make_error_code(std::errc::too_many_symbolic_link_levels) : Errno();
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ec = S_ISDIR(st.st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                 : std::make_error_code(std::errc::invalid_argument);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 std::error_code ReadAllFrom(int fd, std::string& out, std::size_t maxBytes)
 {
     out.clear();
@@ -294,20 +312,10 @@ std::unique_ptr<OwnFile> OwnFile::OpenExisting(const fs::path& p, std::error_cod
 {
     ec.clear();
 #ifndef _WIN32
-    // non-blocking: a pipe put under our name must not stop the program
-    const int fd = ::open(p.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        ec = Errno();
-        if (errno == ELOOP) ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-        return nullptr;
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ec = S_ISDIR(st.st_mode) ? std::make_error_code(std::errc::is_a_directory)
-                                 : std::make_error_code(std::errc::invalid_argument);
-        ::close(fd);
-        return nullptr;
-    }
+    const int fd = OpenRegular(p, O_RDWR, st, ec);
+    if (fd < 0) return nullptr;
+    // a regular file after all: its writes may wait for the disk
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 #else
@@ -522,18 +530,9 @@ bool ReadOwnFile(const fs::path& p, std::size_t maxBytes, std::string& out, std:
     ec.clear();
     out.clear();
 #ifndef _WIN32
-    const int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        ec = errno == ELOOP ? std::make_error_code(std::errc::too_many_symbolic_link_levels) : Errno();
-        return false;
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ec = S_ISDIR(st.st_mode) ? std::make_error_code(std::errc::is_a_directory)
-                                 : std::make_error_code(std::errc::invalid_argument);
-        ::close(fd);
-        return false;
-    }
+    const int fd = OpenRegular(p, O_RDONLY, st, ec);
+    if (fd < 0) return false;
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
         ec = std::make_error_code(std::errc::file_too_large);
         ::close(fd);
