@@ -62,6 +62,11 @@ while IFS=$'\t' read -r -a fields; do
   program=${fields[0]}
   folder=${fields[1]}
   name=$(basename "$program")
+  # only the GoogleTest programs; ctest also runs checks that are no such program
+  case "$name" in
+    tavrik_*_tests) ;;
+    *) continue ;;
+  esac
   log="$build/shuffled/$name.log"
   status=0
   (cd "$folder" && env "${fields[@]:2}" timeout 600 "$program" --gtest_also_run_disabled_tests \
