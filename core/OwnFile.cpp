@@ -91,12 +91,14 @@ int OpenRegular(const fs::path& p, int access, struct stat& st, std::error_code&
     return fd;
 }
 
+// The whole content from the start, by position: the handle's own position,
+// where the next write goes, stays as it was.
 std::error_code ReadAllFrom(int fd, std::string& out, std::size_t maxBytes)
 {
     out.clear();
     std::array<char, 1 << 16> chunk;
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), at);
         if (n < 0) {
             if (errno == EINTR) continue;
             return Errno();
@@ -104,6 +106,7 @@ std::error_code ReadAllFrom(int fd, std::string& out, std::size_t maxBytes)
         if (n == 0) return {};
         if (out.size() + static_cast<std::size_t>(n) > maxBytes) return std::make_error_code(std::errc::file_too_large);
         out.append(chunk.data(), static_cast<std::size_t>(n));
+        at += n;
     }
 }
 #endif
@@ -259,7 +262,7 @@ std::unique_ptr<OwnFile> OwnFile::Create(const fs::path& p, std::error_code& ec,
         // Without a name first: what the announcement notes is on the disk
         // before anybody can find the file.
         const fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
-        const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         if (fd >= 0) {
             std::unique_ptr<OwnFile> f(new OwnFile(fd, p));
             if (announce) {
@@ -281,14 +284,14 @@ std::unique_ptr<OwnFile> OwnFile::Create(const fs::path& p, std::error_code& ec,
         }
     }
 #endif
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         ec = Errno();
         return nullptr;
     }
 #else
     int fd = -1;
-    if (_wsopen_s(&fd, p.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
+    if (_wsopen_s(&fd, p.c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
                   _S_IREAD | _S_IWRITE) != 0) {
         ec = Errno();
         return nullptr;
@@ -403,28 +406,7 @@ std::error_code OwnFile::ReadAll(std::string& out, std::size_t maxBytes) const
 {
     if (fd_ < 0) return std::make_error_code(std::errc::bad_file_descriptor);
 #ifndef _WIN32
-    // a second description of the file, so that the write position stays
-    const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
-    int rfd = ::open(proc.c_str(), O_RDONLY | O_CLOEXEC);
-    if (rfd < 0) {
-        // no /proc: read through this handle from the start
-        out.clear();
-        std::array<char, 1 << 16> chunk;
-        for (off_t at = 0;;) {
-            const ssize_t n = ::pread(fd_, chunk.data(), chunk.size(), at);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                return Errno();
-            }
-            if (n == 0) return {};
-            if (out.size() + static_cast<std::size_t>(n) > maxBytes) return std::make_error_code(std::errc::file_too_large);
-            out.append(chunk.data(), static_cast<std::size_t>(n));
-            at += n;
-        }
-    }
-    const std::error_code ec = ReadAllFrom(rfd, out, maxBytes);
-    ::close(rfd);
-    return ec;
+    return ReadAllFrom(fd_, out, maxBytes);
 #else
     out.clear();
     const __int64 keep = _telli64(fd_);

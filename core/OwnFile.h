@@ -64,8 +64,9 @@ public:
     // answered makes the creation fail and leaves no file.
     using Announce = std::function<std::error_code(OwnFile&)>;
 
-    // Creates `p` exclusively for writing. Fails with file_exists when the
-    // name is taken by anything (also a link or a dangling link).
+    // Creates `p` exclusively for writing (and reading back, as a list of
+    // ours is). Fails with file_exists when the name is taken by anything
+    // (also a link or a dangling link).
     static std::unique_ptr<OwnFile> Create(const std::filesystem::path& p, std::error_code& ec,
                                            const Announce& announce = {});
     // Opens an existing regular file of ours for reading and writing, never
