@@ -140,7 +140,7 @@ CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout, std::chrono::millisec
                 if (ec == std::errc::is_a_directory || ec == std::errc::too_many_symbolic_link_levels ||
                     ec == std::errc::invalid_argument)
                     throw FileError(ec, FormatMsg("Unter dem Namen der Sperrdatei %1 liegt %2. Die Anlage kann "
-                                                  "erst gespeichert werden, wenn es dort entfernt ist.",
+                                                  "erst gespeichert werden, wenn dieser Eintrag entfernt ist.",
                                                   {file_.string(), ec == std::errc::is_a_directory
                                                                        ? "ein Ordner"
                                                                        : ec == std::errc::invalid_argument
