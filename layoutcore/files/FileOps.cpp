@@ -3,6 +3,7 @@
 #include "core/FormatMsg.h"
 
 #include <array>
+#include <exception>
 #include <cerrno>
 #include <string>
 
@@ -57,6 +58,21 @@ std::string CauseText(const std::error_code& ec)
     if (ec == std::errc::is_a_directory) return "ein Ordner, keine Datei";
     if (ec == std::errc::too_many_symbolic_link_levels) return "eine Verknüpfung, keine Datei";
     return ec.message();
+}
+
+std::string ReasonOf(const std::exception& e)
+{
+    const auto* fileError = dynamic_cast<const FileError*>(&e);
+    const std::error_code cause = fileError ? fileError->Cause() : std::error_code();
+    const int number = ErrorNumberOf(e);
+    if (cause == std::errc::no_space_on_device || cause == std::errc::file_too_large || number == err::DiskFull)
+        return "Der Datenträger ist voll.";
+    if (cause == std::errc::device_or_resource_busy || cause == std::errc::text_file_busy)
+        return "Die Datei wird gerade von einem anderen Programm benutzt.";
+    if (cause == std::errc::permission_denied || cause == std::errc::operation_not_permitted ||
+        cause == std::errc::read_only_file_system || number == err::PermissionDenied)
+        return "Der Ordner oder die Datei ist schreibgeschützt.";
+    return {};
 }
 
 OwnFile::Announce AnnounceTo(const NoteOwnFile& note)

@@ -19,6 +19,7 @@
 #include "core/Errors.h"
 #include "core/OwnFile.h"
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -127,5 +128,10 @@ std::error_code LinkOrCopy(FileOps& ops, const std::filesystem::path& from, cons
 // The system's cause in a message: "disk full" and the like, as the system
 // words it.
 std::string CauseText(const std::error_code& ec);
+
+// The reason of a failed file operation in the user's words, for the
+// sentence "Grund: …" of a message; "" when the system gave none of those
+// the user can act on.
+std::string ReasonOf(const std::exception& e);
 
 }  // namespace tavrik

@@ -117,23 +117,6 @@ private:
     bool made_ = false;
 };
 
-// The reason of a failed save in the user's words, "" when the system gave
-// none of those the user can act on.
-std::string ReasonOf(const std::exception& e)
-{
-    const auto* fileError = dynamic_cast<const FileError*>(&e);
-    const std::error_code cause = fileError ? fileError->Cause() : std::error_code();
-    const int number = ErrorNumberOf(e);
-    if (cause == std::errc::no_space_on_device || cause == std::errc::file_too_large || number == err::DiskFull)
-        return "Der Datenträger ist voll.";
-    if (cause == std::errc::device_or_resource_busy || cause == std::errc::text_file_busy)
-        return "Die Datei wird gerade von einem anderen Programm benutzt.";
-    if (cause == std::errc::permission_denied || cause == std::errc::operation_not_permitted ||
-        cause == std::errc::read_only_file_system || number == err::PermissionDenied)
-        return "Der Ordner oder die Datei ist schreibgeschützt.";
-    return {};
-}
-
 // What the user reads first: that the layout was not saved, whether the old
 // files are whole, which file, and why; the central report follows.
 void ReportNotSaved(const fs::path& file, const std::exception& e, bool whole)
