@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace tavrik {
 
@@ -42,7 +43,14 @@ private:
 };
 
 // Error number and description of any exception, for the central error report.
+// A system error (of the file system too) is described in German words.
 int ErrorNumberOf(const std::exception& e) noexcept;
 std::string ErrorDescriptionOf(const std::exception& e);
+
+// The system's cause of a failed file operation in German words, for the
+// parentheses of a message ("… kann nicht angelegt werden (Datenträger
+// voll)."): never the system's English text; a cause without words of its
+// own is named by its number.
+std::string CauseText(const std::error_code& ec);
 
 }  // namespace tavrik

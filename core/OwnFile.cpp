@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::error_code Errno(int fallback = EIO) { return {errno ? errno : fallback, std::generic_category()}; }
+std::error_code Errno() { return {errno ? errno : EIO, std::generic_category()}; }
 
 #ifdef _WIN32
 std::optional<FileStamp> StampOfHandle(HANDLE h)
@@ -58,57 +58,6 @@ FileStamp StampFrom(const struct stat& st)
                      static_cast<std::uint64_t>(st.st_size), ModifiedNs(st)};
 }
 
-// Writes all of `bytes` at the handle's position, going on after a signal.
-std::error_code WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return Errno();
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return {};
-}
-
-// A regular file, opened without following a link at its name and without
-// waiting on a pipe put there; -1 with `ec` telling what was found instead.
-int OpenRegular(const fs::path& p, int access, struct stat& st, std::error_code& ec)
-{
-    const int fd = ::open(p.c_str(), access | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        ec = errno == ELOOP ? std::make_error_code(std::errc::too_many_symbolic_link_levels) : Errno();
-        return -1;
-    }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ec = S_ISDIR(st.st_mode) ? std::make_error_code(std::errc::is_a_directory)
-                                 : std::make_error_code(std::errc::invalid_argument);
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// The whole content from the start, by position: the handle's own position,
-// where the next write goes, stays as it was.
-std::error_code ReadAllFrom(int fd, std::string& out, std::size_t maxBytes)
-{
-    out.clear();
-    std::array<char, 1 << 16> chunk;
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), at);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return Errno();
-        }
-        if (n == 0) return {};
-        if (out.size() + static_cast<std::size_t>(n) > maxBytes) return std::make_error_code(std::errc::file_too_large);
-        out.append(chunk.data(), static_cast<std::size_t>(n));
-        at += n;
-    }
-}
 #endif
 
 }  // namespace
@@ -222,20 +171,21 @@ protected:
     }
 
 private:
+    // All of the bytes at the handle's position, going on after a signal.
     std::error_code Write(const char* data, std::size_t size)
     {
-#ifndef _WIN32
-        return WriteAll(fd_, data, size);
-#else
         while (size > 0) {
-            const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30));
-            const int n = _write(fd_, data, chunk);
+#ifndef _WIN32
+            const ssize_t n = ::write(fd_, data, size);
+            if (n < 0 && errno == EINTR) continue;
+#else
+            const int n = _write(fd_, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+#endif
             if (n < 0) return Errno();
             data += n;
             size -= static_cast<std::size_t>(n);
         }
         return {};
-#endif
     }
 
     static constexpr std::size_t kBufferBytes = 64 << 10;
@@ -256,6 +206,11 @@ OwnFile::~OwnFile() { Close(); }
 std::unique_ptr<OwnFile> OwnFile::Create(const fs::path& p, std::error_code& ec, const Announce& announce)
 {
     ec.clear();
+    // the caller's announcement, its bytes written
+    const auto announced = [&announce](OwnFile& f) {
+        const std::error_code e = announce ? announce(f) : std::error_code();
+        return e ? e : f.Flush();
+    };
 #ifndef _WIN32
 #ifdef O_TMPFILE
     {
@@ -265,11 +220,7 @@ std::unique_ptr<OwnFile> OwnFile::Create(const fs::path& p, std::error_code& ec,
         const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
         if (fd >= 0) {
             std::unique_ptr<OwnFile> f(new OwnFile(fd, p));
-            if (announce) {
-                ec = announce(*f);
-                if (!ec) ec = f->Flush();
-                if (ec) return nullptr;
-            }
+            if ((ec = announced(*f))) return nullptr;
             const std::string proc = "/proc/self/fd/" + std::to_string(fd);
             if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, p.c_str(), AT_SYMLINK_FOLLOW) == 0) return f;
             // Only a missing /proc (a bare container) makes the plain way
@@ -298,29 +249,33 @@ std::unique_ptr<OwnFile> OwnFile::Create(const fs::path& p, std::error_code& ec,
     }
 #endif
     std::unique_ptr<OwnFile> f(new OwnFile(fd, p));
-    if (announce) {
-        ec = announce(*f);
-        if (!ec) ec = f->Flush();
-        if (ec) {
-            f->Close();
-            std::error_code ignored;
-            fs::remove(p, ignored);  // made a moment ago by this call
-            return nullptr;
-        }
+    if ((ec = announced(*f))) {
+        f->Close();
+        std::error_code ignored;
+        fs::remove(p, ignored);  // made a moment ago by this call
+        return nullptr;
     }
     return f;
 }
 
-std::unique_ptr<OwnFile> OwnFile::OpenExisting(const fs::path& p, std::error_code& ec)
+std::unique_ptr<OwnFile> OwnFile::OpenExisting(const fs::path& p, std::error_code& ec, Access access)
 {
     ec.clear();
 #ifndef _WIN32
+    const int fd = ::open(p.c_str(), (access == Access::Read ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        ec = errno == ELOOP ? std::make_error_code(std::errc::too_many_symbolic_link_levels) : Errno();
+        return nullptr;
+    }
     struct stat st {};
-    const int fd = OpenRegular(p, O_RDWR, st, ec);
-    if (fd < 0) return nullptr;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ec = S_ISDIR(st.st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                 : std::make_error_code(std::errc::invalid_argument);
+        ::close(fd);
+        return nullptr;
+    }
     // a regular file after all: its writes may wait for the disk
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 #else
     const EntryKind kind = KindOf(p);
     if (kind == EntryKind::Link) {
@@ -332,7 +287,8 @@ std::unique_ptr<OwnFile> OwnFile::OpenExisting(const fs::path& p, std::error_cod
         return nullptr;
     }
     int fd = -1;
-    if (_wsopen_s(&fd, p.c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0) != 0) {
+    if (_wsopen_s(&fd, p.c_str(), (access == Access::Read ? _O_RDONLY : _O_RDWR) | _O_BINARY | _O_NOINHERIT,
+                  _SH_DENYNO, 0) != 0) {
         ec = Errno();
         return nullptr;
     }
@@ -405,23 +361,29 @@ std::error_code OwnFile::Append(std::string_view bytes, bool sync)
 std::error_code OwnFile::ReadAll(std::string& out, std::size_t maxBytes) const
 {
     if (fd_ < 0) return std::make_error_code(std::errc::bad_file_descriptor);
-#ifndef _WIN32
-    return ReadAllFrom(fd_, out, maxBytes);
-#else
     out.clear();
+    std::array<char, 1 << 16> chunk;
+    // The handle's own position, where the next write goes, stays as it was.
+#ifdef _WIN32
     const __int64 keep = _telli64(fd_);
     _lseeki64(fd_, 0, SEEK_SET);
-    std::array<char, 1 << 16> chunk;
+#endif
     for (;;) {
+#ifndef _WIN32
+        const ssize_t n = ::pread(fd_, chunk.data(), chunk.size(), static_cast<off_t>(out.size()));
+        if (n < 0 && errno == EINTR) continue;
+#else
         const int n = _read(fd_, chunk.data(), static_cast<unsigned>(chunk.size()));
+#endif
         if (n < 0) return Errno();
         if (n == 0) break;
         if (out.size() + static_cast<std::size_t>(n) > maxBytes) return std::make_error_code(std::errc::file_too_large);
         out.append(chunk.data(), static_cast<std::size_t>(n));
     }
+#ifdef _WIN32
     _lseeki64(fd_, keep, SEEK_SET);
-    return {};
 #endif
+    return {};
 }
 
 std::error_code OwnFile::Lock(bool exclusive, bool wait)
@@ -509,31 +471,17 @@ std::error_code RenameNoReplace(const fs::path& from, const fs::path& to) noexce
 
 bool ReadOwnFile(const fs::path& p, std::size_t maxBytes, std::string& out, std::error_code& ec)
 {
-    ec.clear();
     out.clear();
-#ifndef _WIN32
-    struct stat st {};
-    const int fd = OpenRegular(p, O_RDONLY, st, ec);
-    if (fd < 0) return false;
-    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-        ec = std::make_error_code(std::errc::file_too_large);
-        ::close(fd);
-        return false;
-    }
-    ec = ReadAllFrom(fd, out, maxBytes);
-    ::close(fd);
-    return !ec;
-#else
-    std::unique_ptr<OwnFile> f = OwnFile::OpenExisting(p, ec);
+    const std::unique_ptr<OwnFile> f = OwnFile::OpenExisting(p, ec, OwnFile::Access::Read);
     if (!f) return false;
-    ec = f->ReadAll(out, maxBytes);
+    // a huge file is refused before a byte of it is read
+    const std::optional<FileStamp> stamp = f->Stamp();
+    ec = stamp && stamp->size > maxBytes ? std::make_error_code(std::errc::file_too_large) : f->ReadAll(out, maxBytes);
     return !ec;
-#endif
 }
 
 bool ReachedWithoutLinks(const fs::path& folder, const fs::path& p) noexcept
 {
-    std::error_code ec;
     const fs::path rel = p.lexically_relative(folder);
     if (rel.empty() || *rel.begin() == "..") return false;
     fs::path at = folder;

@@ -69,10 +69,13 @@ public:
     // (also a link or a dangling link).
     static std::unique_ptr<OwnFile> Create(const std::filesystem::path& p, std::error_code& ec,
                                            const Announce& announce = {});
-    // Opens an existing regular file of ours for reading and writing, never
-    // through a link. Fails with too_many_symbolic_link_levels for a link,
+    // Opens an existing regular file of ours for reading and writing (or
+    // only reading), never through a link and never waiting on a pipe put
+    // there. Fails with too_many_symbolic_link_levels for a link,
     // is_a_directory for a folder, and invalid_argument for other kinds.
-    static std::unique_ptr<OwnFile> OpenExisting(const std::filesystem::path& p, std::error_code& ec);
+    enum class Access { Read, ReadWrite };
+    static std::unique_ptr<OwnFile> OpenExisting(const std::filesystem::path& p, std::error_code& ec,
+                                                 Access access = Access::ReadWrite);
 
     ~OwnFile() override;
     OwnFile(const OwnFile&) = delete;

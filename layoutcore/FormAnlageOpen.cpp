@@ -110,7 +110,7 @@ bool FormAnlageCore::Open(const std::string& path, std::string* bytes, IOpeningL
             }
         } catch (const std::exception& e) {
             // nothing that a file holds may end the program; the layout just does not open
-            LogError(FormatMsg("Beim Öffnen der Anlage ist ein Fehler aufgetreten:%n%1", {std::string(e.what())}));
+            LogError(FormatMsg("Beim Öffnen der Anlage ist ein Fehler aufgetreten:%n%1", {ErrorDescriptionOf(e)}));
             ok = false;
         }
         // the log's answers first: the user may close it for good

@@ -240,7 +240,7 @@ bool SaveAnlageFile(const CAnlage& doc, const std::filesystem::path& file, std::
         out = OwnFile::Create(temp, ec);
         if (!out && ec != std::errc::file_exists)
             throw TavrikError(err::PathFileAccess, "Die Datei " + temp.string() + " kann nicht angelegt werden (" +
-                                                       ec.message() + ").");
+                                                       CauseText(ec) + ").");
     }
     if (!out) throw TavrikError(err::PathFileAccess, "Neben " + file.string() + " ist kein Name für eine Hilfsdatei mehr frei.");
     out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -252,14 +252,14 @@ bool SaveAnlageFile(const CAnlage& doc, const std::filesystem::path& file, std::
         std::filesystem::remove(temp, ignored);  // made by this call
         throw TavrikError(ec == std::errc::no_space_on_device ? err::DiskFull : err::PathFileAccess,
                           "Die Datei " + temp.string() + " konnte nicht vollständig geschrieben werden (" +
-                              ec.message() + ").");
+                              CauseText(ec) + ").");
     }
     out.reset();
     std::filesystem::rename(temp, file, ec);
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
-        throw TavrikError(err::PathFileAccess, "Die Datei " + file.string() + " kann nicht ersetzt werden (" + ec.message() + ").");
+        throw TavrikError(err::PathFileAccess, "Die Datei " + file.string() + " kann nicht ersetzt werden (" + CauseText(ec) + ").");
     }
     SyncFolder(file.parent_path());
     return true;

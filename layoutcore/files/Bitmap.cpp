@@ -166,7 +166,7 @@ private:
     throw TavrikError(number, FormatMsg(tpl, args));
 }
 
-std::string Reason(const std::error_code& ec) { return ec.message(); }
+std::string Reason(const std::error_code& ec) { return CauseText(ec); }
 
 // One kind to grow, worked out before anything is written.
 struct GrowPlan {

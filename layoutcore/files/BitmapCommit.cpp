@@ -216,7 +216,7 @@ void CBitmapCommit::Undo(bool report)
             if (report)
                 ReportError(Proc(), err::PathFileAccess,
                             FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).",
-                                      {step.staged.string(), ec.message()}));
+                                      {step.staged.string(), CauseText(ec)}));
         } else {
             step.madeStaged = false;
         }
@@ -240,7 +240,7 @@ void CBitmapCommit::Finish()
             if (std::error_code ec = ops.Remove(source))
                 ReportError(Proc(), err::PathFileAccess,
                             FormatMsg("Die temporäre Datei %1 kann nicht gelöscht werden (%2).",
-                                      {source.string(), ec.message()}));
+                                      {source.string(), CauseText(ec)}));
         }
         owner_->marks_.erase(source);
         CBitmap::Slot& s = owner_->slot(step.kind);

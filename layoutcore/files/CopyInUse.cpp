@@ -5,24 +5,18 @@
 #include <utility>
 
 #ifndef _WIN32
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace tavrik {
 
-CCopyInUse::CCopyInUse(const OwnFile& file)
+CCopyInUse::CCopyInUse(OwnFile& file)
 {
 #ifndef _WIN32
-    fd_ = file.DuplicateHandle();
-    if (fd_ >= 0 && ::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    // the lock belongs to the open file, which the second handle keeps open
+    if (!file.Lock(false, false)) fd_ = file.DuplicateHandle();
 #else
-    (void)file;
+    (void)file;  // Windows' locks would keep the window from writing its own copy
 #endif
 }
 
@@ -48,12 +42,9 @@ CCopyInUse& CCopyInUse::operator=(CCopyInUse&& other) noexcept
 bool CCopyInUse::InUse(const std::filesystem::path& copy)
 {
 #ifndef _WIN32
-    const int fd = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) return true;  // what cannot be looked at is not deleted
-    struct stat st {};
-    bool free = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    ::close(fd);
-    return !free;
+    std::error_code ec;
+    const std::unique_ptr<OwnFile> f = OwnFile::OpenExisting(copy, ec, OwnFile::Access::Read);
+    return !f || f->Lock(true, false);  // what cannot be looked at is not deleted
 #else
     (void)copy;
     return true;

@@ -20,7 +20,7 @@ class OwnFile;
 class CCopyInUse {
 public:
     // Marks the file open in `file` (the mark outlives that handle).
-    explicit CCopyInUse(const OwnFile& file);
+    explicit CCopyInUse(OwnFile& file);
     ~CCopyInUse();
     CCopyInUse(CCopyInUse&& other) noexcept;
     CCopyInUse& operator=(CCopyInUse&& other) noexcept;

@@ -53,17 +53,16 @@ FileError::FileError(std::error_code cause, std::string description)
 {
 }
 
-std::string CauseText(const std::error_code& ec)
+std::error_code CauseOf(const std::exception& e)
 {
-    if (ec == std::errc::is_a_directory) return "ein Ordner, keine Datei";
-    if (ec == std::errc::too_many_symbolic_link_levels) return "eine Verknüpfung, keine Datei";
-    return ec.message();
+    if (const auto* fileError = dynamic_cast<const FileError*>(&e)) return fileError->Cause();
+    if (const auto* systemError = dynamic_cast<const std::system_error*>(&e)) return systemError->code();
+    return {};
 }
 
 std::string ReasonOf(const std::exception& e)
 {
-    const auto* fileError = dynamic_cast<const FileError*>(&e);
-    const std::error_code cause = fileError ? fileError->Cause() : std::error_code();
+    const std::error_code cause = CauseOf(e);
     const int number = ErrorNumberOf(e);
     if (cause == std::errc::no_space_on_device || cause == std::errc::file_too_large || number == err::DiskFull)
         return "Der Datenträger ist voll.";
@@ -72,6 +71,7 @@ std::string ReasonOf(const std::exception& e)
     if (cause == std::errc::permission_denied || cause == std::errc::operation_not_permitted ||
         cause == std::errc::read_only_file_system || number == err::PermissionDenied)
         return "Der Ordner oder die Datei ist schreibgeschützt.";
+    if (cause == std::errc::filename_too_long) return "Der Dateiname ist zu lang.";
     return {};
 }
 
@@ -189,6 +189,18 @@ std::error_code FileOps::Remove(const fs::path& p)
     if (KindOf(p) == EntryKind::Folder) return std::make_error_code(std::errc::is_a_directory);
     std::error_code ec;
     fs::remove(p, ec);
+    return ec;
+#endif
+}
+
+std::error_code FileOps::SetPermissions(OwnFile& file, fs::perms bits)
+{
+#ifndef _WIN32
+    if (::fchmod(file.Handle(), static_cast<mode_t>(bits & fs::perms::mask)) != 0) return Errno();
+    return {};
+#else
+    std::error_code ec;  // the read-only attribute, the one bit Windows keeps
+    fs::permissions(file.Path(), bits, ec);
     return ec;
 #endif
 }

@@ -94,6 +94,9 @@ public:
     // it names); one that is not there is no error.
     virtual std::error_code Remove(const std::filesystem::path& p);
 
+    // Gives the open file these permission bits, through its own handle.
+    virtual std::error_code SetPermissions(OwnFile& file, std::filesystem::perms bits);
+
     // The operations on the real file system.
     static FileOps& Default();
 
@@ -125,13 +128,13 @@ std::filesystem::path KeepSibling(FileOps& ops, const std::filesystem::path& p, 
 std::error_code LinkOrCopy(FileOps& ops, const std::filesystem::path& from, const std::filesystem::path& to,
                            const NoteOwnFile& note = {});
 
-// The system's cause in a message: "disk full" and the like, as the system
-// words it.
-std::string CauseText(const std::error_code& ec);
+// The system's cause a failure carries: a FileError's, a system error's.
+std::error_code CauseOf(const std::exception& e);
 
-// The reason of a failed file operation in the user's words, for the
-// sentence "Grund: …" of a message; "" when the system gave none of those
-// the user can act on.
+// The reason of a failed file operation (a FileError, a system error) in the
+// user's words, for the sentence "Grund: …" of a message; "" when the system
+// gave none of those the user can act on. (The cause itself in a message's
+// parentheses: CauseText, core/Errors.h.)
 std::string ReasonOf(const std::exception& e);
 
 }  // namespace tavrik

@@ -6,12 +6,6 @@
 #include <set>
 #include <utility>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace tavrik {
 
 namespace fs = std::filesystem;
@@ -19,25 +13,36 @@ namespace fs = std::filesystem;
 namespace {
 
 // The replaced file's permission bits stay the file's: given to the staged
-// file through a handle on exactly that file, never through a link.
-void TakePermissions(const fs::path& target, const fs::path& staged, const FileStamp& stagedStamp)
+// file through a handle on exactly that file, never through a link. A staged
+// file that cannot take them fails the save: a private layout must not come
+// back readable by all.
+void TakePermissions(FileOps& ops, const fs::path& target, const fs::path& staged, const FileStamp& stagedStamp)
 {
-#ifndef _WIN32
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;  // a link has no bits of its own
-    const int fd = ::open(staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat own {};
-    if (::fstat(fd, &own) == 0 && static_cast<std::uint64_t>(own.st_dev) == stagedStamp.device &&
-        static_cast<std::uint64_t>(own.st_ino) == stagedStamp.number)
-        ::fchmod(fd, st.st_mode & 07777);
-    ::close(fd);
-#else
     std::error_code ec;
-    const fs::file_status st = fs::status(target, ec);
-    if (!ec) fs::permissions(staged, st.permissions(), ec);
-    (void)stagedStamp;
-#endif
+    const fs::file_status st = fs::symlink_status(target, ec);
+    if (!ec && st.type() != fs::file_type::regular) return;  // a link has no bits of its own
+    std::unique_ptr<OwnFile> file;
+    if (!ec) file = OwnFile::OpenExisting(staged, ec, OwnFile::Access::Read);
+    const std::optional<FileStamp> now = file ? file->Stamp() : std::nullopt;
+    if (file && !(now && now->SameFile(stagedStamp))) ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    if (!ec) ec = ops.SetPermissions(*file, st.permissions());
+    if (ec)
+        throw FileError(ec, FormatMsg("Die Datei %1 kann die Zugriffsrechte von %2 nicht übernehmen (%3).",
+                                      {staged.string(), target.string(), CauseText(ec)}));
+}
+
+constexpr std::string_view kNotRemoved = "Die Hilfsdatei %1 kann nicht gelöscht werden (%2).";
+
+// Whether `ec` is no failure; else the sentence saying what could not be done
+// (`tpl` with the file and the cause) goes to `problems`, and the first cause
+// is kept for the message's reason.
+bool Done(std::error_code ec, std::string_view tpl, const fs::path& p, std::vector<std::string>& problems,
+          std::error_code& firstCause)
+{
+    if (!ec) return true;
+    problems.push_back(FormatMsg(tpl, {p.string(), CauseText(ec)}));
+    if (!firstCause) firstCause = ec;
+    return false;
 }
 
 }  // namespace
@@ -84,7 +89,7 @@ void CFileSetCommit::Commit()
                 throw FileError(std::make_error_code(std::errc::is_a_directory),
                                 FormatMsg("%1 ist keine Datei.", {item.target.string()}));
             entry.before = StampOf(item.target);
-            TakePermissions(item.target, item.staged, *staged);
+            TakePermissions(ops_, item.target, item.staged, *staged);
             item.backup = KeepSibling(ops_, item.target, "tavrik-alt", Noter());
             entry.backup = item.backup;
             entry.backupStamp = StampOf(item.backup);
@@ -100,21 +105,24 @@ void CFileSetCommit::Commit()
         for (Item& item : items_) {
             if (std::error_code ec = ops_.Rename(item.staged, item.target))
                 throw FileError(ec, FormatMsg("Die Datei %1 kann nicht durch %2 ersetzt werden (%3).",
-                                              {item.target.string(), item.staged.string(), ec.message()}));
+                                              {item.target.string(), item.staged.string(), CauseText(ec)}));
             item.placed = true;
         }
     } catch (...) {
         std::vector<std::string> problems;
-        Undo(problems);
+        const std::error_code undoCause = Undo(problems);
         whole_ = problems.empty();
         if (!whole_) {
             std::string text;
-            for (const std::string& p : problems) text += p + "\n";
-            // the reason of the failure comes first; what is left is told after it
+            for (const std::string& p : problems) text += "\n" + p;
+            // The reason of the failure comes first, and its cause stays the
+            // message's reason (a file in use); what is left is told after it.
             try {
                 throw;
-            } catch (const TavrikError& e) {
-                throw TavrikError(e.Number(), e.Description() + "\n" + text);
+            } catch (const std::exception& e) {
+                const std::error_code cause = CauseOf(e) ? CauseOf(e) : undoCause;
+                if (cause) throw FileError(cause, ErrorDescriptionOf(e) + text);
+                throw TavrikError(ErrorNumberOf(e), ErrorDescriptionOf(e) + text);
             }
         }
         throw;
@@ -122,59 +130,44 @@ void CFileSetCommit::Commit()
     SyncFolders();
 }
 
-void CFileSetCommit::Undo(std::vector<std::string>& problems)
+std::error_code CFileSetCommit::Undo(std::vector<std::string>& problems)
 {
+    std::error_code cause;
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
         Item& item = *it;
         if (item.placed) {
             // the grown copy gets its name back before its target is put back
-            if (item.keepStaged) {
-                if (std::error_code ec = LinkOrCopy(ops_, item.target, item.staged, Noter()))
-                    problems.push_back(FormatMsg("Die Datei %1 kann nicht wiederhergestellt werden (%2).",
-                                                 {item.staged.string(), ec.message()}));
-            }
-            std::error_code ec = item.backup.empty() ? ops_.Remove(item.target) : ops_.Rename(item.backup, item.target);
-            if (ec) {
-                problems.push_back(FormatMsg("Die ursprüngliche Datei %1 kann nicht wiederhergestellt werden (%2).",
-                                             {item.target.string(), ec.message()}));
+            if (item.keepStaged)
+                Done(LinkOrCopy(ops_, item.target, item.staged, Noter()),
+                     "Die Datei %1 kann nicht wiederhergestellt werden (%2).", item.staged, problems, cause);
+            if (!Done(item.backup.empty() ? ops_.Remove(item.target) : ops_.Rename(item.backup, item.target),
+                      "Die ursprüngliche Datei %1 kann nicht wiederhergestellt werden (%2).", item.target, problems,
+                      cause))
                 continue;
-            }
             item.placed = false;
             item.backup.clear();
         }
-        if (!item.backup.empty()) {
-            if (std::error_code ec = ops_.Remove(item.backup))
-                problems.push_back(FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).",
-                                             {item.backup.string(), ec.message()}));
-            else
-                item.backup.clear();
-        }
+        if (!item.backup.empty() &&
+            Done(ops_.Remove(item.backup), kNotRemoved, item.backup, problems, cause))
+            item.backup.clear();
     }
     // Only a whole old set lets the record go: else the next opening needs it.
     const bool restored = std::none_of(items_.begin(), items_.end(), [](const Item& i) { return i.placed; });
-    if (recordWritten_ && restored) {
-        if (std::error_code ec = ops_.Remove(record_))
-            problems.push_back(FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).",
-                                         {record_.string(), ec.message()}));
-        else
-            recordWritten_ = false;
-    }
+    if (recordWritten_ && restored && Done(ops_.Remove(record_), kNotRemoved, record_, problems, cause))
+        recordWritten_ = false;
+    return cause;
 }
 
 std::vector<std::string> CFileSetCommit::Finish()
 {
     std::vector<std::string> problems;
-    if (recordWritten_) {
-        if (std::error_code ec = ops_.Remove(record_))
-            problems.push_back(FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).",
-                                         {record_.string(), ec.message()}));
-        recordWritten_ = false;
-    }
+    std::error_code cause;
+    if (recordWritten_) Done(ops_.Remove(record_), kNotRemoved, record_, problems, cause);
+    recordWritten_ = false;
     for (Item& item : items_) {
-        if (item.backup.empty()) continue;
-        if (std::error_code ec = ops_.Remove(item.backup))
-            problems.push_back(FormatMsg("Die ersetzte Datei %1 kann nicht gelöscht werden (%2).",
-                                         {item.backup.string(), ec.message()}));
+        if (!item.backup.empty())
+            Done(ops_.Remove(item.backup), "Die ersetzte Datei %1 kann nicht gelöscht werden (%2).", item.backup,
+                 problems, cause);
         item.backup.clear();
     }
     return problems;

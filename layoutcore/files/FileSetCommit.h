@@ -58,7 +58,8 @@ private:
         bool keepStaged = false;
         bool placed = false;
     };
-    void Undo(std::vector<std::string>& problems);
+    // Puts every old file back; answers the cause of the first failure.
+    std::error_code Undo(std::vector<std::string>& problems);
     void SyncFolders();
 
     NoteOwnFile Noter() const;

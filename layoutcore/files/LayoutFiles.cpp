@@ -108,7 +108,7 @@ public:
         made_ = false;
         if (std::error_code ec = ops_.Remove(staged_))
             ReportError(kProcXml, err::PathFileAccess,
-                        FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).", {staged_.string(), ec.message()}));
+                        FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).", {staged_.string(), CauseText(ec)}));
     }
 
 private:

@@ -202,7 +202,7 @@ void CPlanExport::Write(const fs::path& file, const std::vector<LayoutFiles>& ot
             if (!ec) ec = out->Close();
             if (ec) fail("Die Datei %1 kann nicht geschrieben werden (%2).", CauseText(ec));
         }
-        if (std::error_code ec = ops.Rename(staged, file)) fail("Die Datei %1 kann nicht ersetzt werden (%2).", ec.message());
+        if (std::error_code ec = ops.Rename(staged, file)) fail("Die Datei %1 kann nicht ersetzt werden (%2).", CauseText(ec));
     } catch (...) {
         if (made) ops.Remove(staged);  // whatever part of it was written
         if (source_.redraw) source_.redraw();

@@ -110,7 +110,7 @@ TEST_F(BitmapSaveTest, AFailureAtAnyStepOfSaveLosesNothing)
             EXPECT_EQ(Grep(Snap(dir.Path()), ".tavrik-alt").size() > 0, true) << step;
         }
     }
-    EXPECT_EQ(undone, 3) << "a rename per kind";
+    EXPECT_EQ(undone, 3 + 3) << "new permission bits and a rename per kind";
     EXPECT_EQ(leftOver, 3) << "one replaced file to delete per kind";
     EXPECT_EQ(harmless, 3 + 1) << "a backup link per kind, the folder";
 }
@@ -239,7 +239,9 @@ TEST_F(BitmapSaveTest, AFailureAtAnyStepOfSaveAsLeavesBothFoldersAsTheyWere)
             EXPECT_EQ(Names(Snap(other.Path())), "NeuB.bmp NeuF.bmp NeuH.bmp ");
             EXPECT_EQ(ReadFile(other / "NeuH.bmp"), ReadFile(dir / (grown ? "AH.bmp.001" : "AH.bmp")));
         }
-        EXPECT_EQ(failures, 3 * 3 + 3) << "three copies, each created and flushed to disk, three renames";
+        EXPECT_EQ(failures, 3 * 3 + 1 + 3)
+            << "three copies, each created and flushed to disk, new permission bits for the one file replaced, "
+               "three renames";
     }
 }
 

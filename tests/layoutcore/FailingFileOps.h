@@ -2,7 +2,7 @@
 // File operations that fail at the n-th step, the way a full disk, a removed
 // USB stick or a file locked by another program would: a file being written
 // fills the disk after a few bytes, a copy stops half-way, a link is not
-// supported, a rename, a delete or a sync is refused. Every other step runs on the real file
+// supported, a rename, a delete, a sync or new permission bits are refused. Every other step runs on the real file
 // system. With `killAt`, the process ends at that step instead (SIGKILL), as
 // a crash or a power failure would end it.
 //
@@ -112,6 +112,14 @@ public:
         if (Tick("Remove " + p.filename().string()))
             return std::make_error_code(failWith.value_or(std::errc::permission_denied));
         return FileOps::Remove(p);
+    }
+
+    std::error_code SetPermissions(OwnFile& file, std::filesystem::perms bits) override
+    {
+        // a file of another owner, a file system without permission bits
+        if (Tick("SetPermissions " + file.Path().filename().string()))
+            return std::make_error_code(failWith.value_or(std::errc::operation_not_permitted));
+        return FileOps::SetPermissions(file, bits);
     }
 
     void Reset(int failAtStep = 0)
