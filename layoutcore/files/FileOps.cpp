@@ -104,9 +104,9 @@ std::error_code FileOps::Append(OwnFile& file, std::string_view bytes) { return 
 
 std::error_code FileOps::Copy(const fs::path& from, const fs::path& to, const OwnFile::Announce& announce)
 {
-#ifndef _WIN32
     // The source may be the user's bitmap reached through a link; it is only
     // read. A pipe or a device must neither stop nor feed the program.
+#ifndef _WIN32
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0) return Errno();
     struct Closer {
@@ -117,18 +117,26 @@ std::error_code FileOps::Copy(const fs::path& from, const fs::path& to, const Ow
     if (::fstat(in, &st) != 0) return Errno();
     if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
     if (!S_ISREG(st.st_mode)) return std::make_error_code(std::errc::invalid_argument);
+#else
+    if (KindOf(from) == EntryKind::Folder) return std::make_error_code(std::errc::is_a_directory);
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return Errno();
+#endif
     std::error_code ec;
     std::unique_ptr<OwnFile> out = Create(to, ec, announce);
     if (!out) return ec;
     std::array<char, 1 << 16> chunk;
     for (;;) {
+#ifndef _WIN32
         const ssize_t n = ::read(in, chunk.data(), chunk.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ec = Errno();
-            break;
-        }
-        if (n == 0) break;  // the end, also of an empty file
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ec = Errno();
+#else
+        in.read(chunk.data(), chunk.size());
+        const std::streamsize n = in.bad() ? -1 : in.gcount();
+        if (n < 0) ec = std::make_error_code(std::errc::io_error);
+#endif
+        if (n <= 0) break;  // the end, also of an empty file
         out->write(chunk.data(), n);
         if (!*out) {
             ec = out->WriteError() ? out->WriteError() : std::make_error_code(std::errc::io_error);
@@ -137,25 +145,6 @@ std::error_code FileOps::Copy(const fs::path& from, const fs::path& to, const Ow
     }
     if (!ec) ec = Sync(*out);
     return Finish(std::move(out), ec);
-#else
-    if (KindOf(from) == EntryKind::Folder) return std::make_error_code(std::errc::is_a_directory);
-    std::ifstream in(from, std::ios::binary);
-    if (!in) return Errno();
-    std::error_code ec;
-    std::unique_ptr<OwnFile> out = Create(to, ec, announce);
-    if (!out) return ec;
-    std::array<char, 1 << 16> chunk;
-    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-        out->write(chunk.data(), in.gcount());
-        if (!*out) {
-            ec = out->WriteError() ? out->WriteError() : std::make_error_code(std::errc::io_error);
-            break;
-        }
-    }
-    if (!ec && in.bad()) ec = std::make_error_code(std::errc::io_error);
-    if (!ec) ec = Sync(*out);
-    return Finish(std::move(out), ec);
-#endif
 }
 
 std::error_code FileOps::Link(const fs::path& from, const fs::path& to)

@@ -70,8 +70,12 @@ struct HolderText {
     std::string shown;  // for the message: the first line, printable, short
 };
 
-HolderText ParseHolder(std::string_view text)
+// Read through the lock's own handle.
+HolderText HolderOf(const OwnFile& lock)
 {
+    std::string bytes;
+    lock.ReadAll(bytes, 4096);
+    const std::string_view text = bytes;
     HolderText h;
     const std::size_t eol = text.find('\n');
     std::string_view line = text.substr(0, eol);
@@ -96,16 +100,12 @@ bool LocksUnsupported(const std::error_code& ec)
 [[noreturn]] void ThrowBusy(const fs::path& file, const HolderText& holder, bool otherComputer)
 {
     const std::string who = holder.shown.empty() ? std::string() : ", " + holder.shown;
-    if (otherComputer)
-        throw FileError(std::make_error_code(std::errc::device_or_resource_busy),
-                        FormatMsg("Die Anlage wird gerade von einem anderen Programm gespeichert (Sperrdatei %1%2).%m"
-                                  "Falls kein anderes Programm diese Anlage speichert, löschen Sie die Sperrdatei "
-                                  "und versuchen es erneut.",
-                                  {file.string(), who}));
     throw FileError(std::make_error_code(std::errc::device_or_resource_busy),
-                    FormatMsg("Die Anlage wird gerade von einem anderen Programm gespeichert (Sperrdatei %1%2).%m"
-                              "Versuchen Sie es erneut, wenn es damit fertig ist.",
-                              {file.string(), who}));
+                    FormatMsg("Die Anlage wird gerade von einem anderen Programm gespeichert (Sperrdatei %1%2).%m%3",
+                              {file.string(), who,
+                               otherComputer ? "Falls kein anderes Programm diese Anlage speichert, löschen Sie die "
+                                               "Sperrdatei und versuchen es erneut."
+                                             : "Versuchen Sie es erneut, wenn es damit fertig ist."}));
 }
 
 }  // namespace
@@ -123,6 +123,10 @@ CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout, std::chrono::millisec
     : ops_(ops), layout_(layout), file_(PathFor(layout))
 {
     const auto until = std::chrono::steady_clock::now() + patience;
+    const auto failed = [this](std::error_code ec, const char* what) {
+        return FileError(ec, FormatMsg("Die Sperrdatei %1 kann nicht %2 werden (%3).",
+                                       {file_.string(), what, CauseText(ec)}));
+    };
     // A few rounds: between our look and our lock another program may delete
     // the lock file it held or make a new one.
     for (int round = 0; round < 50; ++round) {
@@ -131,9 +135,7 @@ CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout, std::chrono::millisec
         std::unique_ptr<OwnFile> handle = ops_.Create(file_, ec);
         const bool created = handle != nullptr;
         if (!created) {
-            if (ec != std::errc::file_exists)
-                throw FileError(ec, FormatMsg("Die Sperrdatei %1 kann nicht angelegt werden (%2).",
-                                              {file_.string(), CauseText(ec)}));
+            if (ec != std::errc::file_exists) throw failed(ec, "angelegt");
             handle = OwnFile::OpenExisting(file_, ec);
             if (!handle) {
                 if (ec == std::errc::no_such_file_or_directory) continue;  // let go meanwhile
@@ -146,8 +148,7 @@ CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout, std::chrono::millisec
                                                                        : ec == std::errc::invalid_argument
                                                                              ? "etwas, das keine Datei ist"
                                                                              : "eine Verknüpfung"}));
-                throw FileError(ec, FormatMsg("Die Sperrdatei %1 kann nicht geöffnet werden (%2).",
-                                              {file_.string(), CauseText(ec)}));
+                throw failed(ec, "geöffnet");
             }
         }
         ec = handle->Lock(true, false);
@@ -158,19 +159,11 @@ CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout, std::chrono::millisec
             round = 0;
             continue;
         }
-        if (ec == std::errc::resource_unavailable_try_again) {
-            std::string text;
-            handle->ReadAll(text, 4096);
-            ThrowBusy(file_, ParseHolder(text), false);
-        }
-        if (ec && systemLocks)
-            throw FileError(ec, FormatMsg("Die Sperrdatei %1 kann nicht gesperrt werden (%2).",
-                                          {file_.string(), CauseText(ec)}));
+        if (ec == std::errc::resource_unavailable_try_again) ThrowBusy(file_, HolderOf(*handle), false);
+        if (ec && systemLocks) throw failed(ec, "gesperrt");
         if (!handle->StillNamed()) continue;  // deleted and made anew meanwhile: look again
         if (!created) {
-            std::string text;
-            handle->ReadAll(text, 4096);
-            const HolderText holder = ParseHolder(text);
+            const HolderText holder = HolderOf(*handle);
             const bool otherComputer = holder.complete && holder.computer != HostName();
             // The system cannot tell whether a process of another computer
             // still holds it; without the system's locks, only the text can.
@@ -180,8 +173,7 @@ CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout, std::chrono::millisec
         }
         if (std::error_code wec = ops_.Overwrite(*handle, Holder() + "\n")) {
             if (created) ops_.Remove(file_);
-            throw FileError(wec, FormatMsg("Die Sperrdatei %1 kann nicht geschrieben werden (%2).",
-                                           {file_.string(), CauseText(wec)}));
+            throw failed(wec, "geschrieben");
         }
         handle_ = std::move(handle);
         return;
