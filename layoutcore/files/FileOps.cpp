@@ -3,8 +3,8 @@
 #include "core/FormatMsg.h"
 
 #include <array>
-#include <exception>
 #include <cerrno>
+#include <exception>
 #include <string>
 
 #ifndef _WIN32
@@ -63,14 +63,12 @@ std::error_code CauseOf(const std::exception& e)
 std::string ReasonOf(const std::exception& e)
 {
     const std::error_code cause = CauseOf(e);
-    const int number = ErrorNumberOf(e);
-    if (cause == std::errc::no_space_on_device || cause == std::errc::file_too_large || number == err::DiskFull)
-        return "Der Datenträger ist voll.";
+    // the number a cause gives a FileError (also for a system error)
+    const int number = cause ? NumberFor(cause) : ErrorNumberOf(e);
+    if (number == err::DiskFull) return "Der Datenträger ist voll.";
+    if (number == err::PermissionDenied) return "Der Ordner oder die Datei ist schreibgeschützt.";
     if (cause == std::errc::device_or_resource_busy || cause == std::errc::text_file_busy)
         return "Die Datei wird gerade von einem anderen Programm benutzt.";
-    if (cause == std::errc::permission_denied || cause == std::errc::operation_not_permitted ||
-        cause == std::errc::read_only_file_system || number == err::PermissionDenied)
-        return "Der Ordner oder die Datei ist schreibgeschützt.";
     if (cause == std::errc::filename_too_long) return "Der Dateiname ist zu lang.";
     return {};
 }
