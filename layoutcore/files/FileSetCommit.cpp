@@ -147,8 +147,7 @@ std::error_code CFileSetCommit::Undo(std::vector<std::string>& problems)
             item.placed = false;
             item.backup.clear();
         }
-        if (!item.backup.empty() &&
-            Done(ops_.Remove(item.backup), kNotRemoved, item.backup, problems, cause))
+        if (!item.backup.empty() && Done(ops_.Remove(item.backup), kNotRemoved, item.backup, problems, cause))
             item.backup.clear();
     }
     // Only a whole old set lets the record go: else the next opening needs it.
