@@ -37,6 +37,7 @@ protected:
         }
         original = ReadFile(dir / asName);
         f.core.SetFilename((dir / asName).string());
+        f.core.Files().NoteLayoutRead(true);
         const ReadResult r = f.core.ReadLayout(original);
         ASSERT_TRUE(r.ok && !f.platform.loadLog.HasError()) << f.platform.loadLog.Text();
         f.core.SetLayoutOpen(true);
