@@ -236,9 +236,16 @@ void GrowFile(FileOps& ops, std::unique_ptr<OwnFile> out, GrowPlan& plan, const 
     if (!in || !in.seekg(static_cast<std::streamoff>(kHeadBytes)))
         Throw(err::PathFileAccess, "Die Bitmap-Datei %1 kann nicht geöffnet werden.", {plan.source.string()});
 
+    auto notWritten = [&](std::error_code ec) {
+        throw FileError(ec, FormatMsg("Die Datei %1 konnte nicht vollständig geschrieben werden (%2).",
+                                      {plan.dest.string(), CauseText(ec)}));
+    };
+    auto write = [&](const std::uint8_t* bytes, std::size_t n) {
+        if (!out->write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(n)))
+            notWritten(out->WriteError() ? out->WriteError() : std::make_error_code(std::errc::io_error));
+    };
     proc = "CBitmap.BuildHead";
-    if (!out->write(reinterpret_cast<const char*>(plan.head.b.data()), kHeadBytes))
-        Throw(err::PathFileAccess, "Die Datei %1 kann nicht geschrieben werden.", {plan.dest.string()});
+    write(plan.head.b.data(), kHeadBytes);
 
     proc = "CBitmap.BuildBody";
     const std::int64_t rowIn = BmpRowBytes(plan.w0), rowOut = BmpRowBytes(plan.w1);
@@ -256,14 +263,7 @@ void GrowFile(FileOps& ops, std::unique_ptr<OwnFile> out, GrowPlan& plan, const 
     std::vector<std::uint8_t> outRow = fillRow;
     std::vector<std::uint8_t> inRow(static_cast<std::size_t>(rowIn));
 
-    auto notWritten = [&](std::error_code ec) {
-        throw FileError(ec, FormatMsg("Die Datei %1 konnte nicht vollständig geschrieben werden (%2).",
-                                      {plan.dest.string(), CauseText(ec)}));
-    };
-    auto writeRow = [&](const std::vector<std::uint8_t>& row) {
-        if (!out->write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size())))
-            notWritten(out->WriteError() ? out->WriteError() : std::make_error_code(std::errc::io_error));
-    };
+    auto writeRow = [&](const std::vector<std::uint8_t>& row) { write(row.data(), row.size()); };
     for (std::int64_t r = 0; r < e.south; ++r) writeRow(fillRow);
     if (cutS > 0 && !in.seekg(static_cast<std::streamoff>(cutS * rowIn), std::ios::cur))
         Throw(err::PathFileAccess, "Die Bitmap-Datei %1 kann nicht gelesen werden.", {plan.source.string()});
