@@ -17,12 +17,6 @@ namespace {
     throw TavrikError(number, FormatMsg(tpl, args));
 }
 
-bool SameFolder(const fs::path& a, const fs::path& b)
-{
-    std::error_code ec;
-    return fs::equivalent(a.parent_path(), b.parent_path(), ec) && !ec;
-}
-
 }  // namespace
 
 CBitmapCommit CBitmap::BeginSave()
@@ -83,8 +77,6 @@ CBitmapCommit::~CBitmapCommit()
     }
 }
 
-const char* CBitmapCommit::Proc() const noexcept { return mode_ == Mode::Save ? "CBitmap.Save" : "CBitmap.SaveAs"; }
-
 void CBitmapCommit::StageStep(Step& step, const NoteOwnFile& note)
 {
     FileOps& ops = owner_->Ops();
@@ -117,7 +109,7 @@ void CBitmapCommit::StageStep(Step& step, const NoteOwnFile& note)
     if (fs::is_directory(step.source, ec))
         Throw(err::PathFileAccess, "Die Bitmap %1 ist ein Ordner und keine Datei; sie kann nicht kopiert werden.",
               {step.source.string()});
-    if (mode_ == Mode::Save && SameFolder(step.source, step.target)) {
+    if (mode_ == Mode::Save) {  // the grown copy lies beside its loaded file
         if (KindOf(step.source) != EntryKind::File)
             Throw(err::FileNotFound, "Die vergrößerte Bitmap %1 fehlt.", {step.source.string()});
         step.staged = step.source;  // renamed into place as it is
@@ -184,7 +176,7 @@ void CBitmapCommit::Undo(bool report)
         if (!step.stagedCopy || !step.madeStaged) continue;
         if (std::error_code ec = ops.Remove(step.staged)) {
             if (report)
-                ReportError(Proc(), err::PathFileAccess,
+                ReportError("CBitmap.SaveAs", err::PathFileAccess,
                             FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).",
                                       {step.staged.string(), ec.message()}));
         } else {
@@ -196,18 +188,10 @@ void CBitmapCommit::Undo(bool report)
 void CBitmapCommit::Finish()
 {
     if (state_ != State::Committed) return;
-    FileOps& ops = owner_->Ops();
     state_ = State::Done;
     if (mode_ != Mode::Save) return;
     for (Step& step : steps_) {
-        const fs::path source = step.source;
-        if (step.stagedCopy) {
-            if (std::error_code ec = ops.Remove(source))
-                ReportError(Proc(), err::PathFileAccess,
-                            FormatMsg("Die temporäre Datei %1 kann nicht gelöscht werden (%2).",
-                                      {source.string(), ec.message()}));
-        }
-        owner_->marks_.erase(source);
+        owner_->marks_.erase(step.source);  // renamed into place
         CBitmap::Slot& s = owner_->slot(step.kind);
         s.current = s.loaded;
         s.loadedStamp = StampOf(owner_->PathOf(s.loaded));  // the file this window saved

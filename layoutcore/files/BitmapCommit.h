@@ -22,7 +22,7 @@
 // refused. Rollback, after StageFiles, deletes what was staged: the loaded
 // files and the grown copies stay usable for a later save.
 //
-// Failures to delete are reported as "CBitmap.Save" or "CBitmap.SaveAs". The
+// A copy that cannot be deleted again is reported as "CBitmap.SaveAs". The
 // object must not outlive its CBitmap; destroying it staged but not placed
 // deletes what it staged.
 
@@ -63,12 +63,11 @@ private:
         std::filesystem::path source;  // the grown copy (Save) or the current file (Save As)
         std::filesystem::path target;  // the file to replace or create
         std::filesystem::path staged;  // the new file beside the target
-        bool stagedCopy = false;       // `staged` is a copy made here (else it is `source`)
+        bool stagedCopy = false;       // `staged` is a copy made here (Save As; Save: `source`)
         bool madeStaged = false;
     };
 
     CBitmapCommit(CBitmap& owner, Mode mode);
-    const char* Proc() const noexcept;
     void Undo(bool report);
     void StageStep(Step& step, const NoteOwnFile& note);
 

@@ -68,8 +68,8 @@ public:
     // the file this window read or last saved (another window or program
     // that saved the layout since is never overwritten: refused before
     // anything is made); after each save the window notes its new files.
-    // Failures are reported here ("FAnlage.CreateXmlDoc", "CBitmap.Save",
-    // "CBitmap.SaveAs", "FAnlage.SaveFiles", "FAnlage.CreateFiles").
+    // Failures are reported here ("FAnlage.CreateXmlDoc", "CBitmap.SaveAs",
+    // "FAnlage.SaveFiles", "FAnlage.CreateFiles").
     //
     // The layout and its grown bitmaps over their files.
     bool SaveFiles(const CAnlage& doc);

@@ -332,7 +332,7 @@ TEST_F(SaveLayoutTest, AFailureAtAnyStepLosesNothing)
                     if (step.rfind("Link ", 0) != 0 && step.rfind("Sync ", 0) != 0 &&
                         step.find(".tavrik-sperre") == std::string::npos) {
                         EXPECT_EQ(step.rfind("Remove", 0), 0u) << step;
-                        EXPECT_TRUE(Reported("CBitmap.Save") || Reported("CBitmap.Terminate") ||
+                        EXPECT_TRUE(Reported("CBitmap.SaveAs") || Reported("CBitmap.Terminate") ||
                                     Reported("FAnlage.CreateXmlDoc"))
                             << Shown();
                     }
