@@ -166,9 +166,18 @@ TEST_F(SaveGuardTest, ASaveNeverOverwritesALayoutFileAnotherProgramRewrote)
         EXPECT_EQ(Snap(dir), before);
         EXPECT_EQ(ReadFile(path), theirs);
     }
-    // Save As under another name is no overwriting: it goes through
-    EXPECT_TRUE(w.core.SaveAnlageAs((dir / "Mine.anl3").string())) << Shown(w);
+    // Save As under another name is no overwriting: it goes through, and
+    // the file it wrote is guarded from then on
+    const fs::path mine = dir / "Mine.anl3";
+    EXPECT_TRUE(w.core.SaveAnlageAs(mine.string())) << Shown(w);
     EXPECT_EQ(ReadFile(path), theirs);
+    WriteFile(dir / "theirs", theirs);
+    fs::rename(dir / "theirs", mine);
+    w.core.Changed(true);
+    w.platform.messages.shown.clear();
+    EXPECT_FALSE(w.core.SaveAnlage());
+    EXPECT_NE(Shown(w).find("Die Anlagendatei " + mine.string() + " wurde verändert"), std::string::npos) << Shown(w);
+    EXPECT_EQ(ReadFile(mine), theirs);
 }
 
 // A window's own saves never stand in its way: after each it holds the
