@@ -198,6 +198,11 @@ TEST_F(SaveGuardTest, AWindowThatSavesAgainAndAgainIsNeverRefused)
     ASSERT_TRUE(Grow(w, 1, 0));
     ASSERT_TRUE(w.core.SaveAnlage()) << Shown(w);
     EXPECT_EQ(ReadBmp(dir / "RenamedF.bmp").width, 42);
+    // a file gone since is nobody else's save: it is written anew
+    fs::remove(renamed);
+    w.core.Changed(true);
+    ASSERT_TRUE(w.core.SaveAnlage()) << Shown(w);
+    EXPECT_TRUE(fs::exists(renamed));
     EXPECT_EQ(Shown(w), "");
     w.core.ReleaseAll();
     EXPECT_EQ(Ours(dir), "");
