@@ -10,9 +10,9 @@
 // is destroyed.
 //
 // The dialog carries values: OK checks the input (CResizeInput) and keeps the
-// values; OK, Cancel and the close box only hide it. The caller reads
-// isCancelled and getNumbers (or Request) after the modal showing. The layout
-// itself is never touched here.
+// values; OK, Cancel and the close box only hide it. The caller
+// (ResizeDialogs.cpp) reads Request after the modal showing: the accepted
+// values, or none when cancelled. The layout itself is never touched here.
 
 #include "layoutcore/ops/ResizeInput.h"
 

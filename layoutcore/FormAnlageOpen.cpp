@@ -7,6 +7,7 @@
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
 #include "core/NumberText.h"
+#include "core/Services.h"
 #include "core/Settings.h"
 #include "layoutcore/ops/Eraser.h"
 #include "layoutcore/ops/KontaktInvalid.h"
@@ -26,6 +27,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -60,6 +62,50 @@ bool FormAnlageCore::InitFromBytes(const std::string& path, std::string bytes, I
     return Open(path, &bytes, log, reading);
 }
 
+namespace {
+
+// The message boxes of an opening, held back while it holds the save lock:
+// a box stays open as long as the user likes, and meanwhile a save of the
+// same layout in another window would be turned away. LetGo lets go of the
+// lock and shows what was held, in order; a question cannot wait, so it
+// lets go first. Everything after LetGo is shown at once.
+class HeldBoxes final : public IMessageBoxes {
+public:
+    HeldBoxes(IMessageBoxes& shown, std::function<void()> letGoOfTheLock)
+        : shown_(shown), letGoOfTheLock_(std::move(letGoOfTheLock))
+    {
+    }
+    void Critical(const std::string& text) override { Hold(&IMessageBoxes::Critical, text); }
+    void Information(const std::string& text) override { Hold(&IMessageBoxes::Information, text); }
+    void Plain(const std::string& text) override { Hold(&IMessageBoxes::Plain, text); }
+    bool Question(const std::string& text) override
+    {
+        LetGo();
+        return shown_.Question(text);
+    }
+    void Beep() override { shown_.Beep(); }
+
+    void LetGo()
+    {
+        if (const auto letGo = std::exchange(letGoOfTheLock_, nullptr)) letGo();
+        for (auto& [box, text] : std::exchange(held_, {})) (shown_.*box)(text);
+    }
+
+private:
+    using Box = void (IMessageBoxes::*)(const std::string&);
+    void Hold(Box box, const std::string& text)
+    {
+        if (letGoOfTheLock_) held_.emplace_back(box, text);
+        else (shown_.*box)(text);
+    }
+
+    IMessageBoxes& shown_;
+    std::function<void()> letGoOfTheLock_;
+    std::vector<std::pair<Box, std::string>> held_;
+};
+
+}  // namespace
+
 bool FormAnlageCore::Open(const std::string& path, std::string* bytes, IOpeningLog& log,
                           const XmlReader::Options& reading)
 {
@@ -68,15 +114,30 @@ bool FormAnlageCore::Open(const std::string& path, std::string* bytes, IOpeningL
     SetBusy(true, "wird aufgebaut ...");
     bool ok = false;
     {
-        // every note and error of the reading and the checks goes to this log
-        ScopedServices installed(nullptr, nullptr, nullptr, nullptr, &log);
+        // A save cut off by a crash is finished or undone before the file is
+        // read, so that the layout opens whole; bytes given by the caller are
+        // no file of a folder.
+        std::optional<CSaveLock> lock;
+        std::optional<CSaveRecovery> recovery;
+        // every note and error of the reading and the checks goes to this
+        // log; message boxes wait until the lock is let go
+        HeldBoxes boxes(*Services().messages, [&] {
+            try {
+                if (recovery) {
+                    // only files the list of helper files proves ours go, so
+                    // this holds also when the layout could not be read
+                    recovery->RemoveLeftovers();
+                    for (const std::string& note : recovery->TakeNotes()) LogHint(note);
+                }
+            } catch (const std::exception& e) {
+                LogError(FormatMsg("Beim Öffnen der Anlage ist ein Fehler aufgetreten:%n%1", {std::string(e.what())}));
+            }
+            recovery.reset();
+            lock.reset();
+        });
+        ScopedServices installed(&boxes, nullptr, nullptr, nullptr, &log);
         log.Show(path);
         try {
-            // A save cut off by a crash is finished or undone before the file
-            // is read, so that the layout opens whole; bytes given by the
-            // caller are no file of a folder.
-            std::optional<CSaveLock> lock;
-            std::optional<CSaveRecovery> recovery;
             if (!bytes) {
                 // Read under the save lock, so that another program's save
                 // never changes the files half-way through the reading; a
@@ -100,19 +161,12 @@ bool FormAnlageCore::Open(const std::string& path, std::string* bytes, IOpeningL
                 for (const std::string& note : recovery->TakeNotes()) LogHint(note);
             }
             ok = ReadAndCheck(path, bytes, log, reading);
-            if (recovery) {
-                // only files the list of helper files proves ours go, so this
-                // holds also when the layout could not be read
-                recovery->RemoveLeftovers();
-                for (const std::string& note : recovery->TakeNotes()) LogHint(note);
-                recovery.reset();
-                lock.reset();
-            }
         } catch (const std::exception& e) {
             // nothing that a file holds may end the program; the layout just does not open
             LogError(FormatMsg("Beim Öffnen der Anlage ist ein Fehler aufgetreten:%n%1", {ErrorDescriptionOf(e)}));
             ok = false;
         }
+        boxes.LetGo();
         // the log's answers first: the user may close it for good
         const bool error = log.HasError();
         if (log.HasEntries()) log.ShowFinal();
@@ -127,6 +181,7 @@ bool FormAnlageCore::ReadAndCheck(const std::string& path, std::string* bytes, c
                                   const XmlReader::Options& reading)
 {
     std::string fileBytes;
+    files_.NoteLayoutRead(!bytes);
     if (!bytes) {
         std::error_code ec;
         if (!ReadFileBytes(path, fileBytes, ec)) {
@@ -155,7 +210,8 @@ bool FormAnlageCore::ReadAndCheck(const std::string& path, std::string* bytes, c
     NoteMissingSections();
     if (!CheckLandscape()) return false;
 
-    files_.Bitmaps().Init(AnlageDir(), BitmapFiles());
+    // beside the file the path names, also when it was opened through a link
+    files_.Bitmaps().Init(files_.Folder(), BitmapFiles());
     files_.SetColourUsable(files_.Bitmaps().CheckBitmaps(*this));
     return true;
 }

@@ -166,8 +166,6 @@ private:
     throw TavrikError(number, FormatMsg(tpl, args));
 }
 
-std::string Reason(const std::error_code& ec) { return CauseText(ec); }
-
 // One kind to grow, worked out before anything is written.
 struct GrowPlan {
     BitmapKind kind = BitmapKind::F;
@@ -238,9 +236,16 @@ void GrowFile(FileOps& ops, std::unique_ptr<OwnFile> out, GrowPlan& plan, const 
     if (!in || !in.seekg(static_cast<std::streamoff>(kHeadBytes)))
         Throw(err::PathFileAccess, "Die Bitmap-Datei %1 kann nicht geöffnet werden.", {plan.source.string()});
 
+    auto notWritten = [&](std::error_code ec) {
+        throw FileError(ec, FormatMsg("Die Datei %1 konnte nicht vollständig geschrieben werden (%2).",
+                                      {plan.dest.string(), CauseText(ec)}));
+    };
+    auto write = [&](const std::uint8_t* bytes, std::size_t n) {
+        if (!out->write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(n)))
+            notWritten(out->WriteError() ? out->WriteError() : std::make_error_code(std::errc::io_error));
+    };
     proc = "CBitmap.BuildHead";
-    if (!out->write(reinterpret_cast<const char*>(plan.head.b.data()), kHeadBytes))
-        Throw(err::PathFileAccess, "Die Datei %1 kann nicht geschrieben werden.", {plan.dest.string()});
+    write(plan.head.b.data(), kHeadBytes);
 
     proc = "CBitmap.BuildBody";
     const std::int64_t rowIn = BmpRowBytes(plan.w0), rowOut = BmpRowBytes(plan.w1);
@@ -258,10 +263,7 @@ void GrowFile(FileOps& ops, std::unique_ptr<OwnFile> out, GrowPlan& plan, const 
     std::vector<std::uint8_t> outRow = fillRow;
     std::vector<std::uint8_t> inRow(static_cast<std::size_t>(rowIn));
 
-    auto writeRow = [&](const std::vector<std::uint8_t>& row) {
-        if (!out->write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(row.size())))
-            Throw(err::PathFileAccess, "Die Datei %1 konnte nicht vollständig geschrieben werden.", {plan.dest.string()});
-    };
+    auto writeRow = [&](const std::vector<std::uint8_t>& row) { write(row.data(), row.size()); };
     for (std::int64_t r = 0; r < e.south; ++r) writeRow(fillRow);
     if (cutS > 0 && !in.seekg(static_cast<std::streamoff>(cutS * rowIn), std::ios::cur))
         Throw(err::PathFileAccess, "Die Bitmap-Datei %1 kann nicht gelesen werden.", {plan.source.string()});
@@ -277,12 +279,10 @@ void GrowFile(FileOps& ops, std::unique_ptr<OwnFile> out, GrowPlan& plan, const 
     for (std::int64_t r = 0; r < e.north; ++r) writeRow(fillRow);
 
     proc = "CBitmap.GrowFile";
-    if (std::error_code ec = out->Flush())
-        Throw(err::PathFileAccess, "Die Datei %1 konnte nicht vollständig geschrieben werden (%2).",
-              {plan.dest.string(), Reason(ec)});
-    std::error_code ec = ops.Sync(*out);
+    std::error_code ec = out->Flush();
+    if (!ec) ec = ops.Sync(*out);
     if (!ec) ec = out->Close();
-    if (ec) Throw(err::PathFileAccess, "Die Datei %1 konnte nicht geschrieben werden (%2).", {plan.dest.string(), Reason(ec)});
+    if (ec) notWritten(ec);
 }
 
 }  // namespace
@@ -328,23 +328,23 @@ void CBitmap::Init(fs::path folder, BitmapNames names)
     KillPictureF();
 }
 
-bool CBitmap::LoadedUnchanged(BitmapKind kind) const
+void RequireAsNoted(const fs::path& p, const std::optional<FileStamp>& noted, std::string_view what,
+                    std::string_view action)
 {
-    const Slot& s = slot(kind);
-    if (s.loaded.empty()) return true;
-    // a file gone since is no file of another layout: whatever needs it says so
-    const std::optional<FileStamp> now = StampOf(PathOf(s.loaded));
-    return !now || now == s.loadedStamp;
+    const std::optional<FileStamp> now = StampOf(p);
+    if (!now || now == noted) return;
+    Throw(err::PathFileAccess,
+          "%1 %2 wurde verändert, seit diese Anlage geöffnet wurde oder dieses Fenster sie zuletzt gespeichert hat: "
+          "ein anderes Fenster oder Programm hat die Anlage inzwischen gespeichert. Zu ihr passt die Anlage in diesem "
+          "Fenster nicht mehr; sie wird nicht %3, es wurde nichts verändert. Öffnen Sie die Anlage neu, um mit dem "
+          "gespeicherten Stand weiterzuarbeiten.",
+          {what, p.string(), action});
 }
 
 void CBitmap::RequireLoadedUnchanged(BitmapKind kind, std::string_view action) const
 {
-    if (LoadedUnchanged(kind)) return;
-    Throw(err::PathFileAccess,
-          "Die Bitmap %1 wurde verändert, seit diese Anlage geöffnet wurde (von einem anderen Programm oder "
-          "Fenster, das die Anlage gespeichert hat). Zu ihr passt die Anlage in diesem Fenster nicht mehr; sie wird "
-          "nicht %2. Öffnen Sie die Anlage neu, um mit dem gespeicherten Stand weiterzuarbeiten.",
-          {PathOf(slot(kind).loaded).string(), std::string(action)});
+    const Slot& s = slot(kind);
+    if (!s.loaded.empty()) RequireAsNoted(PathOf(s.loaded), s.loadedStamp, "Die Bitmap", action);
 }
 
 std::string CBitmap::CreateTemp(const std::string& loaded, std::unique_ptr<OwnFile>& out)
@@ -380,7 +380,7 @@ std::string CBitmap::CreateTemp(const std::string& loaded, std::unique_ptr<OwnFi
             return candidate;
         }
         if (ec != std::errc::file_exists)
-            throw FileError(ec, FormatMsg("Die Datei %1 kann nicht angelegt werden (%2).", {p.string(), Reason(ec)}));
+            throw FileError(ec, FormatMsg("Die Datei %1 kann nicht angelegt werden (%2).", {p.string(), CauseText(ec)}));
     }
     MsgError(FormatMsg("Der Versuch, eine temporäre Bitmap-Datei mit Namen%n%1%2.nnn%nanzulegen, ist "
                        "fehlgeschlagen.%m(nnn steht für 001 bis 999 - alle Dateien bereits vorhanden!)%m"
@@ -403,19 +403,18 @@ bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std
             if (p.created) RemoveFile(p.dest, "CBitmap.Grow", true);
         TidyHelperFiles();
     };
+    // a loaded file another program has replaced since would grow into
+    // bitmaps of another layout's size
+    auto requireSources = [&] {
+        for (BitmapKind kind : kBitmapKinds)
+            if (!IsGrown(kind)) RequireLoadedUnchanged(kind, "vergrößert oder verkleinert");
+    };
     const char* proc = "CBitmap.Grow";
     try {
         // Everything is checked before the first file is written.
         if (!slot(BitmapKind::H).loaded.empty() && (heightCm < kMinFillHeight || heightCm > kMaxFillHeight))
             Throw(err::Overflow, "Die Höhe %1 cm für neues Gelände liegt außerhalb von %2 bis %3 cm.",
                   {heightCm, kMinFillHeight, kMaxFillHeight});
-        // a loaded file another program has replaced since would grow into
-        // bitmaps of another layout's size
-        auto requireSources = [&] {
-            for (BitmapKind kind : kBitmapKinds)
-                if (!slot(kind).loaded.empty() && !IsGrown(kind))
-                    RequireLoadedUnchanged(kind, "vergrößert oder verkleinert");
-        };
         requireSources();
         for (BitmapKind kind : kBitmapKinds) {
             const Slot& s = slot(kind);
@@ -440,7 +439,17 @@ bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std
         proc = "CBitmap.Grow";
         requireSources();  // and not while they were read either
     } catch (const std::exception& e) {
-        ReportError(proc, e);
+        try {
+            // a file replaced while it was read fails the reading: the
+            // user learns that it was replaced, not what the reading met
+            requireSources();
+            const std::string reason = ReasonOf(e);
+            ReportError(proc, e, reason.empty() ? std::nullopt
+                                                : std::optional(FormatMsg("Es ist ein Fehler aufgetreten!%nGrund: %1",
+                                                                          {reason})));
+        } catch (const std::exception& replaced) {
+            ReportError("CBitmap.Grow", replaced);
+        }
         deleteNewCopies();
         return false;
     }
@@ -482,22 +491,6 @@ void CBitmap::UndoGrow()
     TidyHelperFiles();
 }
 
-bool CBitmap::Save()
-{
-    CBitmapCommit commit = BeginSave();
-    if (!commit.Stage() || !commit.Commit()) return false;
-    commit.Finish();
-    return true;
-}
-
-bool CBitmap::SaveAs(const fs::path& folder, const BitmapNames& names)
-{
-    CBitmapCommit commit = BeginSaveAs(folder, names);
-    if (!commit.Stage() || !commit.Commit()) return false;
-    commit.Finish();
-    return true;
-}
-
 void CBitmap::Terminate() { DeleteCopies(true); }
 
 void CBitmap::TidyHelperFiles() noexcept
@@ -525,7 +518,7 @@ bool CBitmap::RemoveFile(const fs::path& p, std::string_view proc, bool report)
     const std::error_code ec = ops_->Remove(p);
     if (ec && report)
         ReportError(proc, err::PathFileAccess,
-                    FormatMsg("Die temporäre Datei %1 konnte nicht gelöscht werden (%2).", {p.string(), Reason(ec)}));
+                    FormatMsg("Die temporäre Datei %1 konnte nicht gelöscht werden (%2).", {p.string(), CauseText(ec)}));
     return !ec;
 }
 

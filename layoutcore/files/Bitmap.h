@@ -61,6 +61,16 @@ struct BitmapCheck {
 std::string BitmapCheckNote(BitmapKind kind, std::string_view storedName, const BitmapCheck& check,
                             std::int32_t extX, std::int32_t extY);
 
+// A file of the layout (`what`: "Die Anlagendatei", "Die Bitmap") is replaced
+// only while it is still the file the window read or last saved, `noted`:
+// another window or program that saved the layout since has replaced it, and
+// the window's layout no longer belongs to the files on the disk. Throws
+// TavrikError saying so and that nothing is `action` ("gespeichert", ...).
+// A file gone since counts as unchanged: whatever needs it says that it is
+// missing.
+void RequireAsNoted(const std::filesystem::path& p, const std::optional<FileStamp>& noted, std::string_view what,
+                    std::string_view action);
+
 class CBitmap {
 public:
     explicit CBitmap(FileOps& ops = FileOps::Default());
@@ -104,20 +114,13 @@ public:
     void UndoGrow();
     bool GrowPending() const noexcept { return growPending_; }
 
-    // Replaces each loaded file by its grown copy (renamed over it in the
-    // same folder; a loaded file reached through a symbolic link is replaced
-    // at the link's target) and makes every kind as loaded again. All or
-    // nothing: a failure puts back every file already replaced.
-    bool Save();
-    // Copies every current bitmap (grown copy or loaded file) into `folder`
-    // under the given names; existing files of those names are replaced only
-    // when every copy is complete. The names held here do not change: after
-    // writing the new layout file the window calls Terminate() and Init().
-    bool SaveAs(const std::filesystem::path& folder, const BitmapNames& names);
-
-    // The same in steps, so that the window can replace the layout file
-    // between the bitmaps' commit and finish and roll everything back when
-    // that fails (see CBitmapCommit).
+    // Saving them, in steps, so that the window replaces the bitmaps and the
+    // layout file as one set (see CBitmapCommit, CLayoutFiles::SaveFiles):
+    // Save renames each grown copy over its loaded file, Save As copies every
+    // current bitmap into `folder` under the given names. A link under a
+    // bitmap's name is replaced by the new file; the file it names stays as
+    // it was. The names held here do not change before Finish (Save) or
+    // Terminate() and Init() with the new names (Save As).
     CBitmapCommit BeginSave();
     CBitmapCommit BeginSaveAs(const std::filesystem::path& folder, const BitmapNames& names);
 
@@ -144,13 +147,9 @@ public:
     const std::string& LoadedName(BitmapKind kind) const noexcept { return slot(kind).loaded; }
     const std::string& CurrentName(BitmapKind kind) const noexcept { return slot(kind).current; }
     bool IsGrown(BitmapKind kind) const noexcept { return slot(kind).current != slot(kind).loaded; }
-    // Whether the loaded file is still the one this window read (or saved):
-    // another program or window that saved the layout since has replaced
-    // it, and this window's layout no longer belongs to it.
-    bool LoadedUnchanged(BitmapKind kind) const;
-    // Throws TavrikError naming the bitmap when a loaded file that `kinds`
-    // rely on has changed (see LoadedUnchanged); `action` says what is not
-    // done ("gespeichert", ...).
+    // Throws TavrikError naming the bitmap when its loaded file is no longer
+    // the one this window read or last saved (see RequireAsNoted); `action`
+    // says what is not done ("gespeichert", ...).
     void RequireLoadedUnchanged(BitmapKind kind, std::string_view action) const;
 
     // Full path of a stored name in the folder: its existing folders and file

@@ -17,12 +17,6 @@ namespace {
     throw TavrikError(number, FormatMsg(tpl, args));
 }
 
-bool SameFolder(const fs::path& a, const fs::path& b)
-{
-    std::error_code ec;
-    return fs::equivalent(a.parent_path(), b.parent_path(), ec) && !ec;
-}
-
 }  // namespace
 
 CBitmapCommit CBitmap::BeginSave()
@@ -67,7 +61,7 @@ CBitmapCommit::CBitmapCommit(CBitmap& owner, Mode mode) : owner_(&owner), mode_(
 
 CBitmapCommit::CBitmapCommit(CBitmapCommit&& other) noexcept
     : owner_(other.owner_), mode_(other.mode_), state_(other.state_), steps_(std::move(other.steps_)),
-      folder_(std::move(other.folder_)), names_(std::move(other.names_)), own_(std::move(other.own_))
+      folder_(std::move(other.folder_)), names_(std::move(other.names_))
 {
     other.state_ = State::Done;
 }
@@ -82,8 +76,6 @@ CBitmapCommit::~CBitmapCommit()
         }
     }
 }
-
-const char* CBitmapCommit::Proc() const noexcept { return mode_ == Mode::Save ? "CBitmap.Save" : "CBitmap.SaveAs"; }
 
 void CBitmapCommit::StageStep(Step& step, const NoteOwnFile& note)
 {
@@ -117,7 +109,7 @@ void CBitmapCommit::StageStep(Step& step, const NoteOwnFile& note)
     if (fs::is_directory(step.source, ec))
         Throw(err::PathFileAccess, "Die Bitmap %1 ist ein Ordner und keine Datei; sie kann nicht kopiert werden.",
               {step.source.string()});
-    if (mode_ == Mode::Save && SameFolder(step.source, step.target)) {
+    if (mode_ == Mode::Save) {  // the grown copy lies beside its loaded file
         if (KindOf(step.source) != EntryKind::File)
             Throw(err::FileNotFound, "Die vergrößerte Bitmap %1 fehlt.", {step.source.string()});
         step.staged = step.source;  // renamed into place as it is
@@ -139,12 +131,11 @@ void CBitmapCommit::StageFiles(const NoteOwnFile& note)
 {
     if (state_ != State::Open) throw TavrikError(err::InvalidCall, "Die Bitmaps sind schon bereitgestellt.");
     try {
-        // The kinds this save does not replace must still be the files this
-        // layout was read with: another program's save since would leave
-        // this layout beside bitmaps of its own.
+        // Every bitmap of the layout must still be the file this window read
+        // or last saved: another window's save since would be lost under the
+        // grown copies, or leave this layout beside bitmaps of its own.
         if (mode_ == Mode::Save)
-            for (BitmapKind kind : kBitmapKinds)
-                if (!owner_->IsGrown(kind)) owner_->RequireLoadedUnchanged(kind, "gespeichert");
+            for (BitmapKind kind : kBitmapKinds) owner_->RequireLoadedUnchanged(kind, "gespeichert");
         for (Step& step : steps_) {
             const bool fromLoaded = mode_ == Mode::SaveAs && !owner_->IsGrown(step.kind);
             if (fromLoaded) owner_->RequireLoadedUnchanged(step.kind, "gespeichert");
@@ -159,17 +150,6 @@ void CBitmapCommit::StageFiles(const NoteOwnFile& note)
     state_ = State::Staged;
 }
 
-bool CBitmapCommit::Stage()
-{
-    try {
-        StageFiles();
-    } catch (const std::exception& e) {
-        ReportError(Proc(), e);
-        return false;
-    }
-    return true;
-}
-
 void CBitmapCommit::AddTo(CFileSetCommit& set)
 {
     for (const Step& step : steps_) set.Add(step.target, step.staged, !step.stagedCopy);
@@ -180,24 +160,6 @@ void CBitmapCommit::Placed()
     if (state_ != State::Staged) return;
     for (Step& step : steps_) step.madeStaged = false;  // renamed into place
     state_ = State::Committed;
-}
-
-bool CBitmapCommit::Commit()
-{
-    if (state_ != State::Staged) return false;
-    own_ = std::make_unique<CFileSetCommit>(owner_->Ops(), fs::path(), nullptr);
-    AddTo(*own_);
-    try {
-        own_->Commit();
-    } catch (const std::exception& e) {
-        ReportError(Proc(), e);
-        own_.reset();
-        Undo(true);
-        state_ = State::Done;
-        return false;
-    }
-    Placed();
-    return true;
 }
 
 void CBitmapCommit::Rollback()
@@ -214,7 +176,7 @@ void CBitmapCommit::Undo(bool report)
         if (!step.stagedCopy || !step.madeStaged) continue;
         if (std::error_code ec = ops.Remove(step.staged)) {
             if (report)
-                ReportError(Proc(), err::PathFileAccess,
+                ReportError("CBitmap.SaveAs", err::PathFileAccess,
                             FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).",
                                       {step.staged.string(), CauseText(ec)}));
         } else {
@@ -226,23 +188,10 @@ void CBitmapCommit::Undo(bool report)
 void CBitmapCommit::Finish()
 {
     if (state_ != State::Committed) return;
-    FileOps& ops = owner_->Ops();
     state_ = State::Done;
-    if (own_) {
-        // The new files are in place: what is left to delete only costs space.
-        for (const std::string& problem : own_->Finish()) ReportError(Proc(), err::PathFileAccess, problem);
-        own_.reset();
-    }
     if (mode_ != Mode::Save) return;
     for (Step& step : steps_) {
-        const fs::path source = step.source;
-        if (step.stagedCopy) {
-            if (std::error_code ec = ops.Remove(source))
-                ReportError(Proc(), err::PathFileAccess,
-                            FormatMsg("Die temporäre Datei %1 kann nicht gelöscht werden (%2).",
-                                      {source.string(), CauseText(ec)}));
-        }
-        owner_->marks_.erase(source);
+        owner_->marks_.erase(step.source);  // renamed into place
         CBitmap::Slot& s = owner_->slot(step.kind);
         s.current = s.loaded;
         s.loadedStamp = StampOf(owner_->PathOf(s.loaded));  // the file this window saved

@@ -1,7 +1,7 @@
 #pragma once
-// Putting bitmap files in place without risk: what CBitmap::Save and SaveAs
-// do, in steps, so that the window can replace the bitmaps and the layout
-// file as one set (see CFileSetCommit).
+// Putting bitmap files in place without risk, in steps, so that the window
+// replaces the bitmaps and the layout file as one set (CFileSetCommit; see
+// CLayoutFiles::CommitFiles):
 //
 //   CBitmapCommit bitmaps = files.Bitmaps().BeginSave();     // or BeginSaveAs
 //   bitmaps.StageFiles(list.Noter()); // copies made, nothing replaced (throws)
@@ -14,23 +14,22 @@
 //   set.Finish();
 //   bitmaps.Finish();                 // the kinds are as loaded again
 //
-// Stage makes every new file under a new name beside its target (Save As:
-// copies of the current bitmaps; Save: nothing, the grown copies are already
-// beside the loaded files). Files are replaced only inside the layout's
-// folder and never through a link: a link under a bitmap's name is itself
-// replaced, the file it names stays; a bitmap in a linked folder is refused. Rollback, after Stage, deletes what was staged: the loaded files
-// and the grown copies stay usable for a later save. Commit does the set on
-// its own (no layout file, no commit record), as CBitmap::Save does.
+// StageFiles makes every new file under a new name beside its target (Save
+// As: copies of the current bitmaps; Save: nothing, the grown copies are
+// already beside the loaded files). Files are replaced only inside the
+// layout's folder and never through a link: a link under a bitmap's name is
+// itself replaced, the file it names stays; a bitmap in a linked folder is
+// refused. Rollback, after StageFiles, deletes what was staged: the loaded
+// files and the grown copies stay usable for a later save.
 //
-// Failures are reported as "CBitmap.Save" or "CBitmap.SaveAs" by Stage and
-// Commit; StageFiles throws instead. The object must not outlive its
-// CBitmap; destroying it staged but not placed deletes what it staged.
+// A copy that cannot be deleted again is reported as "CBitmap.SaveAs". The
+// object must not outlive its CBitmap; destroying it staged but not placed
+// deletes what it staged.
 
 #include "layoutcore/files/Bitmap.h"
 #include "layoutcore/files/FileSetCommit.h"
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,12 +43,10 @@ public:
     CBitmapCommit& operator=(const CBitmapCommit&) = delete;
     ~CBitmapCommit();
 
-    bool Stage();
     // `note`: where the copies made are noted before they appear.
     void StageFiles(const NoteOwnFile& note = {});
     void AddTo(CFileSetCommit& set);
     void Placed();
-    bool Commit();
     void Rollback();
     void Finish();
 
@@ -66,12 +63,11 @@ private:
         std::filesystem::path source;  // the grown copy (Save) or the current file (Save As)
         std::filesystem::path target;  // the file to replace or create
         std::filesystem::path staged;  // the new file beside the target
-        bool stagedCopy = false;       // `staged` is a copy made here (else it is `source`)
+        bool stagedCopy = false;       // `staged` is a copy made here (Save As; Save: `source`)
         bool madeStaged = false;
     };
 
     CBitmapCommit(CBitmap& owner, Mode mode);
-    const char* Proc() const noexcept;
     void Undo(bool report);
     void StageStep(Step& step, const NoteOwnFile& note);
 
@@ -82,8 +78,6 @@ private:
     // Save As: target names per kind, set by BeginSaveAs.
     std::filesystem::path folder_;
     BitmapNames names_;
-    // Commit on its own: the set it committed, finished by Finish
-    std::unique_ptr<CFileSetCommit> own_;
 };
 
 }  // namespace tavrik

@@ -182,7 +182,9 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmap
     LayoutFileStage layout(ops, file);
     // released last: nobody else saves this layout until every file of ours is gone
     std::optional<CSaveLock> lock;
-    std::optional<CHelperFileList> list;
+    // Save notes on the window's own list; Save As on the new file's
+    std::optional<CHelperFileList> newList;
+    CHelperFileList* list = nullptr;
     std::vector<std::string> notes;
     bool whole = true;
     try {
@@ -200,10 +202,14 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmap
             for (const std::string& n : notes) text += n + "\n";
             throw TavrikError(err::PathFileAccess, text);
         }
-        list.emplace(ops, layout.Target());
+        // another window's or program's save since is never overwritten
+        if (!saveAs && layoutStamp_ && layoutStamp_->first == layout.Target())
+            RequireAsNoted(layout.Target(), layoutStamp_->second, "Die Anlagendatei", "gespeichert");
+        list = !saveAs && helperFiles_ && layout.Target() == resolved_ ? helperFiles_.get()
+                                                                       : &newList.emplace(ops, layout.Target());
         bitmaps.StageFiles(list->Noter());
         layout.Stage(bytes, list->Noter());
-        CFileSetCommit set(ops, CCommitRecord::PathFor(layout.Target()), &*list);
+        CFileSetCommit set(ops, CCommitRecord::PathFor(layout.Target()), list);
         bitmaps.AddTo(set);  // the layout last: the new layout never stands beside old bitmaps
         set.Add(layout.Target(), layout.Staged(), false);
         try {
@@ -214,6 +220,7 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmap
         }
         bitmaps.Placed();
         layout.Placed();
+        NoteLayoutFile(layout.Target());  // the file this window saved
         // everything is in place: what is left to delete only costs space
         for (const std::string& problem : set.Finish()) ReportError(kProcXml, err::PathFileAccess, problem);
         // the staged files are in place now: their lines go, and with the last the list
@@ -296,9 +303,23 @@ bool CLayoutFiles::CreateFiles(const CAnlage& doc, FormAnlageData& layout, const
     }
 }
 
+void CLayoutFiles::NoteLayoutRead(bool fromFile)
+{
+    layoutStamp_.reset();
+    if (fromFile) NoteLayoutFile(resolved_);
+}
+
+void CLayoutFiles::NoteLayoutFile(const fs::path& file)
+{
+    const std::optional<FileStamp> stamp = StampOf(file);
+    if (stamp) layoutStamp_.emplace(file, *stamp);
+    else layoutStamp_.reset();
+}
+
 void CLayoutFiles::SetPath(const std::string& path)
 {
-    helperFiles_ = std::make_unique<CHelperFileList>(bitmaps_.Ops(), ResolvedLayoutPath(fs::path(path)));
+    resolved_ = ResolvedLayoutPath(fs::path(path));
+    helperFiles_ = std::make_unique<CHelperFileList>(bitmaps_.Ops(), resolved_);
     bitmaps_.SetHelperFiles(helperFiles_.get());
     const std::size_t cut = path.find_last_of(kPathSeparators);
     if (cut == std::string::npos) {

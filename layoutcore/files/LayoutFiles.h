@@ -14,7 +14,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace tavrik {
 
@@ -30,11 +32,20 @@ public:
 
     // Splits the full path of the layout file into Dir (without the trailing
     // separator) and File (with its leading separator), so that Path() gives
-    // the path back exactly.
+    // the path back exactly: the name the user opened, shown as such.
     void SetPath(const std::string& path);
     const std::string& Dir() const noexcept { return dir_; }
     const std::string& File() const noexcept { return file_; }
     std::string Path() const { return dir_ + file_; }
+    // The folder of the file the path names, also when the user opened a
+    // link to it from another folder: everything of the layout lives there
+    // (its bitmaps and their grown copies, the helper files, the save lock).
+    std::filesystem::path Folder() const { return resolved_.parent_path(); }
+
+    // The layout file is being read (`fromFile` false: the bytes came from
+    // elsewhere): its stamp is noted, so that a save replaces it only while
+    // it is still that file (see SaveFiles).
+    void NoteLayoutRead(bool fromFile);
 
     // The four landscape bitmaps. The plan's ground image is the colour bitmap.
     CBitmap& Bitmaps() noexcept { return bitmaps_; }
@@ -53,8 +64,12 @@ public:
     // bitmaps and last the layout file are renamed into place, each replaced
     // file first kept as a backup. Any failure puts every file back and
     // deletes what was staged, so the files on disk stay as they were.
-    // Failures are reported here ("FAnlage.CreateXmlDoc", "CBitmap.Save",
-    // "CBitmap.SaveAs", "FAnlage.SaveFiles", "FAnlage.CreateFiles").
+    // Save replaces the layout file and each bitmap only while it is still
+    // the file this window read or last saved (another window or program
+    // that saved the layout since is never overwritten: refused before
+    // anything is made); after each save the window notes its new files.
+    // Failures are reported here ("FAnlage.CreateXmlDoc", "CBitmap.SaveAs",
+    // "FAnlage.SaveFiles", "FAnlage.CreateFiles").
     //
     // The layout and its grown bitmaps over their files.
     bool SaveFiles(const CAnlage& doc);
@@ -84,8 +99,14 @@ public:
 private:
     bool CommitFiles(const CAnlage& doc, const std::filesystem::path& file, CBitmapCommit& bitmaps, bool saveAs);
     void PruneHelperFiles();
+    void NoteLayoutFile(const std::filesystem::path& file);
 
     std::string dir_, file_;
+    // the layout file the path names (through a link)
+    std::filesystem::path resolved_;
+    // the layout file (the one the path names) as this window read or last
+    // saved it; nothing when it read no file (the bytes came from elsewhere)
+    std::optional<std::pair<std::filesystem::path, FileStamp>> layoutStamp_;
     // the list of the helper files beside the layout (grown copies among
     // them); before the bitmaps, which tidy it when they go
     std::unique_ptr<CHelperFileList> helperFiles_;

@@ -6,7 +6,9 @@
 //   PlanResize   works out what the new size comes to — the extent, the
 //                shift that keeps the layout centred, the strips cut off
 //                with their objects and local weather points — and whether
-//                it is refused. Layout, extent and bitmaps stay as they are.
+//                it is refused. Tree, extent and bitmaps stay as they are;
+//                the objects in the strips become the selection (the
+//                deletion takes it, and the user is asked with them shown).
 //   ApplyResize  carries a plan out, all or nothing.
 //
 // The window core (FormAnlageResize.cpp) runs the dialog, PlanResize, the

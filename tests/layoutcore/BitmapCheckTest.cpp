@@ -135,14 +135,9 @@ TEST_F(BitmapCheckTest, NamesOutsideTheFolderAreNeverTouched)
 
     ASSERT_TRUE(bitmaps.Grow(1, 0, 0, 0, 0, kColour)) << Shown();
     EXPECT_TRUE(bitmaps.IsGrown(BitmapKind::T));
-    TempFolder other;
-    ASSERT_TRUE(bitmaps.SaveAs(other.Path(), {"\\NeuF.bmp", "\\NeuH.bmp", "\\NeuT.bmp", "\\NeuB.bmp"}));
-    EXPECT_EQ(Names(Snap(other.Path())), "NeuT.bmp ");
-    ASSERT_TRUE(bitmaps.Save());
     Snapshot after = Snap(dir.Path());
-    EXPECT_NE(after["Anlage/ok.bmp"], before.at("Anlage/ok.bmp"));
-    after["Anlage/ok.bmp"] = before.at("Anlage/ok.bmp");
-    EXPECT_EQ(after, before) << "only the texture bitmap changed";
+    EXPECT_EQ(after.erase("Anlage/ok.bmp.001"), 1u);
+    EXPECT_EQ(after, before) << "only the texture bitmap was grown (saving them: BitmapSaveTest)";
 }
 
 TEST(BitmapNames, InsideTheLayoutFolder)

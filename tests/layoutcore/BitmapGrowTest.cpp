@@ -295,6 +295,53 @@ TEST_F(BitmapTest, AFailingThirdKindRollsBackTheFirstTwo)
     for (BitmapKind k : kBitmapKinds) EXPECT_FALSE(bitmaps.IsGrown(k));
 }
 
+// What the user reads when a grow fails: the reason in plain words when the
+// disk is full, and that a bitmap was replaced (by another window's or
+// program's save) when that is why it could not be read whole.
+TEST_F(BitmapTest, AFailedGrowSaysWhy)
+{
+    MakeLayout("A", "FH", 5, 3);
+    ops.Reset();
+    ops.failOn = "Create AH.bmp.001";  // the disk fills up while the copy is written
+    EXPECT_FALSE(bitmaps.Grow(2, 0, 0, 0, 0, kColour));
+    EXPECT_EQ(Shown().rfind("Es ist ein Fehler aufgetreten!\r\nGrund: Der Datenträger ist voll.\r\n\r\nProzedur: "
+                            "CBitmap.BuildBody",
+                            0),
+              0u)
+        << Shown();
+
+    // another program saves a smaller bitmap over the colour bitmap while
+    // the grow reads it
+    class ReplacingOps final : public FailingFileOps {
+    public:
+        std::unique_ptr<OwnFile> Create(const fs::path& p, std::error_code& ec,
+                                        const OwnFile::Announce& announce = {}) override
+        {
+            if (replace) {
+                BmpShape smaller;
+                smaller.width = 2;
+                smaller.height = 1;
+                WriteFile(p.parent_path() / "other.bmp", MakeBmp(smaller));
+                fs::rename(p.parent_path() / "other.bmp", p.parent_path() / "AF.bmp");
+                replace = false;
+            }
+            return FailingFileOps::Create(p, ec, announce);
+        }
+        bool replace = true;
+    } replacing;
+    bitmaps.SetFileOps(replacing);
+    platform.messages.shown.clear();
+    const Snapshot replaced = [&] {
+        EXPECT_FALSE(bitmaps.Grow(2, 0, 0, 0, 0, kColour));
+        return Snap(dir.Path());
+    }();
+    ASSERT_EQ(platform.messages.shown.size(), 1u) << Shown();
+    EXPECT_NE(Shown().find("Die Bitmap " + (dir / "AF.bmp").string() + " wurde verändert"), std::string::npos)
+        << Shown();
+    EXPECT_EQ(Names(replaced), "AF.bmp AH.bmp ");
+    bitmaps.SetFileOps(ops);
+}
+
 TEST_F(BitmapTest, UndoGrowReturnsToTheCopiesBeforeAndAcceptDeletesThem)
 {
     MakeLayout("A", "FT", 3, 2);

@@ -1,25 +1,64 @@
-// Saving the landscape bitmaps: grown copies renamed over the loaded files,
-// copies under new names for a new layout, and throwing unsaved copies away.
+// Saving the landscape bitmaps the way the window saves them, together with
+// the layout file (CLayoutFiles::SaveFiles, CreateFiles): grown copies
+// renamed over the loaded files, copies under new names for a new layout,
+// and throwing unsaved copies away.
 
-#include "layoutcore/files/BitmapCommit.h"
-#include "tests/layoutcore/BitmapTestBase.h"
+#include "core/Files.h"
+#include "layoutcore/FormAnlageCore.h"
+#include "tests/layoutcore/BmpFixture.h"
+#include "tests/layoutcore/CoreFixture.h"
+#include "tests/layoutcore/FailingFileOps.h"
 
-#include <sys/stat.h>
+#include <gtest/gtest.h>
 
 namespace tavrik::test {
 namespace {
 
-class BitmapSaveTest : public BitmapTest {
+constexpr PackedColor kColour = PackRgb(10, 20, 30);
+
+class BitmapSaveTest : public ::testing::Test {
 protected:
+    BitmapSaveTest()
+    {
+        bitmaps.SetFileOps(ops);
+        EXPECT_TRUE(f.Load("<Anlage></Anlage>")) << f.platform.loadLog.Text();
+    }
+
+    // The layout "<dir>/A.anl3" with w × h pixel bitmaps of the kinds in
+    // `kinds` ("FHTB"), each with its own tag, as the window holds it.
+    void MakeLayout(const std::string& kinds, std::int32_t w, std::int32_t h)
+    {
+        BitmapNames names;
+        const std::string letters = "FHTB";
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (kinds.find(letters[k]) == std::string::npos) continue;
+            BmpShape shape;
+            shape.width = w;
+            shape.height = h;
+            names[k] = std::string("\\A") + letters[k] + ".bmp";
+            WriteFile(dir / (std::string("A") + letters[k] + ".bmp"), MakeBmp(shape, static_cast<std::uint8_t>(0xC0 + k)));
+        }
+        WriteFile(dir / "A.anl3", "the layout as it was");
+        f.core.SetFilename((dir / "A.anl3").string());
+        f.core.Files().NoteLayoutRead(true);
+        f.core.SetBitmapFiles(names);
+        bitmaps.Init(dir.Path(), names);
+    }
     // The layout "A" with colour, height and texture-bin bitmaps, grown once.
     void GrownLayout()
     {
-        MakeLayout("A", "FHB", 5, 3);
+        MakeLayout("FHB", 5, 3);
         ASSERT_TRUE(bitmaps.Grow(1, 0, 0, 1, 0, kColour)) << Shown();
         bitmaps.AcceptGrow();
         grownF = ReadFile(dir / "AF.bmp.001");
         grownH = ReadFile(dir / "AH.bmp.001");
         grownB = ReadFile(dir / "AB.bmp.001");
+    }
+    bool Save() { return f.core.Files().SaveFiles(*f.core.AnlageDoc()); }
+    // Save As "<other>/<name>": the bitmaps become "\NeuF.bmp" … there.
+    bool SaveAs(const std::string& name = "/Neu.anl3")
+    {
+        return f.core.Files().CreateFiles(*f.core.AnlageDoc(), f.core, other.Path().string(), name);
     }
     void ExpectCommitted()
     {
@@ -29,11 +68,14 @@ protected:
         for (BitmapKind k : kBitmapKinds) EXPECT_FALSE(bitmaps.IsGrown(k));
     }
     // A step whose failure costs the save nothing: a missing hard link (a
-    // copy serves as the backup) or forcing the folder to the disk after the
-    // renames (they are done).
+    // copy serves as the backup), forcing the folder to the disk after the
+    // renames (they are done), a file that fits before the disk is full, the
+    // lock file (one nobody holds is taken over), the old layout's list after
+    // Save As (the next opening tidies it).
     static bool Harmless(const std::string& step)
     {
-        return step.rfind("Link ", 0) == 0 || step.rfind("Sync ", 0) == 0 || step.rfind("SyncFolder ", 0) == 0;
+        return step.rfind("Link ", 0) == 0 || step.rfind("SyncFolder ", 0) == 0 || step.rfind("Create ", 0) == 0 ||
+               step.find(".tavrik-sperre") != std::string::npos || step == "Remove A.anl3.tavrik-dateien";
     }
     static std::string Grep(const Snapshot& s, const std::string& part)
     {
@@ -42,30 +84,61 @@ protected:
             if (name.find(part) != std::string::npos) out += name + " ";
         return out;
     }
+    std::string Shown() const
+    {
+        std::string out;
+        for (const auto& m : f.platform.messages.shown) out += m.text + "\n----\n";
+        return out;
+    }
+    bool Reported(const std::string& proc) const
+    {
+        return Shown().find("Prozedur: " + proc + "\r\n") != std::string::npos;
+    }
+    // The folder without the list of helper files, whose first line changes
+    // with every rewrite (the grown copies on it stay in use), and the lock.
+    static Snapshot Files(const fs::path& folder)
+    {
+        Snapshot s = Snap(folder);
+        s.erase("A.anl3.tavrik-dateien");
+        s.erase("A.anl3.tavrik-sperre");
+        return s;
+    }
+    void EmptyFolders()
+    {
+        for (const TempFolder* folder : {&dir, &other})
+            for (const auto& e : fs::directory_iterator(folder->Path())) fs::remove_all(e.path());
+    }
 
+    // the file operations and the folders outlive the core, whose release
+    // deletes the copies of unsaved growth through them
+    FailingFileOps ops;
+    TempFolder dir;
     TempFolder other;  // the folder of a layout saved under a new name
+    CoreFixture f;
+    CBitmap& bitmaps = f.core.Files().Bitmaps();
     std::string grownF, grownH, grownB;
 };
 
 TEST_F(BitmapSaveTest, SaveRenamesTheGrownCopiesOverTheLoadedFiles)
 {
     GrownLayout();
-    ASSERT_TRUE(bitmaps.Save()) << Shown();
+    ASSERT_TRUE(Save()) << Shown();
     ExpectCommitted();
-    EXPECT_EQ(Names(Snap(dir.Path())), "AB.bmp AF.bmp AH.bmp ");
+    EXPECT_EQ(Names(Snap(dir.Path())), "A.anl3 AB.bmp AF.bmp AH.bmp ");
     EXPECT_EQ(bitmaps.CurrentName(BitmapKind::F), "\\AF.bmp");
 
     ops.Reset();
-    EXPECT_TRUE(bitmaps.Save());
-    EXPECT_EQ(ops.steps, 0) << "a second save has nothing to do";
+    EXPECT_TRUE(Save());
+    for (const std::string& step : ops.log)
+        EXPECT_EQ(step.find(".bmp"), std::string::npos) << "a second save has no bitmap to replace: " << step;
 
     // a grow not yet accepted is accepted by the save: its older copy goes too
     ASSERT_TRUE(bitmaps.Grow(1, 0, 0, 0, 0, kColour));
     ASSERT_TRUE(bitmaps.Grow(1, 0, 0, 0, 0, kColour));
-    ASSERT_TRUE(bitmaps.Save());
-    EXPECT_EQ(Names(Snap(dir.Path())), "AB.bmp AF.bmp AH.bmp ");
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Names(Snap(dir.Path())), "A.anl3 AB.bmp AF.bmp AH.bmp ");
     EXPECT_EQ(ReadBmp(dir / "AF.bmp").width, 8);
-    EXPECT_TRUE(platform.messages.shown.empty()) << Shown();
+    EXPECT_TRUE(f.platform.messages.shown.empty()) << Shown();
 }
 
 // A failure at any step leaves the loaded files byte for byte as they were
@@ -74,55 +147,54 @@ TEST_F(BitmapSaveTest, SaveRenamesTheGrownCopiesOverTheLoadedFiles)
 // the save: it is reported and the file stays behind.
 TEST_F(BitmapSaveTest, AFailureAtAnyStepOfSaveLosesNothing)
 {
-    int undone = 0, leftOver = 0, harmless = 0;
+    int undoneByARename = 0, leftOver = 0;
     for (int n = 1;; ++n) {
         SCOPED_TRACE(n);
-        platform.messages.shown.clear();
+        f.platform.messages.shown.clear();
         ops.Reset();
-        for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove(e.path());
+        EmptyFolders();
         GrownLayout();
-        const Snapshot before = Snap(dir.Path());
+        const Snapshot before = Files(dir.Path());
 
         ops.Reset(n);
-        const bool saved = bitmaps.Save();
+        const bool saved = Save();
         if (ops.steps < n) {
             EXPECT_TRUE(saved);
             break;
         }
         const std::string step = ops.log[n - 1];
         if (!saved) {
-            ++undone;
-            EXPECT_TRUE(Reported("CBitmap.Save")) << Shown();
-            EXPECT_EQ(Snap(dir.Path()), before) << step << ": " << Names(Snap(dir.Path()));
+            undoneByARename += step.rfind("Rename A", 0) == 0 && step.find(".bmp.001 -> ") != std::string::npos;
+            EXPECT_TRUE(Reported("FAnlage.CreateXmlDoc")) << Shown();
+            EXPECT_EQ(Files(dir.Path()), before) << step << ": " << Names(Snap(dir.Path()));
             EXPECT_EQ(bitmaps.CurrentName(BitmapKind::H), "\\AH.bmp.001");
             ops.Reset();
-            ASSERT_TRUE(bitmaps.Save()) << Shown();
+            ASSERT_TRUE(Save()) << Shown();
             ExpectCommitted();
-            EXPECT_EQ(Names(Snap(dir.Path())), "AB.bmp AF.bmp AH.bmp ");
-        } else if (Harmless(step)) {
-            ++harmless;
-            ExpectCommitted();
-            EXPECT_EQ(Names(Snap(dir.Path())), "AB.bmp AF.bmp AH.bmp ") << step;
+            EXPECT_EQ(Names(Snap(dir.Path())), "A.anl3 AB.bmp AF.bmp AH.bmp ");
         } else {
-            ++leftOver;
-            EXPECT_TRUE(Reported("CBitmap.Save")) << Shown();
             ExpectCommitted();
-            EXPECT_EQ(Grep(Snap(dir.Path()), ".tavrik-alt").size() > 0, true) << step;
+            if (Harmless(step)) {
+                EXPECT_EQ(Names(Files(dir.Path())), "A.anl3 AB.bmp AF.bmp AH.bmp ") << step;
+            } else {
+                EXPECT_EQ(step.rfind("Remove", 0), 0u) << step;
+                leftOver += Grep(Snap(dir.Path()), ".bmp.tavrik-alt") != "";
+                EXPECT_NE(Shown(), "") << step;
+            }
         }
     }
-    EXPECT_EQ(undone, 3 + 3) << "new permission bits and a rename per kind";
-    EXPECT_EQ(leftOver, 3) << "one replaced file to delete per kind";
-    EXPECT_EQ(harmless, 3 + 1) << "a backup link per kind, the folder";
+    EXPECT_EQ(undoneByARename, 3) << "a rename per kind";
+    EXPECT_EQ(leftOver, 3) << "one replaced bitmap to delete per kind";
 }
 
 TEST_F(BitmapSaveTest, SaveKeepsPermissionBitsAndFindsTheFileWhateverItsCase)
 {
-    MakeLayout("A", "F", 5, 3);
+    MakeLayout("F", 5, 3);
     fs::permissions(dir / "AF.bmp", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     bitmaps.Init(dir.Path(), {"\\af.BMP", "", "", ""});
     ASSERT_TRUE(bitmaps.Grow(2, 0, 0, 0, 0, kColour));
-    ASSERT_TRUE(bitmaps.Save()) << Shown();
-    EXPECT_EQ(Names(Snap(dir.Path())), "AF.bmp ");
+    ASSERT_TRUE(Save()) << Shown();
+    EXPECT_EQ(Names(Snap(dir.Path())), "A.anl3 AF.bmp ");
     EXPECT_EQ(ReadBmp(dir / "AF.bmp").width, 7);
     EXPECT_EQ(fs::status(dir / "AF.bmp").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -136,16 +208,17 @@ TEST_F(BitmapSaveTest, WriteProtectedFilesAreNotReplaced)
     fs::permissions(dir / "AH.bmp", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     const Snapshot before = Snap(dir.Path());
-    EXPECT_FALSE(bitmaps.Save());
-    EXPECT_NE(Shown().find("schreibgeschützt"), std::string::npos) << Shown();
-    EXPECT_TRUE(Reported("CBitmap.Save"));
+    EXPECT_FALSE(Save());
+    EXPECT_NE(Shown().find("Die Datei " + (dir / "AH.bmp").string() + " ist schreibgeschützt"), std::string::npos)
+        << Shown();
     EXPECT_EQ(Snap(dir.Path()), before);
 
-    platform.messages.shown.clear();
+    f.platform.messages.shown.clear();
     WriteFile(other / "NeuH.bmp", "old");
     fs::permissions(other / "NeuH.bmp", fs::perms::owner_write, fs::perm_options::remove);
-    EXPECT_FALSE(bitmaps.SaveAs(other.Path(), {"\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp"}));
-    EXPECT_TRUE(Reported("CBitmap.SaveAs"));
+    EXPECT_FALSE(SaveAs());
+    EXPECT_NE(Shown().find("Die Datei " + (other / "NeuH.bmp").string() + " ist schreibgeschützt"), std::string::npos)
+        << Shown();
     EXPECT_EQ(Names(Snap(other.Path())), "NeuH.bmp ");
 }
 
@@ -154,48 +227,48 @@ TEST_F(BitmapSaveTest, WriteProtectedFilesAreNotReplaced)
 // layout's folder, and the file it named stays as it was.
 TEST_F(BitmapSaveTest, ALinkedBitmapIsReplacedByTheSavedFileAndItsTargetStays)
 {
-    GrownLayout();
-    fs::rename(dir / "AF.bmp", other / "shared.bmp");
-    const std::string shared = ReadFile(other / "shared.bmp");
-    fs::create_symlink(other / "shared.bmp", dir / "AF.bmp");
-    ASSERT_TRUE(bitmaps.Save()) << Shown();
+    fs::create_directory(other / "shared");
+    MakeLayout("FHB", 5, 3);
+    fs::rename(dir / "AF.bmp", other / "shared" / "shared.bmp");
+    fs::create_symlink(other / "shared" / "shared.bmp", dir / "AF.bmp");
+    bitmaps.Init(dir.Path(), f.core.BitmapFiles());  // as the window read it: through the link
+    const std::string shared = ReadFile(other / "shared" / "shared.bmp");
+    ASSERT_TRUE(bitmaps.Grow(1, 0, 0, 1, 0, kColour)) << Shown();
+    grownF = ReadFile(dir / "AF.bmp.001");
+    ASSERT_TRUE(Save()) << Shown();
     EXPECT_FALSE(fs::is_symlink(dir / "AF.bmp"));
     EXPECT_EQ(ReadFile(dir / "AF.bmp"), grownF);
-    EXPECT_EQ(ReadFile(other / "shared.bmp"), shared);
-    EXPECT_EQ(Names(Snap(other.Path())), "shared.bmp ");
-    EXPECT_EQ(Names(Snap(dir.Path())), "AB.bmp AF.bmp AH.bmp ");
+    EXPECT_EQ(ReadFile(other / "shared" / "shared.bmp"), shared);
+    EXPECT_EQ(Names(Snap(other / "shared")), "shared.bmp ");
+    EXPECT_EQ(Names(Snap(dir.Path())), "A.anl3 AB.bmp AF.bmp AH.bmp ");
 }
 
-TEST_F(BitmapSaveTest, SaveAsCopiesTheCurrentBitmapsAndChangesNoName)
+TEST_F(BitmapSaveTest, SaveAsCopiesTheCurrentBitmapsAndNamesThemAfterTheNewFile)
 {
     // not grown: the loaded files, which stay for the old layout
-    MakeLayout("A", "FH", 5, 3);
+    MakeLayout("FH", 5, 3);
     const Snapshot old = Snap(dir.Path());
-    ASSERT_TRUE(bitmaps.SaveAs(other.Path(), {"\\NeuF.bmp", "\\NeuH.bmp", "", ""})) << Shown();
+    ASSERT_TRUE(SaveAs()) << Shown();
     EXPECT_EQ(Snap(dir.Path()), old);
     EXPECT_EQ(ReadFile(other / "NeuF.bmp"), ReadFile(dir / "AF.bmp"));
     EXPECT_EQ(ReadFile(other / "NeuH.bmp"), ReadFile(dir / "AH.bmp"));
-    EXPECT_EQ(Names(Snap(other.Path())), "NeuF.bmp NeuH.bmp ");
+    EXPECT_EQ(Names(Snap(other.Path())), "Neu.anl3 NeuF.bmp NeuH.bmp ");
+    EXPECT_EQ(f.core.BitmapFiles()[0], "\\NeuF.bmp");
+    EXPECT_EQ(bitmaps.Folder(), other.Path());
 
-    // grown: the copies, which stay usable until the window takes the new names
-    fs::remove(other / "NeuF.bmp");
-    fs::remove(other / "NeuH.bmp");
+    // grown: the copies, found whatever the case of a file there already
+    EmptyFolders();
     GrownLayout();
     WriteFile(other / "neuf.BMP", "an older file of that name");
-    ASSERT_TRUE(bitmaps.SaveAs(other.Path(), {"\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp"})) << Shown();
+    ASSERT_TRUE(SaveAs()) << Shown();
     EXPECT_EQ(ReadFile(other / "neuf.BMP"), grownF) << "found whatever its case";
     EXPECT_EQ(ReadFile(other / "NeuH.bmp"), grownH);
     EXPECT_EQ(ReadFile(other / "NeuB.bmp"), grownB);
-    EXPECT_EQ(Names(Snap(other.Path())), "NeuB.bmp NeuH.bmp neuf.BMP ");
-    EXPECT_EQ(bitmaps.CurrentName(BitmapKind::F), "\\AF.bmp.001");
-    EXPECT_TRUE(fs::exists(dir / "AF.bmp.001"));
-
-    // what the window does once the new layout file is written
-    bitmaps.Terminate();
-    EXPECT_EQ(Names(Snap(dir.Path())), "AB.bmp AF.bmp AH.bmp ");
-    bitmaps.Init(other.Path(), {"\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp"});
+    EXPECT_EQ(Names(Snap(other.Path())), "Neu.anl3 NeuB.bmp NeuH.bmp neuf.BMP ");
+    // the window holds the new files; the old layout's unsaved copies are gone
+    EXPECT_EQ(Names(Snap(dir.Path())), "A.anl3 AB.bmp AF.bmp AH.bmp ");
     EXPECT_EQ(bitmaps.PathOf(bitmaps.CurrentName(BitmapKind::F)), other / "neuf.BMP");
-    EXPECT_TRUE(platform.messages.shown.empty()) << Shown();
+    EXPECT_TRUE(f.platform.messages.shown.empty()) << Shown();
 }
 
 TEST_F(BitmapSaveTest, AFailureAtAnyStepOfSaveAsLeavesBothFoldersAsTheyWere)
@@ -204,87 +277,88 @@ TEST_F(BitmapSaveTest, AFailureAtAnyStepOfSaveAsLeavesBothFoldersAsTheyWere)
         int failures = 0;
         for (int n = 1;; ++n) {
             SCOPED_TRACE(testing::Message() << (grown ? "grown, step " : "step ") << n);
-            platform.messages.shown.clear();
+            f.platform.messages.shown.clear();
             ops.Reset();
-            for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove(e.path());
-            for (const auto& e : fs::directory_iterator(other.Path())) fs::remove(e.path());
+            EmptyFolders();
             if (grown) {
                 GrownLayout();
             } else {
-                MakeLayout("A", "FHB", 5, 3);
+                MakeLayout("FHB", 5, 3);
             }
             WriteFile(other / "NeuH.bmp", "an older file of that name");
-            const Snapshot before = Snap(dir.Path()), beforeOther = Snap(other.Path());
+            const Snapshot before = Files(dir.Path()), beforeOther = Snap(other.Path());
+            const BitmapNames names = f.core.BitmapFiles();
 
             ops.Reset(n);
-            const bool saved = bitmaps.SaveAs(other.Path(), {"\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp"});
+            const bool saved = SaveAs();
             if (ops.steps < n) {
                 EXPECT_TRUE(saved);
                 break;
             }
-            EXPECT_EQ(Snap(dir.Path()), before) << ops.log[n - 1];
+            const std::string& step = ops.log[n - 1];
             if (saved) {
-                // only the replaced file could not be deleted, or the failure cost nothing
-                if (!Harmless(ops.log[n - 1])) {
-                    EXPECT_TRUE(Reported("CBitmap.SaveAs")) << Shown();
-                    EXPECT_NE(Grep(Snap(other.Path()), "NeuH.bmp.tavrik-alt"), "");
+                // only a replaced file could not be deleted, or the failure cost nothing
+                if (!Harmless(step)) {
+                    EXPECT_EQ(step.rfind("Remove", 0), 0u) << step;
+                    EXPECT_NE(Shown(), "") << step;
                 }
                 continue;
             }
-            EXPECT_TRUE(Reported("CBitmap.SaveAs")) << Shown();
+            EXPECT_EQ(Files(dir.Path()), before) << step;
+            EXPECT_TRUE(Reported("FAnlage.CreateXmlDoc")) << Shown();
             ++failures;
-            EXPECT_EQ(Snap(other.Path()), beforeOther) << ops.log[n - 1] << ": " << Names(Snap(other.Path()));
+            EXPECT_EQ(Snap(other.Path()), beforeOther) << step << ": " << Names(Snap(other.Path()));
+            EXPECT_EQ(f.core.BitmapFiles(), names);
+            EXPECT_EQ(bitmaps.Folder(), dir.Path());
             ops.Reset();
-            ASSERT_TRUE(bitmaps.SaveAs(other.Path(), {"\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp"})) << Shown();
-            EXPECT_EQ(Names(Snap(other.Path())), "NeuB.bmp NeuF.bmp NeuH.bmp ");
-            EXPECT_EQ(ReadFile(other / "NeuH.bmp"), ReadFile(dir / (grown ? "AH.bmp.001" : "AH.bmp")));
+            ASSERT_TRUE(SaveAs()) << Shown();
+            EXPECT_EQ(Names(Snap(other.Path())), "Neu.anl3 NeuB.bmp NeuF.bmp NeuH.bmp ");
+            EXPECT_EQ(ReadBmp(other / "NeuH.bmp").width, grown ? 6 : 5);
         }
-        EXPECT_EQ(failures, 3 * 3 + 1 + 3)
-            << "three copies, each created and flushed to disk, new permission bits for the one file replaced, "
-               "three renames";
+        // three copies, each created and forced to the disk, three renames
+        EXPECT_GE(failures, 3 * 3 + 3);
     }
 }
 
-TEST_F(BitmapSaveTest, SaveAsRefusesNamesOutsideTheNewFolder)
+// A new file name that makes a bitmap name leading out of the folder (a
+// colon: a drive or a file's stream where the simulator runs) writes
+// nothing.
+TEST_F(BitmapSaveTest, SaveAsRefusesBitmapNamesOutsideTheNewFolder)
 {
-    MakeLayout("A", "FH", 5, 3);
-    const char* bad[] = {"", "\\..\\NeuH.bmp", "/tmp/NeuH.bmp", "C:\\NeuH.bmp"};
-    for (const char* name : bad) {
-        SCOPED_TRACE(name);
-        platform.messages.shown.clear();
-        EXPECT_FALSE(bitmaps.SaveAs(other.Path(), {"\\NeuF.bmp", name, "", ""}));
-        EXPECT_TRUE(Reported("CBitmap.SaveAs")) << Shown();
-        EXPECT_EQ(Names(Snap(other.Path())), "");
-    }
+    MakeLayout("FH", 5, 3);
+    EXPECT_FALSE(SaveAs("/Neu:1.anl3"));
+    EXPECT_NE(Shown().find("'\\Neu:1F.bmp' ist kein zulässiger Name für die Bitmap FarbenFile."), std::string::npos)
+        << Shown();
+    EXPECT_EQ(Names(Snap(other.Path())), "");
+    EXPECT_EQ(f.core.BitmapFiles()[0], "\\AF.bmp");
 }
 
-// The window stages the bitmaps before it writes the layout file; when that
-// fails, dropping the staged commit deletes what it staged and keeps the
-// grown copies in use.
-TEST_F(BitmapSaveTest, AStagedCommitThatIsDroppedLeavesEverythingAsItWas)
+// A name from the layout file that leads out of the layout's folder is
+// never copied by Save As nor replaced by Save; the layout file writes it
+// back as it stands.
+TEST_F(BitmapSaveTest, NamesOutsideTheFolderAreNeitherCopiedNorReplaced)
 {
-    GrownLayout();
-    const Snapshot before = Snap(dir.Path());
-    {
-        CBitmapCommit commit = bitmaps.BeginSave();
-        ASSERT_TRUE(commit.Stage());
-    }
-    EXPECT_EQ(Snap(dir.Path()), before);
-    EXPECT_TRUE(bitmaps.IsGrown(BitmapKind::F));
+    MakeLayout("T", 5, 3);
+    WriteFile(other / "x.bmp", "somebody's picture");
+    const BitmapNames names{"\\..\\x.bmp", "/tmp/x.bmp", "\\AT.bmp", "C:\\x.bmp"};
+    f.core.SetBitmapFiles(names);
+    bitmaps.Init(dir.Path(), names);
+    ASSERT_TRUE(bitmaps.Grow(1, 0, 0, 0, 0, kColour)) << Shown();
+    const Snapshot outside = Snap(other.Path());
+    TempFolder saveAs;
+    ASSERT_TRUE(f.core.Files().CreateFiles(*f.core.AnlageDoc(), f.core, saveAs.Path().string(), "/Neu.anl3"))
+        << Shown();
+    EXPECT_EQ(Names(Snap(saveAs.Path())), "Neu.anl3 NeuT.bmp ");
+    EXPECT_EQ(f.core.BitmapFiles(), (BitmapNames{"\\..\\x.bmp", "/tmp/x.bmp", "\\NeuT.bmp", "C:\\x.bmp"}));
 
-    WriteFile(other / "NeuF.bmp", "an older file of that name");
-    const Snapshot beforeOther = Snap(other.Path());
-    {
-        CBitmapCommit commit = bitmaps.BeginSaveAs(other.Path(), {"\\NeuF.bmp", "\\NeuH.bmp", "", "\\NeuB.bmp"});
-        ASSERT_TRUE(commit.Stage());
-        EXPECT_NE(Grep(Snap(other.Path()), ".tavrik-neu"), "");
-        commit.Rollback();
-    }
-    EXPECT_EQ(Snap(other.Path()), beforeOther);
-
-    ASSERT_TRUE(bitmaps.Save());
-    ExpectCommitted();
-    EXPECT_TRUE(platform.messages.shown.empty()) << Shown();
+    f.core.SetBitmapFiles(names);
+    f.core.SetFilename((dir / "A.anl3").string());
+    bitmaps.Init(dir.Path(), names);
+    ASSERT_TRUE(bitmaps.Grow(1, 0, 0, 0, 0, kColour)) << Shown();
+    ASSERT_TRUE(Save()) << Shown();
+    EXPECT_EQ(ReadBmp(dir / "AT.bmp").width, 6);
+    EXPECT_EQ(Snap(other.Path()), outside);
+    EXPECT_EQ(Names(Snap(dir.Path())), "A.anl3 AT.bmp ");
 }
 
 TEST_F(BitmapSaveTest, TerminateThrowsUnsavedGrowthAway)
@@ -292,18 +366,18 @@ TEST_F(BitmapSaveTest, TerminateThrowsUnsavedGrowthAway)
     GrownLayout();
     ASSERT_TRUE(bitmaps.Grow(0, 1, 0, 0, 0, kColour));  // not accepted: both copies go
     bitmaps.Terminate();
-    EXPECT_EQ(Names(Snap(dir.Path())), "AB.bmp AF.bmp AH.bmp ");
+    EXPECT_EQ(Names(Snap(dir.Path())), "A.anl3 AB.bmp AF.bmp AH.bmp ");
     EXPECT_EQ(ReadBmp(dir / "AF.bmp").width, 5) << "the loaded files stay as they were";
 
     GrownLayout();
-    ASSERT_TRUE(bitmaps.Save());
+    ASSERT_TRUE(Save());
     ops.Reset();
     bitmaps.Terminate();
     EXPECT_EQ(ops.steps, 0) << "after a save there is nothing to throw away";
 
     {  // closing the window without Terminate does the same
         CBitmap own;
-        MakeLayout("B", "T", 3, 2);
+        WriteFile(dir / "BT.bmp", MakeBmp(BmpShape{}, 1));
         own.Init(dir.Path(), {"", "", "\\BT.bmp", ""});
         ASSERT_TRUE(own.Grow(1, 1, 1, 1, 0, kColour));
         EXPECT_TRUE(fs::exists(dir / "BT.bmp.001"));

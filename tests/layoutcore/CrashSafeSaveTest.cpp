@@ -685,12 +685,12 @@ TEST_F(CrashSafeSaveTest, FilesOfAnotherProgramOrTheUserAreNeverReusedTruncatedO
         EXPECT_EQ(ReadBmp(Bmp(kind)).width, kNewWidth) << kind;
     }
 
-    // the other window saves last: its set, whole
+    // the other window grew before this save: it may not overwrite it
     other.core.Files().Bitmaps().AcceptGrow();
     other.core.SetextX(kOldWidth + 2);
     other.core.Changed(true);
-    ASSERT_TRUE(other.core.SaveAnlage());
-    for (const char* kind : kKinds) EXPECT_EQ(ReadBmp(Bmp(kind)).width, kOldWidth + 2) << kind;
+    EXPECT_FALSE(other.core.SaveAnlage());
+    for (const char* kind : kKinds) EXPECT_EQ(ReadBmp(Bmp(kind)).width, kNewWidth) << kind;
     other.core.ReleaseAll();
     f.core.ReleaseAll();
     EXPECT_EQ(Ours(dir), "Anlage.anl3.tavrik-alt Anlage.anl3.tavrik-neu sampleH.bmp.002 ");

@@ -7,9 +7,9 @@
 // a crash or a power failure would end it.
 //
 //   FailingFileOps ops;
-//   bitmaps.SetFileOps(ops);
+//   files.Bitmaps().SetFileOps(ops);
 //   ops.failAt = 3;              // the third create/sync/copy/rename/remove fails
-//   EXPECT_FALSE(bitmaps.Save());
+//   EXPECT_FALSE(files.SaveFiles(doc));
 
 #include "layoutcore/files/FileOps.h"
 

@@ -37,6 +37,7 @@ protected:
         }
         original = ReadFile(dir / asName);
         f.core.SetFilename((dir / asName).string());
+        f.core.Files().NoteLayoutRead(true);
         const ReadResult r = f.core.ReadLayout(original);
         ASSERT_TRUE(r.ok && !f.platform.loadLog.HasError()) << f.platform.loadLog.Text();
         f.core.SetLayoutOpen(true);
@@ -331,7 +332,7 @@ TEST_F(SaveLayoutTest, AFailureAtAnyStepLosesNothing)
                     if (step.rfind("Link ", 0) != 0 && step.rfind("Sync ", 0) != 0 &&
                         step.find(".tavrik-sperre") == std::string::npos) {
                         EXPECT_EQ(step.rfind("Remove", 0), 0u) << step;
-                        EXPECT_TRUE(Reported("CBitmap.Save") || Reported("CBitmap.Terminate") ||
+                        EXPECT_TRUE(Reported("CBitmap.SaveAs") || Reported("CBitmap.Terminate") ||
                                     Reported("FAnlage.CreateXmlDoc"))
                             << Shown();
                     }

@@ -119,6 +119,28 @@ TEST_F(SaveCommandsTest, SaveWritesOverTheFileAndClearsTheMark)
     EXPECT_TRUE(MessageTexts().empty());
 }
 
+// Another program saved the layout since the window read it: the window's
+// Save tells the user and writes nothing over it; the mark stays.
+TEST_F(SaveCommandsTest, SaveRefusesToOverwriteWhatAnotherProgramSavedSince)
+{
+    FAnlage* w = OpenCopy();
+    ASSERT_TRUE(w);
+    w->Core().Changed(true);
+    const fs::path layout = folder / "sample.anl3";
+    const std::string theirs = Bytes(layout) + "<!-- their save -->";
+    {
+        std::ofstream(folder / "theirs", std::ios::binary) << theirs;
+    }
+    fs::rename(folder / "theirs", layout);
+    w->ToolbarButton("Save")->trigger();
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_NE(MessageTexts()[0].find("Die Anlagendatei " + layout.string() + " wurde verändert"), std::string::npos)
+        << MessageTexts()[0];
+    EXPECT_EQ(Bytes(layout), theirs);
+    EXPECT_TRUE(w->Core().IsChanged());
+    EXPECT_TRUE(SubOf(w)->windowTitle().endsWith("*"));
+}
+
 // The size dialog over a plan of 200 × 100 pixels: proportions 2.
 class PlanSaveDialogTest : public WindowTest {
 protected:
