@@ -367,12 +367,13 @@ std::string CBitmap::CreateTemp(const std::string& loaded, std::unique_ptr<OwnFi
         // as ours before it has its name, so that no opening elsewhere ever
         // takes it for a leftover or misses it as one.
         std::optional<CCopyInUse> mark;
+        std::unique_ptr<OwnFile> naming;  // the list stays locked until the copy has its name
         std::error_code ec;
         out = ops_->Create(p, ec, [&](OwnFile& f) -> std::error_code {
             mark.emplace(f);
             if (!helperFiles_) return {};
             const std::optional<FileStamp> stamp = f.Stamp();
-            return stamp ? helperFiles_->Note(f.Path(), *stamp) : std::make_error_code(std::errc::io_error);
+            return stamp ? helperFiles_->Note(f.Path(), *stamp, &naming) : std::make_error_code(std::errc::io_error);
         });
         if (out) {
             if (mark && !mark->Held()) mark.emplace(*out);  // made the plain way: marked now

@@ -1,6 +1,7 @@
 #include "layoutcore/files/CommitRecord.h"
 
 #include "core/FormatMsg.h"
+#include "layoutcore/files/HelperNames.h"
 #include "layoutcore/files/NamesInFolder.h"
 
 #include <string_view>
@@ -24,12 +25,7 @@ std::string StampText(const std::optional<FileStamp>& s) { return s ? s->Text() 
 
 }  // namespace
 
-fs::path CCommitRecord::PathFor(const fs::path& layout)
-{
-    fs::path p = layout;
-    p += ".tavrik-ersetzen";
-    return p;
-}
+fs::path CCommitRecord::PathFor(const fs::path& layout) { return HelperPath(layout, kRecordTag); }
 
 void CCommitRecord::Write(FileOps& ops, const fs::path& file, const std::vector<Entry>& entries, const NoteOwnFile& note,
                           bool& created)
@@ -37,13 +33,14 @@ void CCommitRecord::Write(FileOps& ops, const fs::path& file, const std::vector<
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     std::string text(kHead);
     text += '\n';
+    auto stored = [&](const fs::path& p) {
+        std::error_code ec;
+        std::string name = p.empty() ? std::string() : StoreNameInFolder(p, folder, ec);
+        if (ec) throw FileError(ec, FormatMsg("Der Name %1 kann im Protokoll nicht festgehalten werden.", {p.string()}));
+        return name;
+    };
     for (const Entry& e : entries) {
-        const std::string target = StoreNameInFolder(e.target, folder);
-        const std::string staged = StoreNameInFolder(e.staged, folder);
-        const std::string backup = e.backup.empty() ? std::string() : StoreNameInFolder(e.backup, folder);
-        if (target.empty() || staged.empty() || (!e.backup.empty() && backup.empty()))
-            throw TavrikError(err::PathFileAccess,
-                              FormatMsg("Die Datei %1 liegt nicht im Ordner der Anlage %2.", {e.target.string(), folder.string()}));
+        const std::string target = stored(e.target), staged = stored(e.staged), backup = stored(e.backup);
         text += "Ziel=" + target + '\n';
         text += "BisherKennung=" + StampText(e.before) + '\n';
         text += "Neu=" + staged + '\n';

@@ -8,6 +8,7 @@
 #include "layoutcore/files/CommitRecord.h"
 #include "layoutcore/files/FileSetCommit.h"
 #include "layoutcore/files/HelperFileList.h"
+#include "layoutcore/files/HelperNames.h"
 #include "layoutcore/files/NamesInFolder.h"
 #include "layoutcore/files/SaveLock.h"
 #include "layoutcore/files/SaveRecovery.h"
@@ -90,7 +91,7 @@ public:
     void Stage(const std::string& bytes, const NoteOwnFile& note)
     {
         std::unique_ptr<OwnFile> out;
-        staged_ = CreateSibling(ops_, target_, "tavrik-neu", out, note);
+        staged_ = CreateSibling(ops_, target_, kStagedTag, out, note);
         made_ = true;  // a failed write may leave part of it
         out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         std::error_code ec = ops_.Sync(*out);
@@ -187,11 +188,17 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmap
     bool whole = true;
     try {
         layout.Prepare(!saveAs);
+        // every name this save writes down must read back, before it makes anything
+        RequireHelperNamesFit(layout.Target(), true);
+        for (BitmapKind kind : kBitmapKinds)
+            if (!saveAs && !bitmaps_.LoadedName(kind).empty())
+                RequireHelperNamesFit(bitmaps_.PathOf(bitmaps_.LoadedName(kind)), false);
         lock.emplace(ops, layout.Target(), kWaitForTheLock);
+        list.emplace(ops, layout.Target());
         // A save cut off earlier is finished first (undone before a Save As,
         // which replaces its files anyway); one that cannot be resolved stops
         // this save before it makes anything.
-        CSaveRecovery recovery(ops, *lock);
+        CSaveRecovery recovery(ops, *lock, &*list);
         recovery.FinishInterruptedSave(saveAs ? CSaveRecovery::Prefer::Undo : CSaveRecovery::Prefer::Finish);
         if (!recovery.Unresolved()) recovery.RemoveLeftovers();
         notes = recovery.TakeNotes();
@@ -200,7 +207,6 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmap
             for (const std::string& n : notes) text += n + "\n";
             throw TavrikError(err::PathFileAccess, text);
         }
-        list.emplace(ops, layout.Target());
         bitmaps.StageFiles(list->Noter());
         layout.Stage(bytes, list->Noter());
         CFileSetCommit set(ops, CCommitRecord::PathFor(layout.Target()), &*list);

@@ -39,6 +39,7 @@
 // While another program saves the layout, nothing is touched.
 
 #include "layoutcore/files/FileOps.h"
+#include "layoutcore/files/HelperFileList.h"
 #include "layoutcore/files/SaveLock.h"
 
 #include <filesystem>
@@ -58,13 +59,15 @@ public:
 
     // Takes the save lock of `layout` itself when there is work to do.
     CSaveRecovery(FileOps& ops, const std::filesystem::path& layout);
-    // Works under the save lock the caller holds.
-    CSaveRecovery(FileOps& ops, CSaveLock& held);
+    // Works under the save lock the caller holds, with the caller's list of
+    // helper files of that layout (nullptr: its own).
+    CSaveRecovery(FileOps& ops, CSaveLock& held, CHelperFileList* list = nullptr);
 
     void FinishInterruptedSave(Prefer prefer = Prefer::Finish);
     void RemoveLeftovers();
 
-    // A record of ours is left that could not be resolved.
+    // A record of ours is left that could not be resolved, or a file under
+    // the record's name that cannot be put aside: no save can write its record.
     bool Unresolved() const noexcept { return !whole_; }
 
     // What was found and done since the last call, for the load log.
@@ -72,8 +75,9 @@ public:
 
 private:
     struct Entry;
-    // Takes the save lock once; false (with a note) while another save runs.
-    bool Lock();
+    // Takes the save lock once; false while another save runs (with a note
+    // when `helperFilesFound`).
+    bool Lock(bool helperFilesFound);
     void Remove(const std::filesystem::path& p);
     // Moves the record aside; `ours`: the helper files' list goes with it.
     void PutAside(const std::filesystem::path& record, const std::string& why, bool ours);
@@ -84,6 +88,8 @@ private:
     FileOps& ops_;
     std::filesystem::path layout_;
     CSaveLock* held_ = nullptr;
+    std::optional<CHelperFileList> ownList_;
+    CHelperFileList& list_;
     std::optional<CSaveLock> lock_;
     bool lockRefused_ = false;
     bool whole_ = true;  // no record of ours was left that could not be resolved
