@@ -68,6 +68,7 @@ std::string ReasonOf(const std::exception& e)
     const int number = ErrorNumberOf(e);
     if (cause == std::errc::no_space_on_device || cause == std::errc::file_too_large || number == err::DiskFull)
         return "Der Datenträger ist voll.";
+    if (cause == std::errc::filename_too_long) return "Der Dateiname ist zu lang.";
     if (cause == std::errc::device_or_resource_busy || cause == std::errc::text_file_busy)
         return "Die Datei wird gerade von einem anderen Programm benutzt.";
     if (cause == std::errc::permission_denied || cause == std::errc::operation_not_permitted ||
