@@ -30,7 +30,7 @@ fs::path CCommitRecord::PathFor(const fs::path& layout) { return HelperPath(layo
 void CCommitRecord::Write(FileOps& ops, const fs::path& file, const std::vector<Entry>& entries, const NoteOwnFile& note,
                           bool& created)
 {
-    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const fs::path folder = FolderOf(file);
     std::string text(kHead);
     text += '\n';
     auto stored = [&](const fs::path& p) {

@@ -41,11 +41,6 @@ CHelperFileList::CHelperFileList(FileOps& ops, fs::path layout)
 {
 }
 
-fs::path CHelperFileList::Folder() const
-{
-    return layout_.parent_path().empty() ? fs::path(".") : layout_.parent_path();
-}
-
 bool CHelperFileList::ParseList(const std::string& text, const OwnFile& file, std::vector<Entry>& entries)
 {
     entries.clear();
@@ -123,7 +118,7 @@ CHelperFileList::Opened CHelperFileList::OpenLocked(bool create)
 std::error_code CHelperFileList::Note(const fs::path& file, const FileStamp& stamp, std::unique_ptr<OwnFile>* naming)
 {
     std::error_code ec;
-    const std::string name = StoreNameInFolder(file, Folder(), ec);
+    const std::string name = StoreNameInFolder(file, FolderOf(layout_), ec);
     if (ec) return ec;
     Opened list = OpenLocked(true);
     if (list.found == Found::NotOurs) {
@@ -150,7 +145,7 @@ NoteOwnFile CHelperFileList::Noter()
 bool CHelperFileList::Proves(const fs::path& file)
 {
     std::error_code ec;
-    const std::string name = StoreNameInFolder(file, Folder(), ec);
+    const std::string name = StoreNameInFolder(file, FolderOf(layout_), ec);
     const auto now = StampOf(file);
     if (ec || !now || KindOf(file) != EntryKind::File) return false;
     const Opened list = OpenLocked(false);
@@ -162,7 +157,7 @@ CHelperFileList::Cleaned CHelperFileList::CleanUp(bool deleteFiles)
 {
     Cleaned out;
     Opened list = OpenLocked(false);
-    const fs::path folder = Folder();
+    const fs::path folder = FolderOf(layout_);
     // the clean-up deletes only helper names of this layout: a list naming
     // anything else was not written by this program for this layout
     CLayoutTargets targets(layout_);

@@ -3,29 +3,16 @@
 // ("<layout>.tavrik-dateien"): grown copies of the bitmaps, the staged new
 // files and the backups of a save, its commit record. Each file is noted
 // with its stamp (core/OwnFile.h) before its name appears, so whatever ends
-// the program, every helper file it left is on the list. That is how the
-// clean-up at the next opening knows a helper file for certain: a file is
-// deleted only when the list names it under a name the program gives the
-// helper files of this layout (HelperNames.h), with the very file found
-// under that name (every part of the stamp that was final when it was
-// noted: device and file number of a file noted as it was made, empty, and
-// also size and time of the last change of a second name of a whole file),
-// and no running program holds it. A file of the user's that only looks
-// like one of ours ("Archiv.001", "x.tavrik-neu" from an archive) is never
-// on the list with its stamp, a list handed around in an archive names
-// stamps no file of this disk has, and a list naming anything but helper
-// names of this layout (the layout itself, a file in another folder) is
-// not ours: it is put aside, and nothing it names is touched.
-//
-// The list proves itself the same way: its first line holds its own stamp.
-// Anything else under its name (a file without that line, a folder, a link)
-// is no list of ours: it is moved aside under a name that says so and a new
-// list is begun. Every change of the list is made under the system's lock on
-// the list file, so two programs noting files at once never lose a line.
-//
-// Entries are dropped once their file is gone (saved into place, deleted)
-// and the list goes when it is empty, so after a save or closing a window
-// nothing of it is left.
+// the program, every helper file it left is on the list; a file is deleted
+// only when the list names it under a helper name of this layout
+// (HelperNames.h) with the very file found under that name (Noted: every
+// part of the stamp that was final when it was noted) and no running
+// program holds it. The list proves itself by its first line, its own
+// stamp; anything else under its name, or a list naming anything but
+// helper names of this layout, is not ours: it is put aside and nothing it
+// names is touched. Every change is made under the system's lock on the
+// list file; lines of files that are gone are dropped and the list goes
+// when it is empty. docs/architecture.md ("Saving a layout") has the rules.
 
 #include "layoutcore/files/FileOps.h"
 
@@ -44,7 +31,6 @@ public:
     CHelperFileList(FileOps& ops, std::filesystem::path layout);
 
     void SetFileOps(FileOps& ops) noexcept { ops_ = &ops; }
-    std::filesystem::path Folder() const;
 
     // Notes that `file` (below the layout's folder) is ours with `stamp`.
     // `naming`: the list stays locked, its handle moved there, until the

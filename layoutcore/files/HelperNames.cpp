@@ -25,40 +25,9 @@ bool AllDigits(std::string_view s)
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// An attribute value of the layout file as the reader gives it: the
-// character and entity references replaced.
-std::string Unescaped(std::string_view v)
-{
-    std::string out;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        const std::size_t semi = v[i] == '&' ? v.find(';', i) : std::string_view::npos;
-        if (semi == std::string_view::npos) {
-            out += v[i];
-            continue;
-        }
-        const std::string_view ref = v.substr(i + 1, semi - i - 1);
-        static constexpr std::pair<std::string_view, char> kNamed[] = {
-            {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
-        const auto named = std::find_if(std::begin(kNamed), std::end(kNamed), [&](auto& n) { return n.first == ref; });
-        std::uint32_t cp = 0;
-        if (named != std::end(kNamed)) {
-            out += named->second;
-        } else if (ref.size() > 1 && ref[0] == '#') {
-            const bool hex = ref[1] == 'x';
-            std::from_chars(ref.data() + 1 + hex, ref.data() + ref.size(), cp, hex ? 16 : 10);
-            AppendUtf8(out, static_cast<char32_t>(cp));
-        } else {
-            out += v[i];
-            continue;
-        }
-        i = semi;
-    }
-    return out;
-}
-
-// The bitmap names the layout file's landscape element gives, read only up
-// to that element and decoded as the reader decodes the file; nothing when
-// it cannot be read.
+// The bitmap names the layout file's landscape element gives, read up to
+// that element and decoded as the reader decodes the file (character and
+// entity references replaced); nothing when it cannot be read.
 std::optional<std::array<std::string, 4>> StoredBitmapNames(const fs::path& layout)
 {
     constexpr std::string_view kElement = "<Schandlaft";
@@ -78,18 +47,33 @@ std::optional<std::array<std::string, 4>> StoredBitmapNames(const fs::path& layo
     bool bom = false;
     if (DecodeLayoutBytes(head, encoding, bom)) return std::nullopt;
     at = head.find(kElement) + kElement.size();
-    std::string_view attrs = std::string_view(head).substr(at, head.find('>', at) - at);
+    std::string_view attrs = std::string_view(head).substr(at, head.size() - at - 1);
     std::array<std::string, 4> names;
-    while (true) {
-        const std::size_t eq = attrs.find('=');
-        const std::size_t open = attrs.find_first_of("\"'", eq);
-        if (open == std::string_view::npos) break;
-        const std::size_t close = attrs.find(attrs[open], open + 1);
-        if (close == std::string_view::npos) break;
-        const std::string_view name = Trim(attrs.substr(0, eq));
+    for (std::size_t eq, open, close; (eq = attrs.find('=')) != std::string_view::npos &&
+                                      (open = attrs.find_first_of("\"'", eq)) != std::string_view::npos &&
+                                      (close = attrs.find(attrs[open], open + 1)) != std::string_view::npos;
+         attrs.remove_prefix(close + 1)) {
+        std::string value;
+        for (std::string_view v = attrs.substr(open + 1, close - open - 1); !v.empty();) {
+            const std::size_t semi = v[0] == '&' ? v.find(';') : std::string_view::npos;
+            if (semi == std::string_view::npos) {
+                value += v[0];
+                v.remove_prefix(1);
+                continue;
+            }
+            const std::string_view ref = v.substr(1, semi - 1);
+            std::uint32_t cp = 0;
+            if (ref.size() > 1 && ref[0] == '#') {
+                const bool hex = ref[1] == 'x';
+                std::from_chars(ref.data() + 1 + hex, ref.data() + ref.size(), cp, hex ? 16 : 10);
+                AppendUtf8(value, static_cast<char32_t>(cp));
+            } else {
+                value += ref == "lt" ? '<' : ref == "gt" ? '>' : ref == "quot" ? '"' : ref == "apos" ? '\'' : '&';
+            }
+            v.remove_prefix(semi + 1);
+        }
         for (BitmapKind kind : kBitmapKinds)
-            if (name == BitmapKindText(kind)) names[Index(kind)] = Unescaped(attrs.substr(open + 1, close - open - 1));
-        attrs.remove_prefix(close + 1);
+            if (Trim(attrs.substr(0, eq)) == BitmapKindText(kind)) names[Index(kind)] = value;
     }
     return names;
 }
@@ -112,13 +96,10 @@ HelperName HelperNameOf(const fs::path& helper, const fs::path& target, bool any
     const std::string_view own = std::string_view(name).substr(0, base.size());
     if (anyCase ? !EqualsNoCase(own, base) : own != base) return HelperName::None;
     const std::string_view suffix = std::string_view(name).substr(base.size() + 1);
-    auto tagged = [&](std::string_view tag) {
-        return suffix.starts_with(tag) && AllDigits(suffix.substr(tag.size())) && suffix.substr(tag.size(), 1) != "0" &&
-               suffix.size() - tag.size() <= 4;
-    };
+    auto tagged = [&](std::string_view tag) { return suffix.starts_with(tag) && AllDigits(suffix.substr(tag.size())); };
     if (tagged(kStagedTag)) return HelperName::Staged;
     if (tagged(kBackupTag)) return HelperName::Backup;
-    if (suffix.size() == 3 && AllDigits(suffix) && suffix != "000") return HelperName::Copy;
+    if (suffix.size() == 3 && AllDigits(suffix)) return HelperName::Copy;
     return HelperName::None;
 }
 
@@ -173,9 +154,8 @@ void RequireHelperNamesFit(const fs::path& target, bool layout)
     const std::string number = std::to_string(kLastSiblingNumber);
     const fs::path longest = layout ? HelperPath(HelperPath(target, kRecordTag), std::string(kAsideTag) + number)
                                     : HelperPath(target, std::string(kStagedTag) + number);
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::error_code ec;
-    StoreNameInFolder(longest, folder, ec);
+    StoreNameInFolder(longest, FolderOf(target), ec);
     if (!ec) return;
     throw FileError(ec, ec == std::errc::filename_too_long
                             ? FormatMsg("Der Name der Datei %1 ist zu lang: die Hilfsdateien, die das Speichern "

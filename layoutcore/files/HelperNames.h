@@ -1,22 +1,14 @@
 #pragma once
 // The names the program gives the helper files beside a layout, shared by
-// the code that makes them and the recovery and clean-up that act on them,
-// so that both always agree which names are the program's own:
-//
-//   <layout>.tavrik-dateien   the list of helper files (CHelperFileList)
-//   <layout>.tavrik-ersetzen  the commit record (CCommitRecord)
-//   <layout>.tavrik-sperre    the save lock (CSaveLock)
-//   <target>.tavrik-neu, -neu2, …  a staged new file of `target`
-//   <target>.tavrik-alt, -alt2, …  the backup of `target` during a commit
-//   <bitmap>.001 … .999       a grown copy of a bitmap (never of the layout)
-//   <file>.nicht-verwendet, 2, …   a record or list put aside as not ours
-//
-// The targets a save of a layout replaces are the layout file, the bitmaps
-// its file names and the bitmaps a Save As under the layout's name makes
-// (CLayoutFiles::BitmapNameFor). A name is a helper of a target only when it
-// lies in the target's folder and is the target's own file name followed by
-// one of the suffixes above (for a bitmap the name in any case: a grown copy
-// is named as the layout writes the bitmap, the file found may differ).
+// the code that makes them and the recovery and clean-up that act on them:
+// "<layout>.tavrik-dateien" (the list), ".tavrik-ersetzen" (the record),
+// ".tavrik-sperre" (the lock); "<target>.tavrik-neu", "-neu2" … (staged),
+// "<target>.tavrik-alt" … (backup); "<bitmap>.001" … ".999" (a grown copy,
+// never of the layout); "<file>.nicht-verwendet" … (put aside, not ours).
+// The targets of a save are the layout, the bitmaps its file names and those
+// a Save As under its name makes (CLayoutFiles::BitmapNameFor); a helper
+// lies in its target's folder under the target's name (a bitmap's in any
+// case: a copy is named as the layout writes it) and one of the suffixes.
 
 #include <filesystem>
 #include <optional>
@@ -36,29 +28,24 @@ inline constexpr int kLastSiblingNumber = 9999;
 // grown copies ".001" … ".999"
 inline constexpr int kLastCopyNumber = 999;
 
-// "<file>.<tag>"
 std::filesystem::path HelperPath(const std::filesystem::path& file, std::string_view tag);
 
 enum class HelperName { None, Staged, Backup, Copy };
-// What `helper` is to `target` by its name (see above); `anyCase`: the
-// target's name may differ in case (a bitmap).
+// What `helper` is to `target` by its name; `anyCase` for a bitmap.
 HelperName HelperNameOf(const std::filesystem::path& helper, const std::filesystem::path& target, bool anyCase);
 
-// The files a save of one layout replaces, as far as they can be known: the
-// layout, the bitmaps of a Save As under its name and, read from the layout
-// file only when first asked for, the bitmaps that file names.
+// The targets of a save of one layout; the bitmaps its file names are read
+// from it (up to its landscape element) only when first asked for.
 class CLayoutTargets {
 public:
     explicit CLayoutTargets(const std::filesystem::path& layout);
 
     bool IsLayout(const std::filesystem::path& file) const { return file.lexically_normal() == layout_; }
-    // Whether `file` is the layout or one of its bitmaps.
     bool IsTarget(const std::filesystem::path& file);
-    // Whether `file` is a bitmap the layout file names (never the layout).
+    // a bitmap the layout file names (never the layout)
     bool IsNamedBitmap(const std::filesystem::path& file);
-    // Whether `helper` is a name the program gives a helper file of this
-    // layout (list, lock and put-aside names excepted): its record, a staged
-    // file or backup of one of its targets, a grown copy of a named bitmap.
+    // its record, a staged file or backup of a target, a grown copy of a
+    // named bitmap (the list, lock and put-aside names are no such helpers)
     bool IsHelper(const std::filesystem::path& helper);
 
 private:

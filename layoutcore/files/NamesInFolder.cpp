@@ -109,6 +109,8 @@ std::optional<fs::path> PathInFolder(std::string_view stored, const fs::path& fo
     return p;
 }
 
+fs::path FolderOf(const fs::path& file) { return file.parent_path().empty() ? fs::path(".") : file.parent_path(); }
+
 fs::path ResolvedLayoutPath(const fs::path& layout)
 {
     std::error_code ec;

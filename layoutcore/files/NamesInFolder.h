@@ -31,6 +31,9 @@ std::string StoreNameInFolder(const std::filesystem::path& file, const std::file
 // the caller looks at it without following it.
 std::optional<std::filesystem::path> PathInFolder(std::string_view stored, const std::filesystem::path& folder);
 
+// The folder `file` lies in ("." for a bare name).
+std::filesystem::path FolderOf(const std::filesystem::path& file);
+
 // The layout file a window works on: the file the path names, or, when the
 // path is a link, the file the link names (the user opened it so). Its
 // helper files, lock and record lie beside that file.

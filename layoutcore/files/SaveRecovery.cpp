@@ -68,8 +68,8 @@ CSaveRecovery::CSaveRecovery(FileOps& ops, const fs::path& layout)
 }
 
 CSaveRecovery::CSaveRecovery(FileOps& ops, CSaveLock& held, CHelperFileList* list)
-    : ops_(ops), layout_(held.Layout()), held_(&held), ownList_(list ? std::nullopt : std::make_optional<CHelperFileList>(ops, layout_)),
-      list_(list ? *list : *ownList_)
+    : ops_(ops), layout_(held.Layout()), held_(&held),
+      ownList_(list ? std::nullopt : std::make_optional<CHelperFileList>(ops, layout_)), list_(list ? *list : *ownList_)
 {
 }
 
@@ -137,23 +137,21 @@ void CSaveRecovery::FinishInterruptedSave(Prefer prefer)
 {
     const fs::path record = CCommitRecord::PathFor(layout_);
     if (KindOf(record) == EntryKind::None || !Lock(true)) return;
-    const fs::path folder = layout_.parent_path().empty() ? fs::path(".") : layout_.parent_path();
-    switch (KindOf(record)) {
-    case EntryKind::None: return;  // resolved by its own save meanwhile
-    case EntryKind::File: break;
-    case EntryKind::Folder: PutAside(record, "Sie ist ein Ordner.", false); return;
-    case EntryKind::Link: PutAside(record, "Sie ist eine Verknüpfung.", false); return;
-    case EntryKind::Other: PutAside(record, "Sie ist keine gewöhnliche Datei.", false); return;
-    }
-    if (!list_.Proves(record)) {
+    const EntryKind kind = KindOf(record);
+    if (kind == EntryKind::None) return;  // resolved by its own save meanwhile
+    // never followed, never more read than a record holds; what it is, it says
+    CCommitRecord::Contents read = CCommitRecord::Read(record, FolderOf(layout_));
+    if (kind != EntryKind::File || !list_.Proves(record)) {
         PutAside(record,
-                 FormatMsg("Dieses Programm hat sie nicht beim Speichern dieser Anlage angelegt%n(sie steht nicht in "
-                           "seiner Liste der Hilfsdateien; vielleicht wurde der Ordner kopiert oder ausgepackt).",
-                           {}),
+                 kind != EntryKind::File
+                     ? read.why
+                     : FormatMsg("Dieses Programm hat sie nicht beim Speichern dieser Anlage angelegt%n(sie steht nicht "
+                                 "in seiner Liste der Hilfsdateien; vielleicht wurde der Ordner kopiert oder "
+                                 "ausgepackt).",
+                                 {}),
                  false);
         return;
     }
-    CCommitRecord::Contents read = CCommitRecord::Read(record, folder);
     switch (read.state) {
     case CCommitRecord::Contents::State::CutOff:
         // the renames come only after the whole record is on the disk
@@ -238,7 +236,7 @@ bool CSaveRecovery::Forward(const std::vector<Entry>& entries)
             return false;
         }
     }
-    ops_.SyncFolder(layout_.parent_path().empty() ? fs::path(".") : layout_.parent_path());
+    ops_.SyncFolder(FolderOf(layout_));
     for (const Entry& e : entries)
         if (e.backupWhole) Remove(e.record.backup);
     return true;
@@ -258,7 +256,7 @@ bool CSaveRecovery::Back(const std::vector<Entry>& entries)
             return false;
         }
     }
-    ops_.SyncFolder(layout_.parent_path().empty() ? fs::path(".") : layout_.parent_path());
+    ops_.SyncFolder(FolderOf(layout_));
     for (const Entry& e : entries) {
         if (e.pending) Remove(e.record.staged);
         // a backup still there is a second name of the old file, in place
