@@ -114,42 +114,18 @@ CCommitRecord::Contents CCommitRecord::Read(const fs::path& file, const fs::path
         if (line.substr(0, kKeys[field].size()) != kKeys[field])
             return unusable(FormatMsg("Ihre Zeile %1 ist unverständlich.", {static_cast<int>(i + 1)}));
         const std::string_view value = line.substr(kKeys[field].size());
-        auto path = [&](bool mayBeEmpty) -> std::optional<fs::path> {
-            if (value.empty() && mayBeEmpty) return fs::path();
-            return PathInFolder(value, folder);
-        };
-        auto stamp = [&](bool mayBeEmpty) -> std::optional<std::optional<FileStamp>> {
-            if (value.empty() && mayBeEmpty) return std::optional<FileStamp>();
-            const auto s = FileStamp::Parse(value);
-            if (!s) return std::nullopt;
-            return std::optional<FileStamp>(*s);
-        };
-        bool ok = true;
-        switch (field) {
-        case 0:
-            if (auto p = path(false)) e.target = *p;
-            else ok = false;
-            break;
-        case 1:
-            if (auto s = stamp(true)) e.before = *s;
-            else ok = false;
-            break;
-        case 2:
-            if (auto p = path(false)) e.staged = *p;
-            else ok = false;
-            break;
-        case 3:
-            if (auto s = stamp(false)) e.stagedStamp = **s;
-            else ok = false;
-            break;
-        case 4:
-            if (auto p = path(true)) e.backup = *p;
-            else ok = false;
-            break;
-        case 5:
-            if (auto s = stamp(true)) e.backupStamp = *s;
-            else ok = false;
-            break;
+        // even fields name a file, odd ones give its stamp; the stamp before,
+        // the backup and its stamp are empty for a target the save made
+        const bool mayBeEmpty = field == 1 || field >= 4;
+        bool ok = value.empty() && mayBeEmpty;
+        if (field % 2 == 0) {
+            const std::optional<fs::path> p = ok ? fs::path() : PathInFolder(value, folder);
+            ok = p.has_value();
+            if (ok) (field == 0 ? e.target : field == 2 ? e.staged : e.backup) = *p;
+        } else if (const std::optional<FileStamp> stamp = FileStamp::Parse(value); stamp || ok) {
+            ok = true;
+            if (field == 3) e.stagedStamp = *stamp;
+            else (field == 1 ? e.before : e.backupStamp) = stamp;
         }
         if (!ok)
             return unusable(field % 2 == 0

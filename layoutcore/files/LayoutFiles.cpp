@@ -191,7 +191,7 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmap
         // every name this save writes down must read back, before it makes anything
         RequireHelperNamesFit(layout.Target(), true);
         for (BitmapKind kind : kBitmapKinds)
-            if (!saveAs && !bitmaps_.LoadedName(kind).empty())
+            if (!saveAs && bitmaps_.IsGrown(kind))
                 RequireHelperNamesFit(bitmaps_.PathOf(bitmaps_.LoadedName(kind)), false);
         lock.emplace(ops, layout.Target(), kWaitForTheLock);
         list.emplace(ops, layout.Target());
