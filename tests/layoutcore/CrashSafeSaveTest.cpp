@@ -435,6 +435,39 @@ TEST_F(CrashSafeSaveTest, AnOpeningNeverDropsTheLineOfACopyAboutToBeNamed)
     EXPECT_EQ(Ours(dir), "");
 }
 
+// In a shared folder (the sticky bit set), a list of helper files another
+// user's program made is readable but not this user's to change: the
+// opening says so, and the list and every file it names stay as they are.
+TEST_F(CrashSafeSaveTest, AnotherUsersListIsNamedAsSuchAndLeftAlone)
+{
+    const fs::path copy = dir / "sampleF.bmp.001";
+    WriteFile(copy, "another user's grown copy");
+    ASSERT_FALSE(CHelperFileList(FileOps::Default(), path).Note(copy, *StampOf(copy)));
+    fs::permissions(root.Path(), fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(dir, fs::perms::all | fs::perms::sticky_bit);
+    const Snapshot before = Snap(dir);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        std::string notes;
+        {
+            CSaveRecovery recovery(FileOps::Default(), path);
+            recovery.FinishInterruptedSave();
+            recovery.RemoveLeftovers();
+            for (const std::string& n : recovery.TakeNotes()) notes += n;
+        }
+        _exit(notes.find("gehört einem anderen Benutzer") != std::string::npos &&
+                      notes.find("keine Liste") == std::string::npos
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Names(Snap(dir)), Names(before));
+    EXPECT_TRUE(Snap(dir) == before);
+}
+
 // An opening that finds only the lock of a save that runs says nothing of
 // helper files: there are none.
 TEST_F(CrashSafeSaveTest, ALockHeldByARunningSaveIsNoHelperFileLeftOver)
