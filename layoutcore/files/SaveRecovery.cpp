@@ -31,13 +31,6 @@ bool Is(const fs::path& p, const std::optional<FileStamp>& expected)
     return now && *now == *expected;
 }
 
-std::string Names(const std::vector<CCommitRecord::Entry>& entries)
-{
-    std::string out;
-    for (const auto& e : entries) out += "\n" + e.target.filename().string();
-    return out;
-}
-
 // A record of ours names every file once, each target the layout or one of
 // its bitmaps, each helper file under the name the program gives that
 // target's helper files: a staged file "<target>.tavrik-neu…" or, for a
@@ -195,15 +188,15 @@ void CSaveRecovery::Resolve(const fs::path& record, const std::vector<Entry>& en
     const bool back = std::all_of(entries.begin(), entries.end(), [](const Entry& e) {
         return e.oldInPlace || (e.placed && (e.backupWhole || !e.record.before));
     });
-    std::vector<CCommitRecord::Entry> records;
-    for (const Entry& e : entries) records.push_back(e.record);
+    std::string names;
+    for (const Entry& e : entries) names += "\n" + e.record.target.filename().string();
     const bool undo = back && (prefer == Prefer::Undo || !forward);
     if (forward && !undo) {
         if (!Forward(entries)) return;
         Remove(record);
         notes_.push_back("Ein Speichern dieser Anlage war unterbrochen worden. Es wurde abgeschlossen; "
                          "die Anlage und ihre Bitmaps sind auf dem Stand dieses Speicherns:" +
-                         Names(records));
+                         names);
         return;
     }
     if (undo) {
@@ -212,7 +205,7 @@ void CSaveRecovery::Resolve(const fs::path& record, const std::vector<Entry>& en
         notes_.push_back("Ein Speichern dieser Anlage war unterbrochen worden, und seine neuen Dateien waren "
                          "nicht vollständig. Es wurde zurückgenommen; die Anlage und ihre Bitmaps sind auf dem "
                          "Stand vor diesem Speichern:" +
-                         Names(records));
+                         names);
         return;
     }
     whole_ = false;
