@@ -440,6 +440,7 @@ TEST_F(CrashSafeSaveTest, AnOpeningNeverDropsTheLineOfACopyAboutToBeNamed)
 // opening says so, and the list and every file it names stay as they are.
 TEST_F(CrashSafeSaveTest, AnotherUsersListIsNamedAsSuchAndLeftAlone)
 {
+    if (geteuid() != 0) GTEST_SKIP() << "only an administrator can act as another user here";
     const fs::path copy = dir / "sampleF.bmp.001";
     WriteFile(copy, "another user's grown copy");
     ASSERT_FALSE(CHelperFileList(FileOps::Default(), path).Note(copy, *StampOf(copy)));
