@@ -35,7 +35,9 @@ std::optional<std::array<std::string, 4>> StoredBitmapNames(const fs::path& layo
     std::string head;
     std::array<char, 1 << 16> chunk;
     std::size_t at = std::string::npos, end = std::string::npos;
-    while (end == std::string::npos && in.read(chunk.data(), chunk.size()).gcount() > 0) {
+    // the element stands near the top; a file without one is not read whole
+    constexpr std::size_t kMaxHead = 64 << 20;
+    while (end == std::string::npos && head.size() < kMaxHead && in.read(chunk.data(), chunk.size()).gcount() > 0) {
         const std::size_t from = head.size() > kElement.size() ? head.size() - kElement.size() : 0;
         head.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
         if (at == std::string::npos) at = head.find(kElement, from);
