@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "core/StringUtil.h"
 #include "layoutcore/files/BitmapCommit.h"
+#include "layoutcore/files/HelperNames.h"
 #include "model/FormAnlage.h"
 
 #include <algorithm>
@@ -326,6 +327,15 @@ void CBitmap::Init(fs::path folder, BitmapNames names)
     }
     growPending_ = false;
     KillPictureF();
+    if (helperFiles_) helperFiles_->SetBitmaps(LoadedFiles());
+}
+
+std::vector<fs::path> CBitmap::LoadedFiles() const
+{
+    std::vector<fs::path> files;
+    for (const Slot& s : slots_)
+        if (!s.loaded.empty()) files.push_back(PathOf(s.loaded));
+    return files;
 }
 
 void RequireAsNoted(const fs::path& p, const std::optional<FileStamp>& noted, std::string_view what,
@@ -349,7 +359,7 @@ void CBitmap::RequireLoadedUnchanged(BitmapKind kind, std::string_view action) c
 
 std::string CBitmap::CreateTemp(const std::string& loaded, std::unique_ptr<OwnFile>& out)
 {
-    for (int n = 1; n <= 999; ++n) {
+    for (int n = 1; n <= kLastCopyNumber; ++n) {
         char digits[8];
         std::snprintf(digits, sizeof digits, ".%03d", n);
         const std::string candidate = loaded + digits;
@@ -367,12 +377,13 @@ std::string CBitmap::CreateTemp(const std::string& loaded, std::unique_ptr<OwnFi
         // as ours before it has its name, so that no opening elsewhere ever
         // takes it for a leftover or misses it as one.
         std::optional<CCopyInUse> mark;
+        std::unique_ptr<OwnFile> naming;  // the list stays locked until the copy has its name
         std::error_code ec;
         out = ops_->Create(p, ec, [&](OwnFile& f) -> std::error_code {
             mark.emplace(f);
             if (!helperFiles_) return {};
             const std::optional<FileStamp> stamp = f.Stamp();
-            return stamp ? helperFiles_->Note(f.Path(), *stamp) : std::make_error_code(std::errc::io_error);
+            return stamp ? helperFiles_->Note(f.Path(), *stamp, &naming) : std::make_error_code(std::errc::io_error);
         });
         if (out) {
             if (mark && !mark->Held()) mark.emplace(*out);  // made the plain way: marked now

@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrik {
 
@@ -89,7 +90,12 @@ public:
     FileOps& Ops() const noexcept { return *ops_; }
     // Where the grown copies are noted as the program's own before they
     // appear (the layout's list of helper files); nullptr: nowhere.
-    void SetHelperFiles(CHelperFileList* list) noexcept { helperFiles_ = list; }
+    // The list learns the bitmaps, whose grown copies it notes.
+    void SetHelperFiles(CHelperFileList* list)
+    {
+        helperFiles_ = list;
+        if (list) list->SetBitmaps(LoadedFiles());
+    }
     CHelperFileList* HelperFiles() const noexcept { return helperFiles_; }
 
     // The layout's folder and the four names as the layout file gives them.
@@ -144,6 +150,8 @@ public:
     bool CheckBitmaps(const IFormAnlage& form);
 
     const std::filesystem::path& Folder() const noexcept { return folder_; }
+    // The loaded files, of the kinds the layout names.
+    std::vector<std::filesystem::path> LoadedFiles() const;
     const std::string& LoadedName(BitmapKind kind) const noexcept { return slot(kind).loaded; }
     const std::string& CurrentName(BitmapKind kind) const noexcept { return slot(kind).current; }
     bool IsGrown(BitmapKind kind) const noexcept { return slot(kind).current != slot(kind).loaded; }

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
+#include "layoutcore/files/HelperNames.h"
 
 #include <utility>
 
@@ -116,7 +117,7 @@ void CBitmapCommit::StageStep(Step& step, const NoteOwnFile& note)
         return;
     }
     step.stagedCopy = true;
-    step.staged = MakeSibling(ops, step.target, "tavrik-neu", [&](const fs::path& candidate) {
+    step.staged = MakeSibling(ops, step.target, kStagedTag, [&](const fs::path& candidate) {
         step.staged = candidate;
         const std::error_code cec = ops.Copy(step.source, candidate, AnnounceTo(note));
         if (cec == std::errc::is_a_directory || cec == std::errc::no_such_file_or_directory)
@@ -174,11 +175,8 @@ void CBitmapCommit::Undo(bool report)
     FileOps& ops = owner_->Ops();
     for (Step& step : steps_) {
         if (!step.stagedCopy || !step.madeStaged) continue;
-        if (std::error_code ec = ops.Remove(step.staged)) {
-            if (report)
-                ReportError("CBitmap.SaveAs", err::PathFileAccess,
-                            FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).",
-                                      {step.staged.string(), CauseText(ec)}));
+        if (const std::string problem = RemoveHelperFile(ops, step.staged); !problem.empty()) {
+            if (report) ReportError("CBitmap.SaveAs", err::PathFileAccess, problem);
         } else {
             step.madeStaged = false;
         }

@@ -1,6 +1,7 @@
 #include "layoutcore/files/CommitRecord.h"
 
 #include "core/FormatMsg.h"
+#include "layoutcore/files/HelperNames.h"
 #include "layoutcore/files/NamesInFolder.h"
 
 #include <string_view>
@@ -24,26 +25,22 @@ std::string StampText(const std::optional<FileStamp>& s) { return s ? s->Text() 
 
 }  // namespace
 
-fs::path CCommitRecord::PathFor(const fs::path& layout)
-{
-    fs::path p = layout;
-    p += ".tavrik-ersetzen";
-    return p;
-}
+fs::path CCommitRecord::PathFor(const fs::path& layout) { return HelperPath(layout, kRecordTag); }
 
 void CCommitRecord::Write(FileOps& ops, const fs::path& file, const std::vector<Entry>& entries, const NoteOwnFile& note,
                           bool& created)
 {
-    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const fs::path folder = FolderOf(file);
     std::string text(kHead);
     text += '\n';
+    auto stored = [&](const fs::path& p) {
+        std::error_code ec;
+        std::string name = p.empty() ? std::string() : StoreNameInFolder(p, folder, ec);
+        if (ec) throw FileError(ec, FormatMsg("Der Name %1 kann im Protokoll nicht festgehalten werden.", {p.string()}));
+        return name;
+    };
     for (const Entry& e : entries) {
-        const std::string target = StoreNameInFolder(e.target, folder);
-        const std::string staged = StoreNameInFolder(e.staged, folder);
-        const std::string backup = e.backup.empty() ? std::string() : StoreNameInFolder(e.backup, folder);
-        if (target.empty() || staged.empty() || (!e.backup.empty() && backup.empty()))
-            throw TavrikError(err::PathFileAccess,
-                              FormatMsg("Die Datei %1 liegt nicht im Ordner der Anlage %2.", {e.target.string(), folder.string()}));
+        const std::string target = stored(e.target), staged = stored(e.staged), backup = stored(e.backup);
         text += "Ziel=" + target + '\n';
         text += "BisherKennung=" + StampText(e.before) + '\n';
         text += "Neu=" + staged + '\n';
@@ -117,42 +114,18 @@ CCommitRecord::Contents CCommitRecord::Read(const fs::path& file, const fs::path
         if (line.substr(0, kKeys[field].size()) != kKeys[field])
             return unusable(FormatMsg("Ihre Zeile %1 ist unverständlich.", {static_cast<int>(i + 1)}));
         const std::string_view value = line.substr(kKeys[field].size());
-        auto path = [&](bool mayBeEmpty) -> std::optional<fs::path> {
-            if (value.empty() && mayBeEmpty) return fs::path();
-            return PathInFolder(value, folder);
-        };
-        auto stamp = [&](bool mayBeEmpty) -> std::optional<std::optional<FileStamp>> {
-            if (value.empty() && mayBeEmpty) return std::optional<FileStamp>();
-            const auto s = FileStamp::Parse(value);
-            if (!s) return std::nullopt;
-            return std::optional<FileStamp>(*s);
-        };
-        bool ok = true;
-        switch (field) {
-        case 0:
-            if (auto p = path(false)) e.target = *p;
-            else ok = false;
-            break;
-        case 1:
-            if (auto s = stamp(true)) e.before = *s;
-            else ok = false;
-            break;
-        case 2:
-            if (auto p = path(false)) e.staged = *p;
-            else ok = false;
-            break;
-        case 3:
-            if (auto s = stamp(false)) e.stagedStamp = **s;
-            else ok = false;
-            break;
-        case 4:
-            if (auto p = path(true)) e.backup = *p;
-            else ok = false;
-            break;
-        case 5:
-            if (auto s = stamp(true)) e.backupStamp = *s;
-            else ok = false;
-            break;
+        // even fields name a file, odd ones give its stamp; the stamp before,
+        // the backup and its stamp are empty for a target the save made
+        const bool mayBeEmpty = field == 1 || field >= 4;
+        bool ok = value.empty() && mayBeEmpty;
+        if (field % 2 == 0) {
+            const std::optional<fs::path> p = ok ? fs::path() : PathInFolder(value, folder);
+            ok = p.has_value();
+            if (ok) (field == 0 ? e.target : field == 2 ? e.staged : e.backup) = *p;
+        } else if (const std::optional<FileStamp> stamp = FileStamp::Parse(value); stamp || ok) {
+            ok = true;
+            if (field == 3) e.stagedStamp = *stamp;
+            else (field == 1 ? e.before : e.backupStamp) = stamp;
         }
         if (!ok)
             return unusable(field % 2 == 0

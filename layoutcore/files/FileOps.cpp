@@ -1,6 +1,7 @@
 #include "layoutcore/files/FileOps.h"
 
 #include "core/FormatMsg.h"
+#include "layoutcore/files/HelperNames.h"
 
 #include <array>
 #include <cerrno>
@@ -208,14 +209,11 @@ FileOps& FileOps::Default()
     return ops;
 }
 
-fs::path MakeSibling(FileOps& ops, const fs::path& p, const char* tag,
+fs::path MakeSibling(FileOps& ops, const fs::path& p, std::string_view tag,
                      const std::function<std::error_code(const fs::path&)>& make)
 {
-    for (int n = 1; n <= 9999; ++n) {
-        fs::path candidate = p;
-        candidate += ".";
-        candidate += tag;
-        if (n > 1) candidate += std::to_string(n);
+    for (int n = 1; n <= kLastSiblingNumber; ++n) {
+        const fs::path candidate = HelperPath(p, n > 1 ? std::string(tag) + std::to_string(n) : std::string(tag));
         if (ops.Exists(candidate)) continue;
         const std::error_code ec = make(candidate);
         if (!ec) return candidate;
@@ -226,7 +224,7 @@ fs::path MakeSibling(FileOps& ops, const fs::path& p, const char* tag,
     throw TavrikError(err::PathFileAccess, "Neben " + p.string() + " ist kein Name für eine Hilfsdatei mehr frei.");
 }
 
-fs::path CreateSibling(FileOps& ops, const fs::path& p, const char* tag, std::unique_ptr<OwnFile>& out,
+fs::path CreateSibling(FileOps& ops, const fs::path& p, std::string_view tag, std::unique_ptr<OwnFile>& out,
                        const NoteOwnFile& note)
 {
     const OwnFile::Announce announce = AnnounceTo(note);
@@ -253,9 +251,21 @@ std::error_code LinkOrCopy(FileOps& ops, const fs::path& from, const fs::path& t
     return ops.Copy(from, to, AnnounceTo(note));
 }
 
-fs::path KeepSibling(FileOps& ops, const fs::path& p, const char* tag, const NoteOwnFile& note)
+fs::path KeepSibling(FileOps& ops, const fs::path& p, std::string_view tag, const NoteOwnFile& note)
 {
     return MakeSibling(ops, p, tag, [&](const fs::path& candidate) { return LinkOrCopy(ops, p, candidate, note); });
+}
+
+fs::path PutAside(FileOps& ops, const fs::path& p)
+{
+    return MakeSibling(ops, p, kAsideTag, [&](const fs::path& candidate) { return ops.MoveAside(p, candidate); });
+}
+
+std::string RemoveHelperFile(FileOps& ops, const fs::path& p)
+{
+    const std::error_code ec = ops.Remove(p);
+    return ec ? FormatMsg(kHelperNotRemoved, {p.string(), CauseText(ec)})
+              : std::string();
 }
 
 }  // namespace tavrik

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -106,21 +107,22 @@ public:
     virtual bool MayWrite(const std::filesystem::path& p);
 };
 
-// `p` followed by "." and the tag, or by the tag and a number from 2 on: the
-// candidates for a file of ours beside `p`. `make` is called with each in
-// turn until it answers anything but "exists"; answers the name taken.
-// Throws TavrikError when every candidate is taken or `make` fails.
-std::filesystem::path MakeSibling(FileOps& ops, const std::filesystem::path& p, const char* tag,
+// `p` followed by "." and the tag, or by the tag and a number from 2 to
+// kLastSiblingNumber (HelperNames.h): the candidates for a file of ours
+// beside `p`. `make` is called with each in turn until it answers anything
+// but "exists"; answers the name taken. Throws TavrikError when every
+// candidate is taken or `make` fails.
+std::filesystem::path MakeSibling(FileOps& ops, const std::filesystem::path& p, std::string_view tag,
                                   const std::function<std::error_code(const std::filesystem::path&)>& make);
 
 // A new file beside `p` (see MakeSibling), opened for writing, noted before
 // its name appears when `note` is given.
-std::filesystem::path CreateSibling(FileOps& ops, const std::filesystem::path& p, const char* tag,
+std::filesystem::path CreateSibling(FileOps& ops, const std::filesystem::path& p, std::string_view tag,
                                     std::unique_ptr<OwnFile>& out, const NoteOwnFile& note = {});
 
 // A backup of `p` beside it under a new name: a hard link where the file
 // system allows one, else a copy forced to the disk. Answers its name.
-std::filesystem::path KeepSibling(FileOps& ops, const std::filesystem::path& p, const char* tag,
+std::filesystem::path KeepSibling(FileOps& ops, const std::filesystem::path& p, std::string_view tag,
                                   const NoteOwnFile& note = {});
 
 // A second name `to` for `from`: the hard link, else a copy (only of a
@@ -130,6 +132,15 @@ std::error_code LinkOrCopy(FileOps& ops, const std::filesystem::path& from, cons
 
 // The system's cause a failure carries: a FileError's, a system error's.
 std::error_code CauseOf(const std::exception& e);
+
+// Puts `p`, which is not ours, aside as "<p>.nicht-verwendet" (then 2, 3,
+// …), replacing nothing; answers the new name. Throws like MakeSibling.
+std::filesystem::path PutAside(FileOps& ops, const std::filesystem::path& p);
+
+// Deletes a helper file of ours; answers "" or the sentence saying that it
+// cannot be deleted, and why (kHelperNotRemoved with the file and the cause).
+inline constexpr std::string_view kHelperNotRemoved = "Die Hilfsdatei %1 kann nicht gelöscht werden (%2).";
+std::string RemoveHelperFile(FileOps& ops, const std::filesystem::path& p);
 
 // The reason of a failed file operation (a FileError, a system error) in the
 // user's words, for the sentence "Grund: …" of a message; "" when the system

@@ -1,6 +1,7 @@
 #include "layoutcore/files/FileSetCommit.h"
 
 #include "core/FormatMsg.h"
+#include "layoutcore/files/HelperNames.h"
 
 #include <algorithm>
 #include <set>
@@ -30,8 +31,6 @@ void TakePermissions(FileOps& ops, const fs::path& target, const fs::path& stage
         throw FileError(ec, FormatMsg("Die Datei %1 kann die Zugriffsrechte von %2 nicht übernehmen (%3).",
                                       {staged.string(), target.string(), CauseText(ec)}));
 }
-
-constexpr std::string_view kNotRemoved = "Die Hilfsdatei %1 kann nicht gelöscht werden (%2).";
 
 // Whether `ec` is no failure; else the sentence saying what could not be done
 // (`tpl` with the file and the cause) goes to `problems`, and the first cause
@@ -90,7 +89,7 @@ void CFileSetCommit::Commit()
                                 FormatMsg("%1 ist keine Datei.", {item.target.string()}));
             entry.before = StampOf(item.target);
             TakePermissions(ops_, item.target, item.staged, *staged);
-            item.backup = KeepSibling(ops_, item.target, "tavrik-alt", Noter());
+            item.backup = KeepSibling(ops_, item.target, kBackupTag, Noter());
             entry.backup = item.backup;
             entry.backupStamp = StampOf(item.backup);
         }
@@ -147,12 +146,12 @@ std::error_code CFileSetCommit::Undo(std::vector<std::string>& problems)
             item.placed = false;
             item.backup.clear();
         }
-        if (!item.backup.empty() && Done(ops_.Remove(item.backup), kNotRemoved, item.backup, problems, cause))
+        if (!item.backup.empty() && Done(ops_.Remove(item.backup), kHelperNotRemoved, item.backup, problems, cause))
             item.backup.clear();
     }
     // Only a whole old set lets the record go: else the next opening needs it.
     const bool restored = std::none_of(items_.begin(), items_.end(), [](const Item& i) { return i.placed; });
-    if (recordWritten_ && restored && Done(ops_.Remove(record_), kNotRemoved, record_, problems, cause))
+    if (recordWritten_ && restored && Done(ops_.Remove(record_), kHelperNotRemoved, record_, problems, cause))
         recordWritten_ = false;
     return cause;
 }
@@ -161,7 +160,7 @@ std::vector<std::string> CFileSetCommit::Finish()
 {
     std::vector<std::string> problems;
     std::error_code cause;
-    if (recordWritten_) Done(ops_.Remove(record_), kNotRemoved, record_, problems, cause);
+    if (recordWritten_) Done(ops_.Remove(record_), kHelperNotRemoved, record_, problems, cause);
     recordWritten_ = false;
     for (Item& item : items_) {
         if (!item.backup.empty())

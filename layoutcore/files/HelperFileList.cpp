@@ -2,11 +2,13 @@
 
 #include "core/FormatMsg.h"
 #include "layoutcore/files/CopyInUse.h"
+#include "layoutcore/files/HelperNames.h"
 #include "layoutcore/files/NamesInFolder.h"
 #include "layoutcore/files/SaveLock.h"
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -22,23 +24,21 @@ constexpr std::size_t kMaxListBytes = 4 << 20;
 
 std::string HeadFor(const FileStamp& own) { return std::string(kHead) + own.Text() + "\n"; }
 
+// Whether the file now under a listed name is the one noted: a file noted
+// as it was made (empty, before it was written) by device and file number,
+// a second name of a whole file (a backup) by its whole stamp.
+bool Noted(const FileStamp& noted, const FileStamp& now)
+{
+    return noted.size == 0 ? noted.SameFile(now) : noted == now;
+}
+
 }  // namespace
 
-fs::path CHelperFileList::PathFor(const fs::path& layout)
-{
-    fs::path p = layout;
-    p += ".tavrik-dateien";
-    return p;
-}
+fs::path CHelperFileList::PathFor(const fs::path& layout) { return HelperPath(layout, kListTag); }
 
 CHelperFileList::CHelperFileList(FileOps& ops, fs::path layout)
     : ops_(&ops), layout_(std::move(layout)), file_(PathFor(layout_))
 {
-}
-
-fs::path CHelperFileList::Folder() const
-{
-    return layout_.parent_path().empty() ? fs::path(".") : layout_.parent_path();
 }
 
 bool CHelperFileList::ParseList(const std::string& text, const OwnFile& file, std::vector<Entry>& entries)
@@ -65,79 +65,76 @@ bool CHelperFileList::ParseList(const std::string& text, const OwnFile& file, st
     return true;
 }
 
-std::unique_ptr<OwnFile> CHelperFileList::OpenLocked(bool create, Found& found, std::error_code& ec)
+CHelperFileList::Opened CHelperFileList::OpenLocked(bool create)
 {
-    found = Found::None;
+    Opened r;
     for (int round = 0; round < 50; ++round) {
-        ec.clear();
-        std::unique_ptr<OwnFile> handle;
+        r = Opened{};
         if (KindOf(file_) == EntryKind::None) {
-            if (!create) return nullptr;
+            if (!create) return r;
             // the first line, with the list's own stamp, is there before its name
-            handle = ops_->Create(file_, ec, [](OwnFile& f) -> std::error_code {
+            r.handle = ops_->Create(file_, r.ec, [](OwnFile& f) -> std::error_code {
                 const auto own = f.Stamp();
                 if (!own) return std::make_error_code(std::errc::io_error);
                 f << HeadFor(*own);
                 return {};
             });
-            if (!handle) {
-                if (ec == std::errc::file_exists) continue;
-                return nullptr;
+            if (!r.handle) {
+                if (r.ec == std::errc::file_exists) continue;
+                return r;
             }
         } else {
-            handle = OwnFile::OpenExisting(file_, ec);
-            if (!handle) {
-                if (ec == std::errc::no_such_file_or_directory) continue;
-                found = Found::NotOurs;
-                return nullptr;
+            r.handle = OwnFile::OpenExisting(file_, r.ec);
+            if (!r.handle) {
+                if (r.ec == std::errc::no_such_file_or_directory) continue;
+                // another user's list, or one in a write-protected place: not to be changed
+                const bool locked = r.ec == std::errc::permission_denied || r.ec == std::errc::read_only_file_system;
+                r.found = locked ? Found::NotWritable : Found::NotOurs;
+                return r;
             }
         }
         // Another program notes a line or cleans up: that takes a moment.
         int tries = 0;
-        while ((ec = handle->Lock(true, false)) == std::errc::resource_unavailable_try_again && ++tries < 5000)
+        while ((r.ec = r.handle->Lock(true, false)) == std::errc::resource_unavailable_try_again && ++tries < 5000)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (ec) return nullptr;
-        if (!handle->StillNamed()) continue;  // deleted when it became empty: begin anew
-        std::string text;
-        std::vector<Entry> entries;
-        if ((ec = handle->ReadAll(text, kMaxListBytes)) || !ParseList(text, *handle, entries)) {
-            ec.clear();
-            found = Found::NotOurs;
-            return nullptr;
+        if (r.ec) {
+            r.handle.reset();
+            return r;
         }
-        found = Found::Ours;
-        return handle;
+        if (!r.handle->StillNamed()) continue;  // deleted when it became empty: begin anew
+        std::string text;
+        if (r.handle->ReadAll(text, kMaxListBytes) || !ParseList(text, *r.handle, r.entries)) {
+            r.handle.reset();
+            r.found = Found::NotOurs;
+            return r;
+        }
+        r.found = Found::Ours;
+        return r;
     }
-    ec = std::make_error_code(std::errc::device_or_resource_busy);
-    return nullptr;
+    r.ec = std::make_error_code(std::errc::device_or_resource_busy);
+    return r;
 }
 
-std::string CHelperFileList::MoveAside(std::vector<std::string>* problems)
+std::error_code CHelperFileList::Note(const fs::path& file, const FileStamp& stamp, std::unique_ptr<OwnFile>* naming)
 {
-    try {
-        const fs::path aside = MakeSibling(*ops_, file_, "nicht-verwendet",
-                                           [&](const fs::path& candidate) { return ops_->MoveAside(file_, candidate); });
-        return aside.filename().string();
-    } catch (const std::exception& e) {
-        if (problems) problems->push_back(ErrorDescriptionOf(e));
-        return {};
-    }
-}
-
-std::error_code CHelperFileList::Note(const fs::path& file, const FileStamp& stamp)
-{
-    const std::string name = StoreNameInFolder(file, Folder());
-    if (name.empty()) return std::make_error_code(std::errc::invalid_argument);
-    Found found = Found::None;
     std::error_code ec;
-    std::unique_ptr<OwnFile> list = OpenLocked(true, found, ec);
-    if (found == Found::NotOurs) {
+    const std::string name = StoreNameInFolder(file, FolderOf(layout_), ec);
+    if (ec) return ec;
+    Opened list = OpenLocked(true);
+    if (list.found == Found::NotOurs) {
         // somebody else's file under our name: it stays, beside, as it is
-        if (MoveAside(nullptr).empty()) return std::make_error_code(std::errc::file_exists);
-        list = OpenLocked(true, found, ec);
+        try {
+            PutAside(*ops_, file_);
+        } catch (const std::exception&) {
+            return std::make_error_code(std::errc::file_exists);
+        }
+        list = OpenLocked(true);
     }
-    if (!list) return ec ? ec : std::make_error_code(std::errc::file_exists);
-    return ops_->Append(*list, stamp.Text() + " " + name + "\n");
+    if (list.found == Found::NotWritable) return std::make_error_code(std::errc::permission_denied);
+    if (!list.handle) return list.ec ? list.ec : std::make_error_code(std::errc::file_exists);
+    ec = ops_->Append(*list.handle, stamp.Text() + " " + name + "\n");
+    if (naming && !ec) *naming = std::move(list.handle);
+    return ec;
 }
 
 NoteOwnFile CHelperFileList::Noter()
@@ -145,81 +142,92 @@ NoteOwnFile CHelperFileList::Noter()
     return [this](const fs::path& file, const FileStamp& stamp) { return Note(file, stamp); };
 }
 
-bool CHelperFileList::Proves(const fs::path& file) const
+bool CHelperFileList::Proves(const fs::path& file)
 {
-    const std::string name = StoreNameInFolder(file, Folder());
-    const auto now = StampOf(file);
-    if (name.empty() || !now || KindOf(file) != EntryKind::File) return false;
     std::error_code ec;
-    std::unique_ptr<OwnFile> list = OwnFile::OpenExisting(file_, ec);
-    if (!list) return false;
-    std::string text;
-    std::vector<Entry> entries;
-    if (list->ReadAll(text, kMaxListBytes) || !ParseList(text, *list, entries)) return false;
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const Entry& e) { return e.name == name && e.stamp.SameFile(*now); });
+    const std::string name = StoreNameInFolder(file, FolderOf(layout_), ec);
+    const auto now = StampOf(file);
+    if (ec || !now || KindOf(file) != EntryKind::File) return false;
+    const Opened list = OpenLocked(false);
+    return std::any_of(list.entries.begin(), list.entries.end(),
+                       [&](const Entry& e) { return e.name == name && Noted(e.stamp, *now); });
 }
 
 CHelperFileList::Cleaned CHelperFileList::CleanUp(bool deleteFiles)
 {
     Cleaned out;
-    Found found = Found::None;
-    std::error_code ec;
-    std::unique_ptr<OwnFile> list = OpenLocked(false, found, ec);
-    if (found == Found::NotOurs) {
-        const std::string aside = MoveAside(&out.problems);
-        if (!aside.empty())
-            out.problems.push_back(FormatMsg("Die Datei %1 ist keine Liste von Hilfsdateien dieses Programms.%nSie "
-                                             "liegt jetzt als %2 beiseite;%nes wurde keine andere Datei verändert.",
-                                             {file_.filename().string(), aside}));
+    Opened list = OpenLocked(false);
+    const fs::path folder = FolderOf(layout_);
+    // the clean-up deletes only helper names of this layout: a list naming
+    // anything else was not written by this program for this layout
+    CLayoutTargets targets(layout_, bitmaps_);
+    auto foreign = [&](const Entry& e) {
+        const std::optional<fs::path> p = PathInFolder(e.name, folder);
+        return !p || !targets.IsHelper(*p);
+    };
+    if (list.found == Found::Ours && deleteFiles && std::any_of(list.entries.begin(), list.entries.end(), foreign)) {
+        list.handle.reset();
+        list.found = Found::NotOurs;
+    }
+    if (list.found == Found::NotOurs) {
+        try {
+            const fs::path aside = PutAside(*ops_, file_);
+            out.problems.push_back(FormatMsg("Die Datei %1 ist keine Liste von Hilfsdateien dieses Programms für "
+                                             "diese Anlage.%nSie liegt jetzt als %2 beiseite;%nes wurde keine andere "
+                                             "Datei verändert.",
+                                             {file_.filename().string(), aside.filename().string()}));
+        } catch (const std::exception& e) {
+            out.problems.push_back(ErrorDescriptionOf(e));
+        }
         return out;
     }
-    if (!list) {
-        if (ec)
+    if (list.found == Found::NotWritable) {
+        out.problems.push_back(FormatMsg("Die Liste der Hilfsdateien %1 gehört einem anderen Benutzer oder ist "
+                                         "schreibgeschützt;%nsie und die Dateien, die sie nennt, bleiben unberührt.",
+                                         {file_.string()}));
+        return out;
+    }
+    if (!list.handle) {
+        if (list.ec)
             out.problems.push_back(FormatMsg("Die Liste der Hilfsdateien %1 kann nicht gelesen werden (%2).",
-                                             {file_.string(), CauseText(ec)}));
+                                             {file_.string(), CauseText(list.ec)}));
         return out;
     }
-    std::string text;
-    std::vector<Entry> entries;
-    list->ReadAll(text, kMaxListBytes);
-    ParseList(text, *list, entries);
 
-    const fs::path folder = Folder();
     std::vector<Entry> kept;
     std::set<std::tuple<std::string, std::uint64_t, std::uint64_t>> seen;
-    for (const Entry& e : entries) {
+    for (const Entry& e : list.entries) {
         if (!seen.emplace(e.name, e.stamp.device, e.stamp.number).second) continue;
+        // a file whose name is about to appear is noted under this lock,
+        // which its maker holds until the name is there: a file absent now is gone
         const std::optional<fs::path> p = PathInFolder(e.name, folder);
-        if (!p || KindOf(*p) != EntryKind::File) continue;  // gone, or never ours
+        if (!p || KindOf(*p) != EntryKind::File) continue;
         const auto now = StampOf(*p);
-        if (!now || !now->SameFile(e.stamp)) continue;  // another file under that name now
+        if (!now || !Noted(e.stamp, *now)) continue;  // another file under that name now
         if (!deleteFiles || CCopyInUse::InUse(*p)) {
             kept.push_back(e);
             continue;
         }
-        if (std::error_code rec = ops_->Remove(*p)) {
-            out.problems.push_back(
-                FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).", {p->string(), CauseText(rec)}));
+        if (std::string problem = RemoveHelperFile(*ops_, *p); !problem.empty()) {
+            out.problems.push_back(std::move(problem));
             kept.push_back(e);
             continue;
         }
         out.deleted.push_back(e.name);
     }
     if (kept.empty()) {
-        if (std::error_code rec = ops_->Remove(file_))
-            out.problems.push_back(
-                FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).", {file_.string(), CauseText(rec)}));
+        if (std::string problem = RemoveHelperFile(*ops_, file_); !problem.empty())
+            out.problems.push_back(std::move(problem));
         return out;
     }
-    if (kept.size() == entries.size()) return out;
-    const std::optional<FileStamp> own = list->Stamp();
+    if (kept.size() == list.entries.size()) return out;
+    const std::optional<FileStamp> own = list.handle->Stamp();
     if (!own) return out;
     std::string rewritten = HeadFor(*own);
     for (const Entry& e : kept) rewritten += e.stamp.Text() + " " + e.name + "\n";
-    if (std::error_code rec = ops_->Overwrite(*list, rewritten))
+    if (std::error_code ec = ops_->Overwrite(*list.handle, rewritten))
         out.problems.push_back(
-            FormatMsg("Die Hilfsdatei %1 kann nicht geschrieben werden (%2).", {file_.string(), CauseText(rec)}));
+            FormatMsg("Die Hilfsdatei %1 kann nicht geschrieben werden (%2).", {file_.string(), CauseText(ec)}));
     return out;
 }
 

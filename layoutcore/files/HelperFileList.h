@@ -3,29 +3,23 @@
 // ("<layout>.tavrik-dateien"): grown copies of the bitmaps, the staged new
 // files and the backups of a save, its commit record. Each file is noted
 // with its stamp (core/OwnFile.h) before its name appears, so whatever ends
-// the program, every helper file it left is on the list. That is how the
-// clean-up at the next opening knows a helper file for certain: a file is
-// deleted only when the list names it with the very file found under that
-// name and no running program holds it. A file of the user's that only looks
-// like one of ours ("Archiv.001", "x.tavrik-neu" from an archive) is never
-// on the list with its stamp, and a list handed around in an archive names
-// stamps no file of this disk has.
-//
-// The list proves itself the same way: its first line holds its own stamp.
-// Anything else under its name (a file without that line, a folder, a link)
-// is no list of ours: it is moved aside under a name that says so and a new
-// list is begun. Every change of the list is made under the system's lock on
-// the list file, so two programs noting files at once never lose a line.
-//
-// Entries are dropped once their file is gone (saved into place, deleted)
-// and the list goes when it is empty, so after a save or closing a window
-// nothing of it is left.
+// the program, every helper file it left is on the list; a file is deleted
+// only when the list names it under a helper name of this layout
+// (HelperNames.h) with the very file found under that name (Noted: every
+// part of the stamp that was final when it was noted) and no running
+// program holds it. The list proves itself by its first line, its own
+// stamp; anything else under its name, or a list naming anything but
+// helper names of this layout, is not ours: it is put aside and nothing it
+// names is touched. Every change is made under the system's lock on the
+// list file; lines of files that are gone are dropped and the list goes
+// when it is empty. docs/architecture.md ("Saving a layout") has the rules.
 
 #include "layoutcore/files/FileOps.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavrik {
@@ -37,27 +31,36 @@ public:
 
     CHelperFileList(FileOps& ops, std::filesystem::path layout);
 
-    const std::filesystem::path& Layout() const noexcept { return layout_; }
     void SetFileOps(FileOps& ops) noexcept { ops_ = &ops; }
-    std::filesystem::path Folder() const;
+    // The bitmaps the window's layout names: their grown copies are helper
+    // files of this layout also when the layout file on the disk (another
+    // program's, or none yet) does not name them.
+    void SetBitmaps(std::vector<std::filesystem::path> files) { bitmaps_ = std::move(files); }
+    const std::vector<std::filesystem::path>& Bitmaps() const noexcept { return bitmaps_; }
 
     // Notes that `file` (below the layout's folder) is ours with `stamp`.
-    std::error_code Note(const std::filesystem::path& file, const FileStamp& stamp);
+    // `naming`: the list stays locked, its handle moved there, until the
+    // caller drops it once the file has its name, so that no clean-up takes
+    // the line of a file whose name is about to appear for one of a gone
+    // file (a grow notes its copies outside the save lock).
+    std::error_code Note(const std::filesystem::path& file, const FileStamp& stamp,
+                         std::unique_ptr<OwnFile>* naming = nullptr);
     // Note as the seam FileOps' helpers take.
     NoteOwnFile Noter();
 
     // Whether the list names `file` together with the file now under that
-    // name (the same file on the same disk).
-    bool Proves(const std::filesystem::path& file) const;
+    // name (see Noted).
+    bool Proves(const std::filesystem::path& file);
 
     struct Cleaned {
         std::vector<std::string> deleted;   // names of the files deleted
         std::vector<std::string> problems;  // sentences for the load log
     };
     // The caller holds the save lock. Deletes every listed file that is ours
-    // and held by no running program (when `deleteFiles`), drops the entries
-    // whose file is gone or is not the one noted, and deletes the list when
-    // nothing is left on it.
+    // and held by no running program (when `deleteFiles`; then a list naming
+    // anything but a helper file of this layout (HelperNames.h) is put aside
+    // and nothing is touched), drops the entries whose file is gone or is
+    // not the one noted, and deletes the list when nothing is left on it.
     Cleaned CleanUp(bool deleteFiles);
 
     // Drops the entries whose files are gone (and the list when it is
@@ -70,14 +73,21 @@ private:
         std::string name;  // as stored
         FileStamp stamp;
     };
-    enum class Found { None, Ours, NotOurs };
-    // The list, opened and locked; created when `create` and there is none.
-    std::unique_ptr<OwnFile> OpenLocked(bool create, Found& found, std::error_code& ec);
+    enum class Found { None, Ours, NotOurs, NotWritable };
+    // The list, opened, locked and read once; created when `create` and
+    // there is none.
+    struct Opened {
+        std::unique_ptr<OwnFile> handle;
+        Found found = Found::None;
+        std::vector<Entry> entries;
+        std::error_code ec;
+    };
+    Opened OpenLocked(bool create);
     static bool ParseList(const std::string& text, const OwnFile& file, std::vector<Entry>& entries);
-    std::string MoveAside(std::vector<std::string>* problems);
 
     FileOps* ops_;
     std::filesystem::path layout_, file_;
+    std::vector<std::filesystem::path> bitmaps_;
 };
 
 }  // namespace tavrik

@@ -8,6 +8,7 @@
 #include "layoutcore/files/CommitRecord.h"
 #include "layoutcore/files/FileSetCommit.h"
 #include "layoutcore/files/HelperFileList.h"
+#include "layoutcore/files/HelperNames.h"
 #include "layoutcore/files/NamesInFolder.h"
 #include "layoutcore/files/SaveLock.h"
 #include "layoutcore/files/SaveRecovery.h"
@@ -90,7 +91,7 @@ public:
     void Stage(const std::string& bytes, const NoteOwnFile& note)
     {
         std::unique_ptr<OwnFile> out;
-        staged_ = CreateSibling(ops_, target_, "tavrik-neu", out, note);
+        staged_ = CreateSibling(ops_, target_, kStagedTag, out, note);
         made_ = true;  // a failed write may leave part of it
         out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         std::error_code ec = ops_.Sync(*out);
@@ -106,9 +107,8 @@ public:
     {
         if (!made_) return;
         made_ = false;
-        if (std::error_code ec = ops_.Remove(staged_))
-            ReportError(kProcXml, err::PathFileAccess,
-                        FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).", {staged_.string(), CauseText(ec)}));
+        if (const std::string problem = RemoveHelperFile(ops_, staged_); !problem.empty())
+            ReportError(kProcXml, err::PathFileAccess, problem);
     }
 
 private:
@@ -182,18 +182,25 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmap
     LayoutFileStage layout(ops, file);
     // released last: nobody else saves this layout until every file of ours is gone
     std::optional<CSaveLock> lock;
-    // Save notes on the window's own list; Save As on the new file's
     std::optional<CHelperFileList> newList;
     CHelperFileList* list = nullptr;
     std::vector<std::string> notes;
     bool whole = true;
     try {
         layout.Prepare(!saveAs);
+        // every name this save writes down must read back, before it makes anything
+        RequireHelperNamesFit(layout.Target(), true);
+        for (BitmapKind kind : kBitmapKinds)
+            if (!saveAs && bitmaps_.IsGrown(kind))
+                RequireHelperNamesFit(bitmaps_.PathOf(bitmaps_.LoadedName(kind)), false);
         lock.emplace(ops, layout.Target(), kWaitForTheLock);
+        // Save notes on the window's own list; Save As on the new file's
+        list = !saveAs && helperFiles_ && layout.Target() == resolved_ ? helperFiles_.get()
+                                                                       : &newList.emplace(ops, layout.Target());
         // A save cut off earlier is finished first (undone before a Save As,
         // which replaces its files anyway); one that cannot be resolved stops
         // this save before it makes anything.
-        CSaveRecovery recovery(ops, *lock);
+        CSaveRecovery recovery(ops, *lock, list);
         recovery.FinishInterruptedSave(saveAs ? CSaveRecovery::Prefer::Undo : CSaveRecovery::Prefer::Finish);
         if (!recovery.Unresolved()) recovery.RemoveLeftovers();
         notes = recovery.TakeNotes();
@@ -205,8 +212,6 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmap
         // another window's or program's save since is never overwritten
         if (!saveAs && layoutStamp_ && layoutStamp_->first == layout.Target())
             RequireAsNoted(layout.Target(), layoutStamp_->second, "Die Anlagendatei", "gespeichert");
-        list = !saveAs && helperFiles_ && layout.Target() == resolved_ ? helperFiles_.get()
-                                                                       : &newList.emplace(ops, layout.Target());
         bitmaps.StageFiles(list->Noter());
         layout.Stage(bytes, list->Noter());
         CFileSetCommit set(ops, CCommitRecord::PathFor(layout.Target()), list);

@@ -4,6 +4,10 @@
 
 #include <charconv>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace tavrik {
 
 namespace fs = std::filesystem;
@@ -11,6 +15,31 @@ namespace fs = std::filesystem;
 namespace {
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// The longest file name the folder's file system takes.
+std::size_t NameMax(const fs::path& folder)
+{
+#ifndef _WIN32
+    const long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (max > 0) return static_cast<std::size_t>(max);
+#endif
+    (void)folder;
+    return 255;
+}
+
+// The one rule for a part of a stored name, written down or read back.
+std::error_code CheckPart(std::string_view part, std::size_t nameMax)
+{
+    if (part.empty() || part == "." || part == ".." || part.find('\0') != std::string_view::npos)
+        return std::make_error_code(std::errc::invalid_argument);
+#ifdef _WIN32
+    for (const char c : part)
+        if (c == '\\' || c == ':' || IsControl(static_cast<unsigned char>(c)))
+            return std::make_error_code(std::errc::invalid_argument);
+#endif
+    if (part.size() > nameMax) return std::make_error_code(std::errc::filename_too_long);
+    return {};
+}
 
 std::optional<std::string> Unescape(std::string_view s)
 {
@@ -32,21 +61,30 @@ std::optional<std::string> Unescape(std::string_view s)
 
 }  // namespace
 
-std::string StoreNameInFolder(const fs::path& file, const fs::path& folder)
+std::string StoreNameInFolder(const fs::path& file, const fs::path& folder, std::error_code& ec)
 {
+    ec.clear();
     const fs::path rel = file.lexically_relative(folder);
-    if (rel.empty() || rel.is_absolute() || *rel.begin() == "..") return {};
-    const std::u8string u = rel.generic_u8string();
+    if (rel.empty() || rel.is_absolute() || *rel.begin() == "..") {
+        ec = std::make_error_code(std::errc::invalid_argument);
+        return {};
+    }
+    const std::size_t nameMax = NameMax(folder);
     std::string out;
-    for (const char8_t c8 : u) {
-        const auto c = static_cast<unsigned char>(c8);
-        if (c == '%' || IsControl(c)) {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
+    for (const fs::path& part : rel) {
+        const std::string text = part.string();
+        if ((ec = CheckPart(text, nameMax))) return {};
+        if (!out.empty()) out += '/';
+        for (const char ch : text) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c == '%' || IsControl(c)) {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                out += '%';
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
+            } else {
+                out += ch;
+            }
         }
     }
     return out;
@@ -56,21 +94,22 @@ std::optional<fs::path> PathInFolder(std::string_view stored, const fs::path& fo
 {
     const std::optional<std::string> name = Unescape(stored);
     if (!name || name->empty() || name->front() == '/') return std::nullopt;
+    const std::size_t nameMax = NameMax(folder);
     fs::path p = folder;
     std::size_t start = 0;
     for (;;) {
         const std::size_t slash = name->find('/', start);
         const std::string_view part = std::string_view(*name).substr(start, slash - start);
-        if (part.empty() || part == "." || part == "..") return std::nullopt;
-        for (const char c : part)
-            if (c == '\\' || c == ':' || IsControl(static_cast<unsigned char>(c))) return std::nullopt;
-        p /= fs::path(std::u8string(reinterpret_cast<const char8_t*>(part.data()), part.size()));
+        if (CheckPart(part, nameMax)) return std::nullopt;
+        p /= fs::path(std::string(part));
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
     if (!ReachedWithoutLinks(folder, p)) return std::nullopt;
     return p;
 }
+
+fs::path FolderOf(const fs::path& file) { return file.parent_path().empty() ? fs::path(".") : file.parent_path(); }
 
 fs::path ResolvedLayoutPath(const fs::path& layout)
 {

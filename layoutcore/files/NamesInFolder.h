@@ -1,28 +1,38 @@
 #pragma once
 // The names by which the helper files of a save (the commit record, the list
 // of helper files) refer to files: relative to the layout's folder, one line
-// each. A name read back from such a file is used only when it plainly stays
-// inside the folder: "/"-separated parts, none empty, ".", ".." or holding a
-// backslash, a colon (a drive, a stream) or a control character (NUL, also
-// written as "%00"), not absolute, and every folder on the way a real folder,
-// not a link. A file of that folder handed around in an archive can so never
-// make the program touch a file elsewhere.
+// each, with "%", line breaks and other control characters written as "%"
+// and two hex digits. One rule decides which names may be written down, and
+// the same rule accepts them when they are read back: "/"-separated parts,
+// none empty, "." or "..", none holding a NUL or longer than the folder's
+// file system allows (on Windows also no backslash, colon — a drive, a
+// stream — or other control character; elsewhere those are plain names), not
+// absolute, and, when read back, every folder on the way a real folder, not
+// a link. A file of that folder handed around in an archive can so never
+// make the program touch a file elsewhere, and whatever the program writes
+// down it reads back.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace tavrik {
 
-// `file` relative to `folder`, with "%", line breaks and control characters
-// as "%" and two hex digits; "" when `file` does not lie below `folder`.
-std::string StoreNameInFolder(const std::filesystem::path& file, const std::filesystem::path& folder);
+// `file` relative to `folder` as written down (see above); "" with `ec` set
+// when it cannot be: invalid_argument (not below `folder`, a part the rule
+// refuses), filename_too_long (a part too long for the folder).
+std::string StoreNameInFolder(const std::filesystem::path& file, const std::filesystem::path& folder,
+                              std::error_code& ec);
 
 // The path a stored name leads to; nothing when it does not plainly stay
 // inside `folder` (see above). The last part may be anything, also a link:
 // the caller looks at it without following it.
 std::optional<std::filesystem::path> PathInFolder(std::string_view stored, const std::filesystem::path& folder);
+
+// The folder `file` lies in ("." for a bare name).
+std::filesystem::path FolderOf(const std::filesystem::path& file);
 
 // The layout file a window works on: the file the path names, or, when the
 // path is a link, the file the link names (the user opened it so). Its

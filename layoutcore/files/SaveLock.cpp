@@ -1,6 +1,7 @@
 #include "layoutcore/files/SaveLock.h"
 
 #include "core/FormatMsg.h"
+#include "layoutcore/files/HelperNames.h"
 
 #include <cerrno>
 #include <charconv>
@@ -110,12 +111,7 @@ bool LocksUnsupported(const std::error_code& ec)
 
 }  // namespace
 
-fs::path CSaveLock::PathFor(const fs::path& layout)
-{
-    fs::path p = layout;
-    p += ".tavrik-sperre";
-    return p;
-}
+fs::path CSaveLock::PathFor(const fs::path& layout) { return HelperPath(layout, kLockTag); }
 
 std::string CSaveLock::Holder() { return std::to_string(OwnPid()) + " " + HostName(); }
 

@@ -1,9 +1,9 @@
 #include "layoutcore/files/SaveRecovery.h"
 
 #include "core/FormatMsg.h"
-#include "core/StringUtil.h"
 #include "layoutcore/files/CommitRecord.h"
 #include "layoutcore/files/HelperFileList.h"
+#include "layoutcore/files/HelperNames.h"
 #include "layoutcore/files/NamesInFolder.h"
 
 #include <algorithm>
@@ -24,8 +24,6 @@ struct CSaveRecovery::Entry {
 
 namespace {
 
-constexpr const char* kAsideTag = "nicht-verwendet";
-
 bool Is(const fs::path& p, const std::optional<FileStamp>& expected)
 {
     if (!expected) return false;
@@ -33,59 +31,42 @@ bool Is(const fs::path& p, const std::optional<FileStamp>& expected)
     return now && *now == *expected;
 }
 
-std::string Names(const std::vector<CCommitRecord::Entry>& entries)
-{
-    std::string out;
-    for (const auto& e : entries) out += "\n" + e.target.filename().string();
-    return out;
-}
-
-bool AllDigits(std::string_view s)
-{
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Whether `helper` is a name the program gives a helper file of `target`:
-// beside it, the target's name (in any case: a grown copy is named as the
-// layout writes the bitmap's name, the file found may differ in case) and
-// ".tavrik-neu", ".tavrik-alt" with an optional number, or a grown copy's
-// ".001" to ".999".
-bool HelperNameOf(const fs::path& helper, const fs::path& target, bool backup)
-{
-    if (helper.parent_path() != target.parent_path()) return false;
-    const std::string name = helper.filename().string(), base = target.filename().string();
-    if (name.size() <= base.size() + 1 || name[base.size()] != '.') return false;
-    if (ToLowerAscii(name.substr(0, base.size())) != ToLowerAscii(base)) return false;
-    const std::string_view suffix = std::string_view(name).substr(base.size() + 1);
-    auto tagged = [&](std::string_view tag) {
-        return suffix.substr(0, tag.size()) == tag && AllDigits(suffix.substr(tag.size()));
-    };
-    if (backup) return tagged("tavrik-alt");
-    return tagged("tavrik-neu") || (suffix.size() == 3 && AllDigits(suffix));
-}
-
-// A record of ours names every file once, each helper file under a name
-// the program gives the helper files of its target: nothing else may be
-// renamed or deleted.
-bool Consistent(const std::vector<CCommitRecord::Entry>& entries, const fs::path& record)
+// A record of ours names every file once, each target the layout or one of
+// its bitmaps, each helper file under the name the program gives that
+// target's helper files: a staged file "<target>.tavrik-neu…" or, for a
+// bitmap the layout file names, its grown copy "<bitmap>.NNN"; a backup
+// "<target>.tavrik-alt…", which every target there was before has. Nothing
+// else may be renamed or deleted.
+bool Consistent(const std::vector<CCommitRecord::Entry>& entries, const fs::path& record, CLayoutTargets& targets)
 {
     std::set<fs::path> names{record};
     for (const auto& e : entries) {
         if (!names.insert(e.target).second || !names.insert(e.staged).second) return false;
         if (!e.backup.empty() && !names.insert(e.backup).second) return false;
-        if (!HelperNameOf(e.staged, e.target, false)) return false;
-        if (!e.backup.empty() && !HelperNameOf(e.backup, e.target, true)) return false;
+        if (!targets.IsTarget(e.target) || e.before.has_value() == e.backup.empty()) return false;
+        const bool bitmap = !targets.IsLayout(e.target);
+        const HelperName staged = HelperNameOf(e.staged, e.target, bitmap);
+        if (staged != HelperName::Staged && !(staged == HelperName::Copy && targets.IsNamedBitmap(e.target)))
+            return false;
+        if (!e.backup.empty() && HelperNameOf(e.backup, e.target, bitmap) != HelperName::Backup) return false;
     }
     return true;
 }
 
 }  // namespace
 
-CSaveRecovery::CSaveRecovery(FileOps& ops, const fs::path& layout) : ops_(ops), layout_(ResolvedLayoutPath(layout)) {}
+CSaveRecovery::CSaveRecovery(FileOps& ops, const fs::path& layout)
+    : ops_(ops), layout_(ResolvedLayoutPath(layout)), ownList_(std::in_place, ops, layout_), list_(*ownList_)
+{
+}
 
-CSaveRecovery::CSaveRecovery(FileOps& ops, CSaveLock& held) : ops_(ops), layout_(held.Layout()), held_(&held) {}
+CSaveRecovery::CSaveRecovery(FileOps& ops, CSaveLock& held, CHelperFileList* list)
+    : ops_(ops), layout_(held.Layout()), held_(&held),
+      ownList_(list ? std::nullopt : std::make_optional<CHelperFileList>(ops, layout_)), list_(list ? *list : *ownList_)
+{
+}
 
-bool CSaveRecovery::Lock()
+bool CSaveRecovery::Lock(bool helperFilesFound)
 {
     if (held_ || lock_) return true;
     if (lockRefused_) return false;
@@ -94,33 +75,32 @@ bool CSaveRecovery::Lock()
         return true;
     } catch (const std::exception& e) {
         lockRefused_ = true;
-        notes_.push_back(FormatMsg("Neben der Anlage liegen Hilfsdateien eines Speicherns;%nsie bleiben "
-                                   "unberührt, da die Anlage nicht gesperrt werden kann:%n%1",
-                                   {ErrorDescriptionOf(e)}));
+        if (helperFilesFound)
+            notes_.push_back(FormatMsg("Neben der Anlage liegen Hilfsdateien eines Speicherns;%nsie bleiben "
+                                       "unberührt, da die Anlage nicht gesperrt werden kann:%n%1",
+                                       {ErrorDescriptionOf(e)}));
         return false;
     }
 }
 
 void CSaveRecovery::Remove(const fs::path& p)
 {
-    if (std::error_code ec = ops_.Remove(p))
-        notes_.push_back(FormatMsg("Die Hilfsdatei %1 kann nicht gelöscht werden (%2).", {p.string(), CauseText(ec)}));
+    if (std::string problem = RemoveHelperFile(ops_, p); !problem.empty()) notes_.push_back(std::move(problem));
 }
 
 void CSaveRecovery::PutAside(const fs::path& record, const std::string& why, bool ours)
 {
     std::string aside;
     try {
-        aside = MakeSibling(ops_, record, kAsideTag, [&](const fs::path& candidate) {
-                    return ops_.MoveAside(record, candidate);
-                }).filename().string();
+        aside = tavrik::PutAside(ops_, record).filename().string();
     } catch (const std::exception& e) {
-        // it stays where it is; a save will find it again and not use it either
+        // it stays where it is, and a save cannot write its own record there
+        whole_ = false;
         notes_.push_back(FormatMsg("Neben der Anlage liegt die Datei %1,%ndie wie das Protokoll eines abgebrochenen "
                                    "Speicherns heißt.%n%2%nSie wurde nicht ausgeführt, und es wurde keine Datei "
-                                   "verändert.%nSie kann nicht beiseitegelegt werden:%n%3",
-                                   {record.filename().string(), why, ErrorDescriptionOf(e)}));
-        if (ours) whole_ = false;
+                                   "verändert.%nSie kann nicht beiseitegelegt werden:%n%3%nDie Anlage kann erst "
+                                   "wieder gespeichert werden, wenn die Datei%n%4%nentfernt ist.",
+                                   {record.filename().string(), why, ErrorDescriptionOf(e), record.string()}));
         return;
     }
     std::string text = FormatMsg("Neben der Anlage lag die Datei %1,%ndie wie das Protokoll eines abgebrochenen "
@@ -133,12 +113,9 @@ void CSaveRecovery::PutAside(const fs::path& record, const std::string& why, boo
         const fs::path list = CHelperFileList::PathFor(layout_);
         if (KindOf(list) != EntryKind::None) {
             try {
-                const fs::path listAside = MakeSibling(ops_, list, kAsideTag, [&](const fs::path& candidate) {
-                    return ops_.MoveAside(list, candidate);
-                });
                 text += FormatMsg("%nDie Hilfsdateien des Speicherns bleiben erhalten;%nihre Liste liegt jetzt als %1 "
                                   "beiseite.",
-                                  {listAside.filename().string()});
+                                  {tavrik::PutAside(ops_, list).filename().string()});
             } catch (const std::exception& e) {
                 whole_ = false;
                 text += FormatMsg("%nIhre Liste der Hilfsdateien kann nicht beiseitegelegt werden:%n%1",
@@ -152,24 +129,22 @@ void CSaveRecovery::PutAside(const fs::path& record, const std::string& why, boo
 void CSaveRecovery::FinishInterruptedSave(Prefer prefer)
 {
     const fs::path record = CCommitRecord::PathFor(layout_);
-    if (KindOf(record) == EntryKind::None || !Lock()) return;
-    const fs::path folder = layout_.parent_path().empty() ? fs::path(".") : layout_.parent_path();
-    switch (KindOf(record)) {
-    case EntryKind::None: return;  // resolved by its own save meanwhile
-    case EntryKind::File: break;
-    case EntryKind::Folder: PutAside(record, "Sie ist ein Ordner.", false); return;
-    case EntryKind::Link: PutAside(record, "Sie ist eine Verknüpfung.", false); return;
-    case EntryKind::Other: PutAside(record, "Sie ist keine gewöhnliche Datei.", false); return;
-    }
-    if (!CHelperFileList(ops_, layout_).Proves(record)) {
+    if (KindOf(record) == EntryKind::None || !Lock(true)) return;
+    const EntryKind kind = KindOf(record);
+    if (kind == EntryKind::None) return;  // resolved by its own save meanwhile
+    // never followed, never more read than a record holds; what it is, it says
+    CCommitRecord::Contents read = CCommitRecord::Read(record, FolderOf(layout_));
+    if (kind != EntryKind::File || !list_.Proves(record)) {
         PutAside(record,
-                 FormatMsg("Dieses Programm hat sie nicht beim Speichern dieser Anlage angelegt%n(sie steht nicht in "
-                           "seiner Liste der Hilfsdateien; vielleicht wurde der Ordner kopiert oder ausgepackt).",
-                           {}),
+                 kind != EntryKind::File
+                     ? read.why
+                     : FormatMsg("Dieses Programm hat sie nicht beim Speichern dieser Anlage angelegt%n(sie steht nicht "
+                                 "in seiner Liste der Hilfsdateien; vielleicht wurde der Ordner kopiert oder "
+                                 "ausgepackt).",
+                                 {}),
                  false);
         return;
     }
-    CCommitRecord::Contents read = CCommitRecord::Read(record, folder);
     switch (read.state) {
     case CCommitRecord::Contents::State::CutOff:
         // the renames come only after the whole record is on the disk
@@ -181,10 +156,12 @@ void CSaveRecovery::FinishInterruptedSave(Prefer prefer)
     case CCommitRecord::Contents::State::Unusable: PutAside(record, read.why, true); return;
     case CCommitRecord::Contents::State::Complete: break;
     }
-    if (!Consistent(read.entries, record)) {
+    CLayoutTargets targets(layout_, list_.Bitmaps());
+    if (!Consistent(read.entries, record, targets)) {
         PutAside(record,
-                 FormatMsg("Sie nennt eine Datei zweimal oder als neue oder alte Fassung einer Datei%neine, die nicht "
-                           "so heißt, wie dieses Programm solche Hilfsdateien nennt.",
+                 FormatMsg("Sie nennt eine Datei zweimal, eine Datei, die weder die Anlage noch eine ihrer Bitmaps "
+                           "ist,%noder als neue oder alte Fassung einer Datei eine, die nicht so heißt,%nwie dieses "
+                           "Programm solche Hilfsdateien dieser Datei nennt.",
                            {}),
                  true);
         return;
@@ -211,15 +188,15 @@ void CSaveRecovery::Resolve(const fs::path& record, const std::vector<Entry>& en
     const bool back = std::all_of(entries.begin(), entries.end(), [](const Entry& e) {
         return e.oldInPlace || (e.placed && (e.backupWhole || !e.record.before));
     });
-    std::vector<CCommitRecord::Entry> records;
-    for (const Entry& e : entries) records.push_back(e.record);
+    std::string names;
+    for (const Entry& e : entries) names += "\n" + e.record.target.filename().string();
     const bool undo = back && (prefer == Prefer::Undo || !forward);
     if (forward && !undo) {
         if (!Forward(entries)) return;
         Remove(record);
         notes_.push_back("Ein Speichern dieser Anlage war unterbrochen worden. Es wurde abgeschlossen; "
                          "die Anlage und ihre Bitmaps sind auf dem Stand dieses Speicherns:" +
-                         Names(records));
+                         names);
         return;
     }
     if (undo) {
@@ -228,7 +205,7 @@ void CSaveRecovery::Resolve(const fs::path& record, const std::vector<Entry>& en
         notes_.push_back("Ein Speichern dieser Anlage war unterbrochen worden, und seine neuen Dateien waren "
                          "nicht vollständig. Es wurde zurückgenommen; die Anlage und ihre Bitmaps sind auf dem "
                          "Stand vor diesem Speichern:" +
-                         Names(records));
+                         names);
         return;
     }
     whole_ = false;
@@ -252,7 +229,7 @@ bool CSaveRecovery::Forward(const std::vector<Entry>& entries)
             return false;
         }
     }
-    ops_.SyncFolder(layout_.parent_path().empty() ? fs::path(".") : layout_.parent_path());
+    ops_.SyncFolder(FolderOf(layout_));
     for (const Entry& e : entries)
         if (e.backupWhole) Remove(e.record.backup);
     return true;
@@ -272,7 +249,7 @@ bool CSaveRecovery::Back(const std::vector<Entry>& entries)
             return false;
         }
     }
-    ops_.SyncFolder(layout_.parent_path().empty() ? fs::path(".") : layout_.parent_path());
+    ops_.SyncFolder(FolderOf(layout_));
     for (const Entry& e : entries) {
         if (e.pending) Remove(e.record.staged);
         // a backup still there is a second name of the old file, in place
@@ -286,10 +263,11 @@ void CSaveRecovery::RemoveLeftovers()
     // a set that is not whole keeps every file that might still make it whole
     if (!whole_ || lockRefused_) return;
     const bool listLeft = KindOf(CHelperFileList::PathFor(layout_)) != EntryKind::None;
-    // the lock of a save that ended with its process is taken over and goes
+    // the lock of a save that ended with its process is taken over and goes;
+    // one held by a running save is no helper file left over
     const bool lockLeft = KindOf(CSaveLock::PathFor(layout_)) != EntryKind::None;
-    if ((!listLeft && !lockLeft) || !Lock() || !listLeft) return;
-    const CHelperFileList::Cleaned cleaned = CHelperFileList(ops_, layout_).CleanUp(true);
+    if ((!listLeft && !lockLeft) || !Lock(listLeft) || !listLeft) return;
+    const CHelperFileList::Cleaned cleaned = list_.CleanUp(true);
     notes_.insert(notes_.end(), cleaned.problems.begin(), cleaned.problems.end());
     if (cleaned.deleted.empty()) return;
     std::string names;

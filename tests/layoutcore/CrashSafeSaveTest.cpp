@@ -13,7 +13,9 @@
 #include "layoutcore/OpeningLog.h"
 #include "layoutcore/files/CommitRecord.h"
 #include "layoutcore/files/FileSetCommit.h"
+#include "layoutcore/files/CopyInUse.h"
 #include "layoutcore/files/HelperFileList.h"
+#include "layoutcore/files/SaveRecovery.h"
 #include "layoutcore/files/SaveLock.h"
 #include "tests/layoutcore/BmpFixture.h"
 #include "tests/layoutcore/CoreFixture.h"
@@ -23,6 +25,7 @@
 
 #include <csignal>
 #include <functional>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -242,6 +245,246 @@ TEST_F(CrashSafeSaveTest, KillingASaveOrItsRecoveryAtAnyStepLeavesTheOldOrTheNew
     EXPECT_GT(olds, 0);
     EXPECT_GT(news, 1) << "a save killed after its commit record was written is finished at opening";
     EXPECT_GT(k, 10);
+}
+
+// Layouts named as this system allows, though Windows would not or a line
+// format might trip over them: a grow and save killed at the first step of
+// every kind and at every rename, then an opening: the old or the new set,
+// nothing of ours left. Every name the save writes down, it reads back.
+TEST_F(CrashSafeSaveTest, ASaveOfALayoutWithAnUnusualNameIsRecoveredWhereverItIsKilled)
+{
+    const std::string names[] = {"Plan:1.anl3", "Plan\\1.anl3", "Mein Plan 1.anl3", "Pl\u00e4n Gr\u00f6\u00dfe.anl3",
+                                 "Pl\xe4n.anl3", "-Plan.anl3", "Plan%00\t.anl3"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const fs::path layout = dir / name;
+        auto fresh = [&] {
+            Fresh();
+            fs::rename(path, layout);
+        };
+        fresh();
+        FailingFileOps probe;
+        ASSERT_TRUE(GrowAndSave(layout, probe));
+        std::set<std::string> kinds;
+        std::vector<int> points;
+        for (std::size_t i = 0; i < probe.log.size(); ++i) {
+            const std::string kind = probe.log[i].substr(0, probe.log[i].find(' '));
+            if (kinds.insert(kind).second || kind == "Rename") points.push_back(static_cast<int>(i) + 1);
+        }
+        EXPECT_GE(kinds.size(), 5u);
+        int news = 0;
+        for (const int k : points) {
+            SCOPED_TRACE(probe.log[static_cast<std::size_t>(k) - 1]);
+            fresh();
+            ASSERT_TRUE(KilledAt(k, [&](FailingFileOps& ops) { return GrowAndSave(layout, ops); }));
+            std::string log;
+            const std::int32_t width = OpenedWidth(layout, &log);
+            EXPECT_TRUE(width == kOldWidth || width == kNewWidth) << width << "\n" << log;
+            news += width == kNewWidth;
+            EXPECT_EQ(log.find("beiseite"), std::string::npos) << log;
+            EXPECT_EQ(Ours(dir), "") << log;
+            ExpectOutsideUntouched();
+        }
+        EXPECT_GT(news, 0) << "a save killed after its commit record was written is finished";
+    }
+}
+
+// A list beside the layout that proves itself (its first line holds its own
+// stamp) but names the user's files — the layout, a bitmap, a file in a
+// subfolder — with their stamps, as anyone who can read the folder learns
+// them: the opening deletes none of them and puts the list aside. A record
+// such a list proves, naming the user's older copy "sample.anl3.001" as the
+// staged file of the layout (no backup), replaces nothing.
+TEST_F(CrashSafeSaveTest, AForgedListOrRecordNeverMakesTheOpeningTouchTheUsersFiles)
+{
+    const fs::path layout = dir / "sample.anl3";
+    const fs::path list = CHelperFileList::PathFor(layout), record = CCommitRecord::PathFor(layout);
+    auto forge = [&](const std::vector<fs::path>& files) {
+        WriteFile(list, "");
+        std::string text = "Tavrik-Dateien 1 " + StampOf(list)->Text() + "\n";
+        for (const fs::path& f : files) text += StampOf(f)->Text() + " " + f.lexically_relative(dir).string() + "\n";
+        WriteFile(list, text);
+    };
+    for (const bool withRecord : {false, true}) {
+        SCOPED_TRACE(withRecord ? "a record" : "a list");
+        Fresh();
+        fs::rename(path, layout);
+        fs::create_directory(dir / "Sub");
+        WriteFile(dir / "Sub" / "notes.txt", "notes");
+        WriteFile(dir / "sample.anl3.001", ReadFile(kData / "sample.anl3") + "<!-- older -->");
+        if (withRecord) {
+            WriteFile(record, "Tavrik-Ersetzen 2\nZiel=sample.anl3\nBisherKennung=" + StampOf(layout)->Text() +
+                                  "\nNeu=sample.anl3.001\nNeuKennung=" + StampOf(dir / "sample.anl3.001")->Text() +
+                                  "\nAlt=\nAltKennung=\nEnde\n");
+            forge({record, dir / "sample.anl3.001"});
+        } else {
+            forge({layout, dir / "sampleB.bmp", dir / "Sub" / "notes.txt"});
+        }
+        Snapshot before = Snap(dir);
+        before.erase(list.filename().string());
+        before.erase(record.filename().string());
+        std::string log;
+        EXPECT_EQ(OpenedWidth(layout, &log), kOldWidth);
+        EXPECT_NE(log.find(withRecord ? "weder die Anlage noch" : "keine Liste von Hilfsdateien"), std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("gelöscht"), std::string::npos) << log;
+        Snapshot after = Snap(dir);
+        std::erase_if(after, [](const auto& e) { return e.first.find(".nicht-verwendet") != std::string::npos; });
+        EXPECT_EQ(after, before) << Names(after);
+        EXPECT_EQ(ReadFile(dir / "Sub" / "notes.txt"), "notes");
+        ExpectOutsideUntouched();
+    }
+}
+
+// A file under the record's name that is not ours and cannot be put aside
+// (a shared folder where another user owns it) keeps the layout from being
+// saved — its own record could not be written — and the message names the
+// file the user must remove; a layout whose helper files would have names
+// longer than the folder allows is refused, naming the layout, before
+// anything is made.
+TEST_F(CrashSafeSaveTest, ASaveThatCannotWriteItsHelperFilesSaysWhichFileStandsInTheWay)
+{
+    const fs::path record = CCommitRecord::PathFor(path);
+    WriteFile(record, "somebody's record");
+    {
+        FailingFileOps ops;
+        ops.failOn = "MoveAside " + record.filename().string();
+        ops.failWith = std::errc::operation_not_permitted;
+        CoreFixture f;
+        f.core.Files().Bitmaps().SetFileOps(ops);
+        CollectingLoadLog log;
+        ASSERT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
+        EXPECT_NE(LogText(log).find("kann nicht beiseitegelegt werden"), std::string::npos) << LogText(log);
+        const Snapshot before = Snap(dir);
+        f.core.Changed(true);
+        ops.failOn = "MoveAside " + record.filename().string();
+        EXPECT_FALSE(f.core.SaveAnlage());
+        const std::string shown = Shown(f);
+        EXPECT_EQ(shown.rfind("Die Anlage wurde NICHT gespeichert. Die bisherigen Dateien sind unverändert.", 0), 0u)
+            << shown;
+        EXPECT_NE(shown.find("wenn die Datei\r\n" + record.string() + "\r\nentfernt ist"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("File exists"), std::string::npos) << shown;
+        EXPECT_EQ(Snap(dir), before);
+    }
+    for (const std::size_t length : {224u, 240u, 250u}) {
+        SCOPED_TRACE(length);
+        Fresh();
+        const fs::path layout = dir / (std::string(length - 5, 'L') + ".anl3");
+        fs::rename(path, layout);
+        const Snapshot before = Snap(dir);
+        CoreFixture f;
+        CollectingLoadLog log;
+        ASSERT_TRUE(f.core.Init(layout.string(), log)) << LogText(log);
+        f.core.Changed(true);
+        EXPECT_FALSE(f.core.SaveAnlage());
+        const std::string shown = Shown(f);
+        EXPECT_NE(shown.find("Anlage: " + layout.string() + "\r\nGrund: Der Dateiname ist zu lang."),
+                  std::string::npos)
+            << shown;
+        EXPECT_EQ(Snap(dir), before);
+    }
+}
+
+// A grow notes its copy on the list before the copy has its name, outside
+// the save lock. An opening that cleans up meanwhile must not drop that
+// line (the file is not there yet): the list stays locked until the name
+// is there, and the copy, in use, stays on the list and on the disk.
+TEST_F(CrashSafeSaveTest, AnOpeningNeverDropsTheLineOfACopyAboutToBeNamed)
+{
+    const fs::path copy = dir / "sampleF.bmp.001";
+    int noted[2], done[2];
+    ASSERT_EQ(pipe(noted), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(noted[0]);
+        close(done[1]);
+        std::error_code ec;
+        std::unique_ptr<OwnFile> file = OwnFile::Create(dir / "unnamed", ec);
+        if (!file) _exit(2);
+        const CCopyInUse mark(*file);
+        CHelperFileList list(FileOps::Default(), path);
+        std::unique_ptr<OwnFile> naming;
+        if (list.Note(copy, *file->Stamp(), &naming) || write(noted[1], "n", 1) != 1) _exit(3);
+        // the name comes a moment later, as when the machine is busy
+        usleep(300 * 1000);
+        fs::rename(dir / "unnamed", copy);
+        naming.reset();
+        char c;
+        if (read(done[0], &c, 1) != 0) _exit(4);  // in use until the parent is done
+        _exit(0);
+    }
+    close(noted[1]);
+    close(done[0]);
+    char c;
+    ASSERT_EQ(read(noted[0], &c, 1), 1);
+    {
+        CSaveRecovery recovery(FileOps::Default(), path);
+        recovery.FinishInterruptedSave();
+        recovery.RemoveLeftovers();
+        EXPECT_TRUE(recovery.TakeNotes().empty());
+    }
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_TRUE(CHelperFileList(FileOps::Default(), path).Proves(copy));
+    close(done[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    // the window is gone: its copy is a leftover now
+    EXPECT_EQ(OpenedWidth(path), kOldWidth);
+    EXPECT_EQ(Ours(dir), "");
+}
+
+// In a shared folder (the sticky bit set), a list of helper files another
+// user's program made is readable but not this user's to change: the
+// opening says so, and the list and every file it names stay as they are.
+TEST_F(CrashSafeSaveTest, AnotherUsersListIsNamedAsSuchAndLeftAlone)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "only an administrator can act as another user here";
+    const fs::path copy = dir / "sampleF.bmp.001";
+    WriteFile(copy, "another user's grown copy");
+    ASSERT_FALSE(CHelperFileList(FileOps::Default(), path).Note(copy, *StampOf(copy)));
+    fs::permissions(root.Path(), fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(dir, fs::perms::all | fs::perms::sticky_bit);
+    const Snapshot before = Snap(dir);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+        std::string notes;
+        {
+            CSaveRecovery recovery(FileOps::Default(), path);
+            recovery.FinishInterruptedSave();
+            recovery.RemoveLeftovers();
+            for (const std::string& n : recovery.TakeNotes()) notes += n;
+        }
+        _exit(notes.find("gehört einem anderen Benutzer") != std::string::npos &&
+                      notes.find("keine Liste") == std::string::npos
+                  ? 0
+                  : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Names(Snap(dir)), Names(before));
+    EXPECT_TRUE(Snap(dir) == before);
+}
+
+// An opening that finds only the lock of a save that runs says nothing of
+// helper files: there are none.
+TEST_F(CrashSafeSaveTest, ALockHeldByARunningSaveIsNoHelperFileLeftOver)
+{
+    const fs::path lock = CSaveLock::PathFor(path);
+    WriteFile(lock, "1 elsewhere\n");
+    std::error_code ec;
+    std::unique_ptr<OwnFile> holder = OwnFile::OpenExisting(lock, ec);
+    ASSERT_TRUE(holder) << ec.message();
+    ASSERT_FALSE(holder->Lock(true, false));
+    CSaveRecovery recovery(FileOps::Default(), path);
+    recovery.FinishInterruptedSave();
+    recovery.RemoveLeftovers();
+    const std::vector<std::string> notes = recovery.TakeNotes();
+    EXPECT_TRUE(notes.empty()) << notes.front();
+    EXPECT_TRUE(fs::exists(lock));
 }
 
 // The same for Save As to a new name in the same folder: whatever the kill
