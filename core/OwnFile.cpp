@@ -47,17 +47,12 @@ std::optional<FileStamp> StampOfHandle(HANDLE h)
     return s;
 }
 #else
-std::int64_t ModifiedNs(const struct stat& st)
-{
-    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
-
 FileStamp StampFrom(const struct stat& st)
 {
     return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                     static_cast<std::uint64_t>(st.st_size), ModifiedNs(st)};
+                     static_cast<std::uint64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
-
 #endif
 
 }  // namespace
@@ -75,14 +70,11 @@ std::optional<FileStamp> FileStamp::Parse(std::string_view text)
     FileStamp s;
     const char* p = text.data();
     const char* end = text.data() + text.size();
+    // a number, then ':' or (the last one) the end
     auto field = [&](auto& value, bool last) {
         const auto r = std::from_chars(p, end, value);
-        if (r.ec != std::errc{}) return false;
         p = r.ptr;
-        if (last) return p == end;
-        if (p == end || *p != ':') return false;
-        ++p;
-        return true;
+        return r.ec == std::errc{} && (last ? p == end : p != end && *p++ == ':');
     };
     if (!field(s.device, false) || !field(s.number, false) || !field(s.size, false) || !field(s.modifiedNs, true))
         return std::nullopt;
@@ -135,12 +127,7 @@ public:
     {
         const std::size_t n = static_cast<std::size_t>(pptr() - pbase());
         setp(bytes_.get(), bytes_.get() + kBufferBytes);
-        if (n == 0 || error_) return error_;
-        std::size_t allowed = n;
-        if (limit_ && *limit_ < n) allowed = static_cast<std::size_t>(*limit_);
-        error_ = Write(bytes_.get(), allowed);
-        if (limit_) *limit_ -= allowed;
-        if (!error_ && allowed < n) error_ = std::make_error_code(std::errc::no_space_on_device);
+        if (n > 0 && !error_) Put(bytes_.get(), n);
         return error_;
     }
 
@@ -163,14 +150,21 @@ protected:
         if (!limit_) return std::streambuf::xsputn(s, n);
         // a disk that fills up does so while the bytes are written, not later
         if (Drain()) return 0;
-        const auto allowed = static_cast<std::size_t>(std::min<std::uint64_t>(*limit_, static_cast<std::uint64_t>(n)));
-        if ((error_ = Write(s, allowed))) return 0;
-        *limit_ -= allowed;
-        if (allowed < static_cast<std::size_t>(n)) error_ = std::make_error_code(std::errc::no_space_on_device);
-        return static_cast<std::streamsize>(allowed);
+        return static_cast<std::streamsize>(Put(s, static_cast<std::size_t>(n)));
     }
 
 private:
+    // Writes as much as the test's limit lets through (all without one);
+    // answers how much was written.
+    std::size_t Put(const char* data, std::size_t n)
+    {
+        const std::size_t allowed = limit_ ? static_cast<std::size_t>(std::min<std::uint64_t>(*limit_, n)) : n;
+        if ((error_ = Write(data, allowed))) return 0;
+        if (limit_) *limit_ -= allowed;
+        if (allowed < n) error_ = std::make_error_code(std::errc::no_space_on_device);
+        return allowed;
+    }
+
     // All of the bytes at the handle's position, going on after a signal.
     std::error_code Write(const char* data, std::size_t size)
     {
@@ -278,12 +272,9 @@ std::unique_ptr<OwnFile> OwnFile::OpenExisting(const fs::path& p, std::error_cod
     if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 #else
     const EntryKind kind = KindOf(p);
-    if (kind == EntryKind::Link) {
-        ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
-        return nullptr;
-    }
-    if (kind == EntryKind::Folder) {
-        ec = std::make_error_code(std::errc::is_a_directory);
+    if (kind == EntryKind::Link || kind == EntryKind::Folder) {
+        ec = std::make_error_code(kind == EntryKind::Link ? std::errc::too_many_symbolic_link_levels
+                                                          : std::errc::is_a_directory);
         return nullptr;
     }
     int fd = -1;
@@ -338,12 +329,11 @@ std::error_code OwnFile::Overwrite(std::string_view bytes, bool sync)
 {
     if (const std::error_code ec = Flush()) return ec;
 #ifndef _WIN32
-    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) return Errno();
+    if (::ftruncate(fd_, 0) != 0) return Errno();
 #else
-    if (_chsize_s(fd_, 0) != 0 || _lseeki64(fd_, 0, SEEK_SET) != 0) return Errno();
+    if (_chsize_s(fd_, 0) != 0) return Errno();
 #endif
-    write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return sync ? Sync() : Flush();
+    return Append(bytes, sync);  // the end of the empty file is its start
 }
 
 std::error_code OwnFile::Append(std::string_view bytes, bool sync)
@@ -407,14 +397,14 @@ std::error_code OwnFile::Lock(bool exclusive, bool wait)
 #endif
 }
 
-int OwnFile::DuplicateHandle() const noexcept
+std::unique_ptr<OwnFile> OwnFile::Duplicate() const
 {
-    if (fd_ < 0) return -1;
 #ifndef _WIN32
-    return ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    const int fd = fd_ < 0 ? -1 : ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
 #else
-    return _dup(fd_);
+    const int fd = fd_ < 0 ? -1 : _dup(fd_);
 #endif
+    return fd < 0 ? nullptr : std::unique_ptr<OwnFile>(new OwnFile(fd, path_));
 }
 
 std::error_code OwnFile::WriteError() const noexcept { return buffer_->Error(); }

@@ -105,8 +105,8 @@ public:
     // when another handle holds a conflicting one.
     std::error_code Lock(bool exclusive, bool wait);
     // A second handle on the same open file, for a lock that outlives this
-    // object; -1 when it cannot be made.
-    int DuplicateHandle() const noexcept;
+    // object; nothing when it cannot be made.
+    std::unique_ptr<OwnFile> Duplicate() const;
 
     // The system's cause of the first failed write, for the message.
     std::error_code WriteError() const noexcept;

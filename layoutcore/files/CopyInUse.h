@@ -11,30 +11,26 @@
 // Where the system offers no such lock, every copy counts as in use and is
 // never deleted at opening.
 
+#include "core/OwnFile.h"
+
 #include <filesystem>
+#include <memory>
 
 namespace tavrik {
-
-class OwnFile;
 
 class CCopyInUse {
 public:
     // Marks the file open in `file` (the mark outlives that handle).
     explicit CCopyInUse(OwnFile& file);
-    ~CCopyInUse();
-    CCopyInUse(CCopyInUse&& other) noexcept;
-    CCopyInUse& operator=(CCopyInUse&& other) noexcept;
-    CCopyInUse(const CCopyInUse&) = delete;
-    CCopyInUse& operator=(const CCopyInUse&) = delete;
 
-    bool Held() const noexcept { return fd_ >= 0; }
+    bool Held() const noexcept { return mark_ != nullptr; }
 
     // Whether some process marks the file (see above). A link, or what
     // cannot be looked at, counts as in use: it is not deleted.
     static bool InUse(const std::filesystem::path& copy);
 
 private:
-    int fd_ = -1;
+    std::unique_ptr<OwnFile> mark_;  // a second handle keeps the open file, which the lock belongs to
 };
 
 }  // namespace tavrik

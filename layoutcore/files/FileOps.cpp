@@ -34,19 +34,6 @@ int NumberFor(const std::error_code& ec)
 
 std::error_code Errno() { return {errno ? errno : EIO, std::generic_category()}; }
 
-// Closes a copy; one cut short goes again: this call made it.
-std::error_code Finish(std::unique_ptr<OwnFile> out, std::error_code ec)
-{
-    const bool named = out->StillNamed();
-    const std::error_code closed = out->Close();
-    if (!ec) ec = closed;
-    if (ec && named) {
-        std::error_code ignored;
-        fs::remove(out->Path(), ignored);
-    }
-    return ec;
-}
-
 }  // namespace
 
 FileError::FileError(std::error_code cause, std::string description)
@@ -143,7 +130,13 @@ std::error_code FileOps::Copy(const fs::path& from, const fs::path& to, const Ow
         }
     }
     if (!ec) ec = Sync(*out);
-    return Finish(std::move(out), ec);
+    // a copy cut short goes again: this call made it
+    const bool named = out->StillNamed();
+    const std::error_code closed = out->Close();
+    if (!ec) ec = closed;
+    std::error_code ignored;
+    if (ec && named) fs::remove(to, ignored);
+    return ec;
 }
 
 std::error_code FileOps::Link(const fs::path& from, const fs::path& to)
@@ -251,11 +244,6 @@ std::error_code LinkOrCopy(FileOps& ops, const fs::path& from, const fs::path& t
     return ops.Copy(from, to, AnnounceTo(note));
 }
 
-fs::path KeepSibling(FileOps& ops, const fs::path& p, std::string_view tag, const NoteOwnFile& note)
-{
-    return MakeSibling(ops, p, tag, [&](const fs::path& candidate) { return LinkOrCopy(ops, p, candidate, note); });
-}
-
 fs::path PutAside(FileOps& ops, const fs::path& p)
 {
     return MakeSibling(ops, p, kAsideTag, [&](const fs::path& candidate) { return ops.MoveAside(p, candidate); });
@@ -264,8 +252,7 @@ fs::path PutAside(FileOps& ops, const fs::path& p)
 std::string RemoveHelperFile(FileOps& ops, const fs::path& p)
 {
     const std::error_code ec = ops.Remove(p);
-    return ec ? FormatMsg(kHelperNotRemoved, {p.string(), CauseText(ec)})
-              : std::string();
+    return ec ? FormatMsg(kHelperNotRemoved, {p.string(), CauseText(ec)}) : std::string();
 }
 
 }  // namespace tavrik

@@ -6,12 +6,9 @@
 // object, so that tests can let the n-th operation fail, or end the process
 // there, and check that nothing of the user's data was lost.
 //
-// Every file the program makes for itself (grown copies, staged files,
-// backups, the commit record, the list of helper files) is created
-// exclusively and never through a link (see core/OwnFile.h): a name that
-// exists already, perhaps made by another copy of the program on the same
-// folder, is never truncated or reused; the caller picks the next name. It
-// is written and forced to the disk through the handle that created it.
+// Every file the program makes for itself is made as core/OwnFile.h says: a
+// name that is taken, perhaps by another copy of the program on the same
+// folder, is never truncated or reused; the caller picks the next name.
 //
 // Queries (does a name exist) are not operations in this sense: they change
 // nothing and are never made to fail.
@@ -119,11 +116,6 @@ std::filesystem::path MakeSibling(FileOps& ops, const std::filesystem::path& p, 
 // its name appears when `note` is given.
 std::filesystem::path CreateSibling(FileOps& ops, const std::filesystem::path& p, std::string_view tag,
                                     std::unique_ptr<OwnFile>& out, const NoteOwnFile& note = {});
-
-// A backup of `p` beside it under a new name: a hard link where the file
-// system allows one, else a copy forced to the disk. Answers its name.
-std::filesystem::path KeepSibling(FileOps& ops, const std::filesystem::path& p, std::string_view tag,
-                                  const NoteOwnFile& note = {});
 
 // A second name `to` for `from`: the hard link, else a copy (only of a
 // regular file: a link has no content of its own to copy).

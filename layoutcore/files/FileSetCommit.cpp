@@ -1,6 +1,7 @@
 #include "layoutcore/files/FileSetCommit.h"
 
 #include "core/FormatMsg.h"
+#include "layoutcore/files/CommitRecord.h"
 #include "layoutcore/files/HelperNames.h"
 
 #include <algorithm>
@@ -47,24 +48,13 @@ bool Done(std::error_code ec, std::string_view tpl, const fs::path& p, std::vect
 }  // namespace
 
 CFileSetCommit::CFileSetCommit(FileOps& ops, fs::path record, CHelperFileList* list)
-    : ops_(ops), record_(std::move(record)), list_(list)
+    : ops_(ops), record_(std::move(record)), note_(list ? list->Noter() : NoteOwnFile())
 {
 }
-
-NoteOwnFile CFileSetCommit::Noter() const { return list_ ? list_->Noter() : NoteOwnFile(); }
 
 void CFileSetCommit::Add(fs::path target, fs::path staged, bool keepStaged)
 {
     items_.push_back(Item{std::move(target), std::move(staged), {}, keepStaged, false});
-}
-
-void CFileSetCommit::SyncFolders()
-{
-    std::set<fs::path> folders;
-    for (const Item& item : items_) folders.insert(item.target.parent_path());
-    if (!record_.empty()) folders.insert(record_.parent_path());
-    // Only durability is at stake here: the renames are done and visible.
-    for (const fs::path& folder : folders) ops_.SyncFolder(folder.empty() ? fs::path(".") : folder);
 }
 
 void CFileSetCommit::Commit()
@@ -89,12 +79,14 @@ void CFileSetCommit::Commit()
                                 FormatMsg("%1 ist keine Datei.", {item.target.string()}));
             entry.before = StampOf(item.target);
             TakePermissions(ops_, item.target, item.staged, *staged);
-            item.backup = KeepSibling(ops_, item.target, kBackupTag, Noter());
+            item.backup = MakeSibling(ops_, item.target, kBackupTag, [&](const fs::path& candidate) {
+                return LinkOrCopy(ops_, item.target, candidate, note_);
+            });
             entry.backup = item.backup;
             entry.backupStamp = StampOf(item.backup);
         }
         if (!record_.empty()) {
-            CCommitRecord::Write(ops_, record_, entries, Noter(), recordWritten_);
+            CCommitRecord::Write(ops_, record_, entries, note_, recordWritten_);
             // the record must be on the disk before the first file changes
             const fs::path folder = record_.parent_path().empty() ? fs::path(".") : record_.parent_path();
             if (std::error_code ec = ops_.SyncFolder(folder))
@@ -126,7 +118,11 @@ void CFileSetCommit::Commit()
         }
         throw;
     }
-    SyncFolders();
+    std::set<fs::path> folders;
+    for (const Item& item : items_) folders.insert(item.target.parent_path());
+    if (!record_.empty()) folders.insert(record_.parent_path());
+    // Only durability is at stake here: the renames are done and visible.
+    for (const fs::path& folder : folders) ops_.SyncFolder(folder.empty() ? fs::path(".") : folder);
 }
 
 std::error_code CFileSetCommit::Undo(std::vector<std::string>& problems)
@@ -137,7 +133,7 @@ std::error_code CFileSetCommit::Undo(std::vector<std::string>& problems)
         if (item.placed) {
             // the grown copy gets its name back before its target is put back
             if (item.keepStaged)
-                Done(LinkOrCopy(ops_, item.target, item.staged, Noter()),
+                Done(LinkOrCopy(ops_, item.target, item.staged, note_),
                      "Die Datei %1 kann nicht wiederhergestellt werden (%2).", item.staged, problems, cause);
             if (!Done(item.backup.empty() ? ops_.Remove(item.target) : ops_.Rename(item.backup, item.target),
                       "Die ursprüngliche Datei %1 kann nicht wiederhergestellt werden (%2).", item.target, problems,

@@ -9,21 +9,12 @@
 //   set.Commit();   // throws after putting every old file back
 //   set.Finish();   // the record and the backups are deleted
 //
-// Commit keeps each existing target as a backup first (a hard link, else a
-// copy), gives the staged file the target's permission bits, writes the
-// commit record (when a record name is given) with the stamps of every
-// staged file, backup and replaced target, and only then renames each
-// staged file over its target: one step per file, the name never absent.
-// Every file it makes (backups, the record) is noted on the list of helper
-// files before it appears. A record name that is taken is no record of this
-// save: the commit fails and that file stays as it is.
-// Then the folders are forced to the disk. A failure before the first rename
-// deletes the backups; a failure after it renames the backups back. A staged
-// file marked `keepStaged` (a grown copy the window goes on using) gets its
-// name back when its target is put back. When putting back fails, the record
+// Backups, permission bits, the record (when a name is given), then one
+// rename per file, and what a failure leaves: docs/architecture.md, "Saving
+// a layout", step 5. Every file the commit makes is noted on the list of
+// helper files before it appears. When putting back fails, the record
 // stays, so that the next opening of the layout finishes the job.
 
-#include "layoutcore/files/CommitRecord.h"
 #include "layoutcore/files/FileOps.h"
 #include "layoutcore/files/HelperFileList.h"
 
@@ -40,6 +31,8 @@ public:
     CFileSetCommit(const CFileSetCommit&) = delete;
     CFileSetCommit& operator=(const CFileSetCommit&) = delete;
 
+    // `keepStaged`: a grown copy the window goes on using, which gets its
+    // name back when its target is put back.
     void Add(std::filesystem::path target, std::filesystem::path staged, bool keepStaged);
 
     // Throws FileError or TavrikError; every old file is then back in place
@@ -60,13 +53,10 @@ private:
     };
     // Puts every old file back; answers the cause of the first failure.
     std::error_code Undo(std::vector<std::string>& problems);
-    void SyncFolders();
-
-    NoteOwnFile Noter() const;
 
     FileOps& ops_;
     std::filesystem::path record_;
-    CHelperFileList* list_;
+    NoteOwnFile note_;  // notes on the list; nothing without one
     std::vector<Item> items_;
     bool recordWritten_ = false;  // the record is a file this commit made
     bool whole_ = true;

@@ -63,32 +63,32 @@ bool ProcessAlive(long pid)
 #endif
 }
 
+// "<process id> <computer>" of this process.
+std::string Holder() { return std::to_string(OwnPid()) + " " + HostName(); }
+
 // What a lock file says of its holder.
 struct HolderText {
-    bool complete = false;  // "<pid> <computer>" and the line break: written whole
     long pid = 0;
-    std::string computer;
+    std::string computer;  // "" unless the text is whole: "<pid> <computer>" and the line break
     std::string shown;  // for the message: the first line, printable, short
 };
 
 // Read through the lock's own handle.
 HolderText HolderOf(const OwnFile& lock)
 {
-    std::string bytes;
-    lock.ReadAll(bytes, 4096);
-    const std::string_view text = bytes;
+    std::string text;
+    lock.ReadAll(text, 4096);
     HolderText h;
     const std::size_t eol = text.find('\n');
-    std::string_view line = text.substr(0, eol);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::string_view line = std::string_view(text).substr(0, eol);
+    if (line.ends_with('\r')) line.remove_suffix(1);
     for (const char c : line.substr(0, 120))
         h.shown += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
     const std::size_t space = line.find(' ');
     if (eol == std::string_view::npos || space == std::string_view::npos) return h;
     const auto r = std::from_chars(line.data(), line.data() + space, h.pid);
     if (r.ec != std::errc{} || r.ptr != line.data() + space || h.pid <= 0) return h;
-    h.computer = std::string(line.substr(space + 1));
-    h.complete = !h.computer.empty();
+    h.computer = line.substr(space + 1);
     return h;
 }
 
@@ -112,8 +112,6 @@ bool LocksUnsupported(const std::error_code& ec)
 }  // namespace
 
 fs::path CSaveLock::PathFor(const fs::path& layout) { return HelperPath(layout, kLockTag); }
-
-std::string CSaveLock::Holder() { return std::to_string(OwnPid()) + " " + HostName(); }
 
 CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout, std::chrono::milliseconds patience)
     : ops_(ops), layout_(layout), file_(PathFor(layout))
@@ -159,13 +157,12 @@ CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout, std::chrono::millisec
         if (ec && systemLocks) throw failed(ec, "gesperrt");
         if (!handle->StillNamed()) continue;  // deleted and made anew meanwhile: look again
         if (!created) {
-            const HolderText holder = HolderOf(*handle);
-            const bool otherComputer = holder.complete && holder.computer != HostName();
             // The system cannot tell whether a process of another computer
             // still holds it; without the system's locks, only the text can.
-            if (otherComputer) ThrowBusy(file_, holder, true);
-            if (!systemLocks && (!holder.complete || (holder.pid != OwnPid() && ProcessAlive(holder.pid))))
-                ThrowBusy(file_, holder, true);
+            const HolderText holder = HolderOf(*handle);
+            const bool otherComputer = !holder.computer.empty() && holder.computer != HostName();
+            const bool stale = !holder.computer.empty() && (holder.pid == OwnPid() || !ProcessAlive(holder.pid));
+            if (otherComputer || (!systemLocks && !stale)) ThrowBusy(file_, holder, true);
         }
         if (std::error_code wec = ops_.Overwrite(*handle, Holder() + "\n")) {
             if (created) ops_.Remove(file_);

@@ -4,27 +4,19 @@
 // at the same time and mix their files; the opening's recovery takes the
 // same lock before it changes anything.
 //
-// Whether a lock is held is the system's answer, not the file's text: the
-// holder keeps an advisory lock on the open lock file for as long as it
-// holds it (flock here, LockFileEx on Windows), and the system drops it when
-// the process ends, however it ends. So a lock file that no process holds —
-// empty, half-written, left by a process that was killed — is taken over.
-// The text ("<process id> <computer>" and a line break) only names the holder
-// in the message. A complete text naming another computer is still
-// respected, since a network share may not pass the system's lock between
-// computers; the user is told which file to delete when no save runs there.
-// On a file system without such locks, a lock file is taken over only when
-// its text names a process of this computer that has ended.
-//
-// A folder or a link under the lock's name is not ours: the save is refused
-// with a message naming it, and nothing is touched.
+// Whether a lock is held is the system's answer, not the file's text; the
+// text ("<process id> <computer>" and a line break) names the holder, and
+// is respected where the system's lock may not reach (another computer):
+// docs/architecture.md, "Saving a layout", step 2. On a file system without
+// such locks, a lock file is taken over only when its text names a process
+// of this computer that has ended. A folder or a link under the lock's name
+// is not ours: the save is refused with a message naming it.
 
 #include "layoutcore/files/FileOps.h"
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <string>
 
 namespace tavrik {
 
@@ -45,9 +37,6 @@ public:
     CSaveLock& operator=(const CSaveLock&) = delete;
 
     const std::filesystem::path& Layout() const noexcept { return layout_; }
-
-    // "<process id> <computer>" of this process.
-    static std::string Holder();
 
 private:
     FileOps& ops_;
