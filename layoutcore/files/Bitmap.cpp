@@ -5,7 +5,6 @@
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
 #include "core/StringUtil.h"
-#include "layoutcore/files/BitmapCommit.h"
 #include "layoutcore/files/HelperNames.h"
 #include "model/FormAnlage.h"
 
@@ -500,6 +499,16 @@ void CBitmap::UndoGrow()
     growPending_ = false;
     KillPictureF();
     TidyHelperFiles();
+}
+
+void CBitmap::Saved()
+{
+    for (Slot& s : slots_) {
+        if (s.current == s.loaded) continue;
+        marks_.erase(PathOf(s.current));  // renamed into place
+        s.current = s.loaded;
+        s.loadedStamp = StampOf(PathOf(s.loaded));
+    }
 }
 
 void CBitmap::Terminate() { DeleteCopies(true); }
