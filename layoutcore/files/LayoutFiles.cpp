@@ -15,9 +15,7 @@
 #include "model/FormAnlage.h"
 #include "model/XmlIO.h"
 
-#include <array>
 #include <chrono>
-#include <cerrno>
 #include <exception>
 #include <optional>
 #include <ranges>
@@ -221,9 +219,8 @@ bool CLayoutFiles::ConfirmBitmapsReplaced(const FormAnlageData& layout, const st
     const BitmapNames& old = layout.BitmapFiles();
     std::string found;
     for (BitmapKind kind : kBitmapKinds) {
-        const auto k = static_cast<std::size_t>(kind);
         if (bitmaps_.CurrentName(kind).empty()) continue;  // a kind the window holds no file of
-        const std::string fresh = NewBitmapName(old[k], name, kind);
+        const std::string fresh = NewBitmapName(old[Index(kind)], name, kind);
         const fs::path target = CBitmap::PathIn(fs::path(dir), fresh);
         if (!bitmaps_.Ops().Exists(target)) continue;
         found += "\r\n" + target.filename().string();
@@ -240,10 +237,7 @@ std::string CLayoutFiles::BitmapNameFor(const std::string& fileName, char kind)
     if (!stem.empty() && (stem.front() == '/' || stem.front() == '\\')) stem.erase(0, 1);
     const std::size_t dot = stem.rfind('.');
     if (dot != std::string::npos && dot > 0) stem.erase(dot);
-    std::string name = "\\" + stem;
-    name += kind;
-    name += ".bmp";
-    return name;
+    return "\\" + stem + kind + ".bmp";
 }
 
 bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, const fs::path& bitmapFolder,
@@ -342,17 +336,12 @@ void CLayoutFiles::RecoverBeforeSaveAs(const std::string& dir, const std::string
 
 void CLayoutFiles::Terminate() { bitmaps_.Terminate(); }
 
-void CLayoutFiles::PruneHelperFiles()
-{
-    if (helperFiles_) helperFiles_->Tidy();
-}
-
 bool CLayoutFiles::SaveFiles(const CAnlage& doc)
 {
     try {
         if (bitmaps_.GrowPending()) bitmaps_.AcceptGrow();
         const bool saved = CommitFiles(doc, fs::path(Path()), bitmaps_.Folder(), nullptr);
-        PruneHelperFiles();
+        if (helperFiles_) helperFiles_->Tidy();
         return saved;
     } catch (const std::exception& e) {
         ReportError("FAnlage.SaveFiles", e);

@@ -99,7 +99,6 @@ private:
     // `newNames`: Save As's names of the bitmaps in `bitmapFolder`; nullptr for Save.
     bool CommitFiles(const CAnlage& doc, const std::filesystem::path& file, const std::filesystem::path& bitmapFolder,
                      const BitmapNames* newNames);
-    void PruneHelperFiles();
     void NoteLayoutFile(const std::filesystem::path& file);
 
     std::string dir_, file_;
