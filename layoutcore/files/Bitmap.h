@@ -97,7 +97,6 @@ public:
         helperFiles_ = list;
         if (list) list->SetBitmaps(LoadedFiles());
     }
-    CHelperFileList* HelperFiles() const noexcept { return helperFiles_; }
 
     // The layout's folder and the four names as the layout file gives them.
     // Every kind becomes as loaded. A name outside the folder is held as ""

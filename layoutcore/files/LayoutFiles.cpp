@@ -101,7 +101,7 @@ public:
     void Copy(const fs::path& target, const fs::path& source, const NoteOwnFile& note)
     {
         const fs::path staged = MakeSibling(ops_, target, kStagedTag, [&](const fs::path& candidate) {
-            const std::error_code ec = ops_.Copy(source, candidate, AnnounceTo(note));  // cut short: deletes itself
+            const std::error_code ec = ops_.Copy(source, candidate, AnnounceTo(note));  // a copy cut short deletes itself
             if (ec == std::errc::is_a_directory || ec == std::errc::no_such_file_or_directory)
                 Throw(err::PathFileAccess, "Die Bitmap %1 kann nicht kopiert werden (%2).",
                       {source.string(), CauseText(ec)});
@@ -167,7 +167,8 @@ void StageBitmaps(CBitmap& bitmaps, const fs::path& folder, const BitmapNames* n
         if (saveAs) {
             const std::string& name = (*newNames)[Index(kind)];
             if (name.empty() || !IsNameInsideLayoutFolder(name))
-                Throw(err::InvalidCall, "'%1' ist kein zulässiger Name für die Bitmap %2.", {name, BitmapKindText(kind)});
+                Throw(err::InvalidCall, "'%1' ist kein zulässiger Name für die Bitmap %2.",
+                      {name, BitmapKindText(kind)});
             target = CBitmap::PathIn(folder, name);
         }
         if (!ReachedWithoutLinks(folder, target))
@@ -270,8 +271,7 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, const f
                 RequireHelperNamesFit(bitmaps_.PathOf(bitmaps_.LoadedName(kind)), false);
         lock.emplace(ops, target, kWaitForTheLock);
         // Save notes on the window's own list; Save As on the new file's
-        list = !saveAs && helperFiles_ && target == resolved_ ? helperFiles_.get()
-                                                                       : &newList.emplace(ops, target);
+        list = !saveAs && helperFiles_ && target == resolved_ ? helperFiles_.get() : &newList.emplace(ops, target);
         // A save cut off earlier is finished first (undone before a Save As,
         // which replaces its files anyway); one that cannot be resolved stops
         // this save before it makes anything.
