@@ -5,12 +5,10 @@
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
 #include "core/StringUtil.h"
-#include "layoutcore/files/BitmapCommit.h"
 #include "layoutcore/files/HelperNames.h"
 #include "model/FormAnlage.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -57,16 +55,13 @@ bool IsNameInsideLayoutFolder(std::string_view name) noexcept
     // A drive ("C:", also after a backslash: Windows resolves "\Sub\D:\x"
     // on drive D) or a stream of a file ("a.bmp:x"): never a file here.
     if (name.find(':') != std::string_view::npos) return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
+    for (std::size_t start = 0;;) {
         const std::size_t bs = name.find('\\', start);
-        const std::string_view part =
-            name.substr(start, bs == std::string_view::npos ? std::string_view::npos : bs - start);
+        const std::string_view part = name.substr(start, bs - start);  // without a backslash: to the end
         if (part == ".." || IsWindowsDeviceName(part)) return false;
-        if (bs == std::string_view::npos) break;
+        if (bs == std::string_view::npos) return true;
         start = bs + 1;
     }
-    return true;
 }
 
 std::string BitmapCheckNote(BitmapKind kind, std::string_view storedName, const BitmapCheck& check,
@@ -502,6 +497,16 @@ void CBitmap::UndoGrow()
     TidyHelperFiles();
 }
 
+void CBitmap::Saved()
+{
+    for (Slot& s : slots_) {
+        if (s.current == s.loaded) continue;
+        marks_.erase(PathOf(s.current));  // renamed into place
+        s.current = s.loaded;
+        s.loadedStamp = StampOf(PathOf(s.loaded));
+    }
+}
+
 void CBitmap::Terminate() { DeleteCopies(true); }
 
 void CBitmap::TidyHelperFiles() noexcept
@@ -563,22 +568,14 @@ bool CBitmap::isValidBmp(std::string_view storedName, std::int32_t& width, std::
 
 BitmapCheck CBitmap::CheckBitmap(std::string_view storedName, std::int32_t extX, std::int32_t extY)
 {
+    using Status = BitmapCheck::Status;
     BitmapCheck r;
-    if (storedName.empty()) return r;
-    if (!IsNameInsideLayoutFolder(storedName)) {
-        r.status = BitmapCheck::Status::OutsideFolder;
-        return r;
-    }
     std::error_code ec;
-    if (!fs::is_regular_file(PathOf(storedName), ec)) {
-        r.status = BitmapCheck::Status::Missing;
-        return r;
-    }
-    if (!isValidBmp(storedName, r.width, r.height)) {
-        r.status = BitmapCheck::Status::NotBmp;
-        return r;
-    }
-    r.status = r.width == extX && r.height == extY ? BitmapCheck::Status::Ok : BitmapCheck::Status::WrongSize;
+    if (storedName.empty()) r.status = Status::NoName;
+    else if (!IsNameInsideLayoutFolder(storedName)) r.status = Status::OutsideFolder;
+    else if (!fs::is_regular_file(PathOf(storedName), ec)) r.status = Status::Missing;
+    else if (!isValidBmp(storedName, r.width, r.height)) r.status = Status::NotBmp;
+    else r.status = r.width == extX && r.height == extY ? Status::Ok : Status::WrongSize;
     return r;
 }
 

@@ -10,7 +10,9 @@
 //              temporary copy ("\A_F.bmp.001") after the layout grew or shrank;
 //  - previous: while a grow awaits AcceptGrow/UndoGrow, the current name
 //              before it (that file is kept until then).
-// The loaded files are never written by Grow: they are replaced only by Save.
+// The loaded files are never written by Grow: they are replaced only by a
+// save, a link under a bitmap's name by the new file (the file it names stays
+// as it was).
 //
 // Every failure is shown (central error report or message box) before the
 // operation answers false, so a caller only decides what to do next.
@@ -34,7 +36,6 @@
 namespace tavrik {
 
 class IFormAnlage;
-class CBitmapCommit;
 
 // The attribute of "Schandlaft" that names the kind ("FarbenFile", ...), also
 // the kind's name in the load-log notes.
@@ -96,7 +97,6 @@ public:
         helperFiles_ = list;
         if (list) list->SetBitmaps(LoadedFiles());
     }
-    CHelperFileList* HelperFiles() const noexcept { return helperFiles_; }
 
     // The layout's folder and the four names as the layout file gives them.
     // Every kind becomes as loaded. A name outside the folder is held as ""
@@ -120,15 +120,11 @@ public:
     void UndoGrow();
     bool GrowPending() const noexcept { return growPending_; }
 
-    // Saving them, in steps, so that the window replaces the bitmaps and the
-    // layout file as one set (see CBitmapCommit, CLayoutFiles::SaveFiles):
-    // Save renames each grown copy over its loaded file, Save As copies every
-    // current bitmap into `folder` under the given names. A link under a
-    // bitmap's name is replaced by the new file; the file it names stays as
-    // it was. The names held here do not change before Finish (Save) or
-    // Terminate() and Init() with the new names (Save As).
-    CBitmapCommit BeginSave();
-    CBitmapCommit BeginSaveAs(const std::filesystem::path& folder, const BitmapNames& names);
+    // After a save renamed every grown copy over its loaded file (see
+    // CLayoutFiles::SaveFiles): each kind is as loaded again, its file the
+    // one this window saved. (Save As calls Terminate() and Init() with the
+    // new names.)
+    void Saved();
 
     // Deletes every temporary copy (growth not saved). The names stay.
     void Terminate();
@@ -166,8 +162,6 @@ public:
     static std::filesystem::path PathIn(const std::filesystem::path& folder, std::string_view storedName);
 
 private:
-    friend class CBitmapCommit;
-
     struct Slot {
         std::string loaded, current, previous;
         bool pending = false;  // grown by the grow that awaits AcceptGrow/UndoGrow

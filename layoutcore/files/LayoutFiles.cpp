@@ -4,7 +4,6 @@
 #include "core/Errors.h"
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
-#include "layoutcore/files/BitmapCommit.h"
 #include "layoutcore/files/CommitRecord.h"
 #include "layoutcore/files/FileSetCommit.h"
 #include "layoutcore/files/HelperFileList.h"
@@ -16,11 +15,10 @@
 #include "model/FormAnlage.h"
 #include "model/XmlIO.h"
 
-#include <array>
 #include <chrono>
-#include <cerrno>
 #include <exception>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -49,73 +47,149 @@ constexpr const char* kProcXml = "FAnlage.CreateXmlDoc";
     throw TavrikError(number, FormatMsg(tpl, args));
 }
 
-// The layout file staged beside its target: checked, written under a new
-// name and forced to the disk; the set commit renames it into place.
-// Destroyed before it was placed, it deletes what it staged. Failures of
-// Prepare and Stage are thrown.
-class LayoutFileStage {
+// A file a rename is to replace: none yet, a link (itself replaced, the
+// file it names stays) or a file this user may write. A rename would replace
+// a write-protected file without asking, and also a file of another owner in
+// a folder this user may write; the bits catch what the system's write test
+// lets an administrator pass.
+void RequireReplaceable(FileOps& ops, const fs::path& target, bool bitmap)
+{
+    const EntryKind kind = KindOf(target);
+    if (kind == EntryKind::None || kind == EntryKind::Link) return;
+    if (kind == EntryKind::Folder && bitmap)
+        Throw(err::PathFileAccess, "%1 ist ein Ordner und keine Datei.", {target.string()});
+    if (kind != EntryKind::File) Throw(err::PathFileAccess, "%1 ist keine Datei.", {target.string()});
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(target, ec);
+    if ((st.permissions() & fs::perms::owner_write) == fs::perms::none || !ops.MayWrite(target))
+        Throw(err::PermissionDenied, "Die Datei %1 ist schreibgeschützt.", {target.string()});
+}
+
+// The new files of one save, each under a new name beside its target, until
+// the set commit has renamed them into place. What the save made itself (the
+// layout file, Save As's copies of the bitmaps) is deleted again when the
+// save fails; a grown copy stays usable for a later save.
+class StagedFiles {
 public:
-    LayoutFileStage(FileOps& ops, fs::path target) : ops_(ops), target_(std::move(target)) {}
-    LayoutFileStage(const LayoutFileStage&) = delete;
-    LayoutFileStage& operator=(const LayoutFileStage&) = delete;
-    ~LayoutFileStage()
+    explicit StagedFiles(FileOps& ops) : ops_(ops) {}
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+    ~StagedFiles()
     {
         try {
             Rollback();
         } catch (...) {  // a message box that cannot be shown must not end the program
-            NoteDroppedError("LayoutFileStage::Rollback");
+            NoteDroppedError("StagedFiles::Rollback");
         }
     }
 
-    const fs::path& Target() const noexcept { return target_; }
-    const fs::path& Staged() const noexcept { return staged_; }
-
-    // `followLink`: Save writes into the file the window opened, also when
-    // that is a link (the link stays); Save As replaces a link under the new
-    // name by the new file and leaves the file it names alone.
-    void Prepare(bool followLink)
-    {
-        if (followLink) target_ = ResolvedLayoutPath(target_);
-        const EntryKind kind = KindOf(target_);
-        if (kind == EntryKind::None || kind == EntryKind::Link) return;
-        if (kind != EntryKind::File) Throw(err::PathFileAccess, "%1 ist keine Datei.", {target_.string()});
-        std::error_code ec;
-        const fs::file_status st = fs::symlink_status(target_, ec);
-        // A rename would replace a write-protected file without asking, and
-        // also a file of another owner in a folder this user may write. The
-        // bits catch what the system's write test lets an administrator pass.
-        if ((st.permissions() & fs::perms::owner_write) == fs::perms::none || !ops_.MayWrite(target_))
-            Throw(err::PermissionDenied, "Die Datei %1 ist schreibgeschützt.", {target_.string()});
-    }
-
-    void Stage(const std::string& bytes, const NoteOwnFile& note)
+    // The layout's bytes, forced to the disk.
+    void Write(const fs::path& target, const std::string& bytes, const NoteOwnFile& note)
     {
         std::unique_ptr<OwnFile> out;
-        staged_ = CreateSibling(ops_, target_, kStagedTag, out, note);
-        made_ = true;  // a failed write may leave part of it
+        const fs::path staged = CreateSibling(ops_, target, kStagedTag, out, note);
+        files_.push_back({target, staged, true, kProcXml});  // a failed write may leave part of it
         out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         std::error_code ec = ops_.Sync(*out);
         if (!ec) ec = out->Close();
         if (ec)
             throw FileError(ec, FormatMsg("Die Datei %1 kann nicht geschrieben werden (%2).",
-                                          {staged_.string(), CauseText(ec)}));
+                                          {staged.string(), CauseText(ec)}));
     }
 
-    void Placed() noexcept { made_ = false; }
+    // A copy of a bitmap's current file (Save As).
+    void Copy(const fs::path& target, const fs::path& source, const NoteOwnFile& note)
+    {
+        const fs::path staged = MakeSibling(ops_, target, kStagedTag, [&](const fs::path& candidate) {
+            const std::error_code ec = ops_.Copy(source, candidate, AnnounceTo(note));  // a copy cut short deletes itself
+            if (ec == std::errc::is_a_directory || ec == std::errc::no_such_file_or_directory)
+                Throw(err::PathFileAccess, "Die Bitmap %1 kann nicht kopiert werden (%2).",
+                      {source.string(), CauseText(ec)});
+            return ec;
+        });
+        files_.push_back({target, staged, true, "CBitmap.SaveAs"});
+    }
 
+    // A grown copy, renamed into place as it is (Save).
+    void Grown(const fs::path& target, const fs::path& copy) { files_.push_back({target, copy, false, {}}); }
+
+    void AddTo(CFileSetCommit& set) const
+    {
+        for (const File& f : files_) set.Add(f.target, f.staged, !f.made);
+    }
+    void Placed() noexcept { files_.clear(); }
     void Rollback()
     {
-        if (!made_) return;
-        made_ = false;
-        if (const std::string problem = RemoveHelperFile(ops_, staged_); !problem.empty())
-            ReportError(kProcXml, err::PathFileAccess, problem);
+        const std::vector<File> files = std::exchange(files_, {});
+        for (const File& f : std::views::reverse(files))
+            if (f.made)
+                if (const std::string problem = RemoveHelperFile(ops_, f.staged); !problem.empty())
+                    ReportError(f.proc, err::PathFileAccess, problem);
     }
 
 private:
+    struct File {
+        fs::path target, staged;
+        bool made;              // by this save (else a grown copy the window goes on using)
+        std::string_view proc;  // whose report says that it cannot be deleted again
+    };
     FileOps& ops_;
-    fs::path target_, staged_;
-    bool made_ = false;
+    std::vector<File> files_;
 };
+
+// Stages the bitmaps of a save in `folder`: Save (`newNames` nullptr) the
+// grown copies, which lie beside their loaded files; Save As a copy of every
+// current bitmap beside its new name. Files are replaced only inside the
+// layout's folder, never through a link: a link under a bitmap's name is
+// itself replaced by the new file, and the file it names stays as it is.
+void StageBitmaps(CBitmap& bitmaps, const fs::path& folder, const BitmapNames* newNames, StagedFiles& staged,
+                  const NoteOwnFile& note)
+{
+    const bool saveAs = newNames != nullptr;
+    // Every bitmap of the layout must still be the file this window read or
+    // last saved: another window's save since would be lost under the grown
+    // copies, or leave this layout beside bitmaps of its own.
+    if (!saveAs)
+        for (BitmapKind kind : kBitmapKinds) bitmaps.RequireLoadedUnchanged(kind, "gespeichert");
+    for (BitmapKind kind : kBitmapKinds) {
+        const std::string& current = bitmaps.CurrentName(kind);
+        if (current.empty() || (!saveAs && !bitmaps.IsGrown(kind))) continue;
+        const fs::path source = bitmaps.PathOf(current);
+        const bool fromLoaded = saveAs && !bitmaps.IsGrown(kind);
+        // A bitmap the layout names but that is not there (the opening said
+        // so) has nothing to copy: the layout is still saved, under the new
+        // name, and the bitmap stays missing as before. A grown copy that
+        // went missing is another matter: the growth would be lost, so its
+        // copy fails and the layout is not saved.
+        if (fromLoaded && !bitmaps.Ops().Exists(source)) continue;
+        if (fromLoaded) bitmaps.RequireLoadedUnchanged(kind, "gespeichert");
+        fs::path target = bitmaps.PathOf(bitmaps.LoadedName(kind));
+        if (saveAs) {
+            const std::string& name = (*newNames)[Index(kind)];
+            if (name.empty() || !IsNameInsideLayoutFolder(name))
+                Throw(err::InvalidCall, "'%1' ist kein zulässiger Name für die Bitmap %2.",
+                      {name, BitmapKindText(kind)});
+            target = CBitmap::PathIn(folder, name);
+        }
+        if (!ReachedWithoutLinks(folder, target))
+            Throw(err::PathFileAccess,
+                  "Die Bitmap %1 liegt in einem Ordner, der eine Verknüpfung ist; dort ersetzt Tavrik keine Datei.",
+                  {target.string()});
+        RequireReplaceable(bitmaps.Ops(), target, true);
+        std::error_code ec;
+        if (fs::is_directory(source, ec))
+            Throw(err::PathFileAccess, "Die Bitmap %1 ist ein Ordner und keine Datei; sie kann nicht kopiert werden.",
+                  {source.string()});
+        if (!saveAs) {
+            if (KindOf(source) != EntryKind::File)
+                Throw(err::FileNotFound, "Die vergrößerte Bitmap %1 fehlt.", {source.string()});
+            staged.Grown(target, source);
+            continue;
+        }
+        staged.Copy(target, source, note);
+        if (fromLoaded) bitmaps.RequireLoadedUnchanged(kind, "gespeichert");  // nor while it was copied
+    }
+}
 
 // What the user reads first: that the layout was not saved, whether the old
 // files are whole, which file, and why; the central report follows.
@@ -146,9 +220,8 @@ bool CLayoutFiles::ConfirmBitmapsReplaced(const FormAnlageData& layout, const st
     const BitmapNames& old = layout.BitmapFiles();
     std::string found;
     for (BitmapKind kind : kBitmapKinds) {
-        const auto k = static_cast<std::size_t>(kind);
         if (bitmaps_.CurrentName(kind).empty()) continue;  // a kind the window holds no file of
-        const std::string fresh = NewBitmapName(old[k], name, kind);
+        const std::string fresh = NewBitmapName(old[Index(kind)], name, kind);
         const fs::path target = CBitmap::PathIn(fs::path(dir), fresh);
         if (!bitmaps_.Ops().Exists(target)) continue;
         found += "\r\n" + target.filename().string();
@@ -165,21 +238,24 @@ std::string CLayoutFiles::BitmapNameFor(const std::string& fileName, char kind)
     if (!stem.empty() && (stem.front() == '/' || stem.front() == '\\')) stem.erase(0, 1);
     const std::size_t dot = stem.rfind('.');
     if (dot != std::string::npos && dot > 0) stem.erase(dot);
-    std::string name = "\\" + stem;
-    name += kind;
-    name += ".bmp";
-    return name;
+    return "\\" + stem + kind + ".bmp";
 }
 
-bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmapCommit& bitmaps, bool saveAs)
+bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, const fs::path& bitmapFolder,
+                               const BitmapNames* newNames)
 {
     std::string bytes;
     if (!WriteAnlage(doc, bytes)) {
         MsgError(kNotSaved);
         return false;
     }
+    const bool saveAs = newNames != nullptr;
     FileOps& ops = bitmaps_.Ops();
-    LayoutFileStage layout(ops, file);
+    // Save writes into the file the window opened, also when that is a link
+    // (the link stays); Save As replaces a link under the new name by the new
+    // file and leaves the file it names alone.
+    const fs::path target = saveAs ? file : ResolvedLayoutPath(file);
+    StagedFiles staged(ops);
     // released last: nobody else saves this layout until every file of ours is gone
     std::optional<CSaveLock> lock;
     std::optional<CHelperFileList> newList;
@@ -187,16 +263,15 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmap
     std::vector<std::string> notes;
     bool whole = true;
     try {
-        layout.Prepare(!saveAs);
+        RequireReplaceable(ops, target, false);
         // every name this save writes down must read back, before it makes anything
-        RequireHelperNamesFit(layout.Target(), true);
+        RequireHelperNamesFit(target, true);
         for (BitmapKind kind : kBitmapKinds)
             if (!saveAs && bitmaps_.IsGrown(kind))
                 RequireHelperNamesFit(bitmaps_.PathOf(bitmaps_.LoadedName(kind)), false);
-        lock.emplace(ops, layout.Target(), kWaitForTheLock);
+        lock.emplace(ops, target, kWaitForTheLock);
         // Save notes on the window's own list; Save As on the new file's
-        list = !saveAs && helperFiles_ && layout.Target() == resolved_ ? helperFiles_.get()
-                                                                       : &newList.emplace(ops, layout.Target());
+        list = !saveAs && helperFiles_ && target == resolved_ ? helperFiles_.get() : &newList.emplace(ops, target);
         // A save cut off earlier is finished first (undone before a Save As,
         // which replaces its files anyway); one that cannot be resolved stops
         // this save before it makes anything.
@@ -210,30 +285,27 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmap
             throw TavrikError(err::PathFileAccess, text);
         }
         // another window's or program's save since is never overwritten
-        if (!saveAs && layoutStamp_ && layoutStamp_->first == layout.Target())
-            RequireAsNoted(layout.Target(), layoutStamp_->second, "Die Anlagendatei", "gespeichert");
-        bitmaps.StageFiles(list->Noter());
-        layout.Stage(bytes, list->Noter());
-        CFileSetCommit set(ops, CCommitRecord::PathFor(layout.Target()), list);
-        bitmaps.AddTo(set);  // the layout last: the new layout never stands beside old bitmaps
-        set.Add(layout.Target(), layout.Staged(), false);
+        if (!saveAs && layoutStamp_ && layoutStamp_->first == target)
+            RequireAsNoted(target, layoutStamp_->second, "Die Anlagendatei", "gespeichert");
+        StageBitmaps(bitmaps_, bitmapFolder, newNames, staged, list->Noter());
+        staged.Write(target, bytes, list->Noter());
+        CFileSetCommit set(ops, CCommitRecord::PathFor(target), list);
+        staged.AddTo(set);  // the layout last: the new layout never stands beside old bitmaps
         try {
             set.Commit();
         } catch (...) {
             whole = set.WholeAfterFailure();
             throw;
         }
-        bitmaps.Placed();
-        layout.Placed();
-        NoteLayoutFile(layout.Target());  // the file this window saved
+        staged.Placed();
+        NoteLayoutFile(target);  // the file this window saved
         // everything is in place: what is left to delete only costs space
         for (const std::string& problem : set.Finish()) ReportError(kProcXml, err::PathFileAccess, problem);
         // the staged files are in place now: their lines go, and with the last the list
         for (const std::string& problem : list->CleanUp(false).problems) ReportError(kProcXml, err::PathFileAccess, problem);
     } catch (const std::exception& e) {
         ReportNotSaved(file, e, whole);
-        layout.Rollback();
-        bitmaps.Rollback();
+        staged.Rollback();
         // what was staged is gone again: so are its lines (still under the lock)
         if (list) list->CleanUp(false);
         return false;
@@ -243,7 +315,7 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, CBitmap
         for (const std::string& n : notes) text += (text.empty() ? "" : "\r\n\r\n") + n;
         MsgInfo(text);
     }
-    bitmaps.Finish();
+    if (!saveAs) bitmaps_.Saved();
     return true;
 }
 
@@ -264,17 +336,12 @@ void CLayoutFiles::RecoverBeforeSaveAs(const std::string& dir, const std::string
 
 void CLayoutFiles::Terminate() { bitmaps_.Terminate(); }
 
-void CLayoutFiles::PruneHelperFiles()
-{
-    if (helperFiles_) helperFiles_->Tidy();
-}
-
 bool CLayoutFiles::SaveFiles(const CAnlage& doc)
 {
     try {
-        CBitmapCommit bitmaps = bitmaps_.BeginSave();
-        const bool saved = CommitFiles(doc, fs::path(Path()), bitmaps, false);
-        PruneHelperFiles();
+        if (bitmaps_.GrowPending()) bitmaps_.AcceptGrow();
+        const bool saved = CommitFiles(doc, fs::path(Path()), bitmaps_.Folder(), nullptr);
+        if (helperFiles_) helperFiles_->Tidy();
         return saved;
     } catch (const std::exception& e) {
         ReportError("FAnlage.SaveFiles", e);
@@ -291,8 +358,7 @@ bool CLayoutFiles::CreateFiles(const CAnlage& doc, FormAnlageData& layout, const
         // The landscape element writes the new names into the new file.
         for (BitmapKind kind : kBitmapKinds) layout.SetBitmapFile(kind, NewBitmapName(noted[Index(kind)], name, kind));
         const fs::path folder(dir);
-        CBitmapCommit bitmaps = bitmaps_.BeginSaveAs(folder, layout.BitmapFiles());
-        if (!CommitFiles(doc, fs::path(dir + name), bitmaps, true)) {
+        if (!CommitFiles(doc, fs::path(dir + name), folder, &layout.BitmapFiles())) {
             restore();
             return false;
         }

@@ -21,7 +21,6 @@
 namespace tavrik {
 
 class CAnlage;
-class CBitmapCommit;
 class FormAnlageData;
 
 class CLayoutFiles {
@@ -97,8 +96,9 @@ public:
     static std::string BitmapNameFor(const std::string& fileName, char kind);
 
 private:
-    bool CommitFiles(const CAnlage& doc, const std::filesystem::path& file, CBitmapCommit& bitmaps, bool saveAs);
-    void PruneHelperFiles();
+    // `newNames`: Save As's names of the bitmaps in `bitmapFolder`; nullptr for Save.
+    bool CommitFiles(const CAnlage& doc, const std::filesystem::path& file, const std::filesystem::path& bitmapFolder,
+                     const BitmapNames* newNames);
     void NoteLayoutFile(const std::filesystem::path& file);
 
     std::string dir_, file_;
