@@ -256,11 +256,12 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, const f
     // file and leaves the file it names alone.
     const fs::path target = saveAs ? file : ResolvedLayoutPath(file);
     StagedFiles staged(ops);
-    // released last: nobody else saves this layout until every file of ours is gone
+    // held until every file of ours is in place or gone, and let go before
+    // any message: nobody else saves this layout meanwhile
     std::optional<CSaveLock> lock;
     std::optional<CHelperFileList> newList;
     CHelperFileList* list = nullptr;
-    std::vector<std::string> notes;
+    std::vector<std::string> notes, problems;
     bool whole = true;
     try {
         RequireReplaceable(ops, target, false);
@@ -300,16 +301,21 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, const f
         staged.Placed();
         NoteLayoutFile(target);  // the file this window saved
         // everything is in place: what is left to delete only costs space
-        for (const std::string& problem : set.Finish()) ReportError(kProcXml, err::PathFileAccess, problem);
+        problems = set.Finish();
         // the staged files are in place now: their lines go, and with the last the list
-        for (const std::string& problem : list->CleanUp(false).problems) ReportError(kProcXml, err::PathFileAccess, problem);
+        for (std::string& problem : list->CleanUp(false).problems) problems.push_back(std::move(problem));
     } catch (const std::exception& e) {
-        ReportNotSaved(file, e, whole);
         staged.Rollback();
         // what was staged is gone again: so are its lines (still under the lock)
         if (list) list->CleanUp(false);
+        // a message stays open as long as the user likes: meanwhile another
+        // window may save this layout
+        lock.reset();
+        ReportNotSaved(file, e, whole);
         return false;
     }
+    lock.reset();
+    for (const std::string& problem : problems) ReportError(kProcXml, err::PathFileAccess, problem);
     if (!notes.empty()) {
         std::string text;
         for (const std::string& n : notes) text += (text.empty() ? "" : "\r\n\r\n") + n;

@@ -271,45 +271,68 @@ TEST_F(SaveGuardTest, ALayoutOpenedThroughALinkLivesInTheFolderOfItsFile)
     }
 }
 
-// A message box of the opening waits for the user as long as the user
-// likes; meanwhile the save lock is free, so that another window can save.
-TEST_F(SaveGuardTest, TheOpeningShowsNoMessageBoxWhileItHoldsTheSaveLock)
-{
-    class LockProbe final : public IMessageBoxes {
-    public:
-        explicit LockProbe(fs::path layout) : layout_(std::move(layout)) {}
-        void Critical(const std::string& text) override { Probe(text); }
-        void Information(const std::string& text) override { Probe(text); }
-        bool Question(const std::string& text) override
-        {
-            Probe(text);
-            return false;
+// Message boxes that note, while each is shown, whether another window
+// could take the save lock of `layout`.
+class LockProbe final : public IMessageBoxes {
+public:
+    explicit LockProbe(fs::path layout) : layout_(std::move(layout)) {}
+    void Critical(const std::string& text) override { Probe(text); }
+    void Information(const std::string& text) override { Probe(text); }
+    bool Question(const std::string& text) override
+    {
+        Probe(text);
+        return false;
+    }
+    void Plain(const std::string& text) override { Probe(text); }
+    void Beep() override {}
+    void Probe(const std::string& text)
+    {
+        shown.push_back(text);
+        try {
+            const CSaveLock lock(FileOps::Default(), layout_);
+        } catch (const std::exception&) {
+            heldWhileShown.push_back(text);
         }
-        void Plain(const std::string& text) override { Probe(text); }
-        void Beep() override {}
-        void Probe(const std::string& text)
-        {
-            shown.push_back(text);
-            try {
-                const CSaveLock lock(FileOps::Default(), layout_);
-            } catch (const std::exception&) {
-                heldWhileShown.push_back(text);
-            }
-        }
-        std::vector<std::string> shown, heldWhileShown;
+    }
+    std::vector<std::string> shown, heldWhileShown;
 
-    private:
-        fs::path layout_;
-    };
-    WriteFile(path, "<Anlage><unclosed>");
-    CoreFixture w;
-    LockProbe probe(path);
-    const ScopedServices installed(&probe, nullptr, nullptr, nullptr, nullptr);
-    CollectingLoadLog log;
-    EXPECT_FALSE(w.core.Init(path.string(), log));
-    ASSERT_EQ(probe.shown.size(), 1u);
-    EXPECT_NE(probe.shown[0].find("keine Anlagen-Datei"), std::string::npos) << probe.shown[0];
-    EXPECT_TRUE(probe.heldWhileShown.empty()) << probe.heldWhileShown[0];
+private:
+    fs::path layout_;
+};
+
+// A message box waits for the user as long as the user likes; meanwhile the
+// save lock is free, so that another window can save: neither the opening
+// nor a refused save shows one while it holds the lock.
+TEST_F(SaveGuardTest, NoMessageBoxIsShownWhileTheSaveLockIsHeld)
+{
+    {
+        SCOPED_TRACE("an opening");
+        WriteFile(path, "<Anlage><unclosed>");
+        CoreFixture w;
+        LockProbe probe(path);
+        const ScopedServices installed(&probe, nullptr, nullptr, nullptr, nullptr);
+        CollectingLoadLog log;
+        EXPECT_FALSE(w.core.Init(path.string(), log));
+        ASSERT_EQ(probe.shown.size(), 1u);
+        EXPECT_NE(probe.shown[0].find("keine Anlagen-Datei"), std::string::npos) << probe.shown[0];
+        EXPECT_TRUE(probe.heldWhileShown.empty()) << probe.heldWhileShown[0];
+    }
+    {
+        SCOPED_TRACE("a save refused because another program saved the layout since");
+        fs::copy_file(kData / "sample.anl3", path, fs::copy_options::overwrite_existing);
+        CoreFixture w;
+        Open(w, path);
+        ASSERT_TRUE(Grow(w, 1, 0));
+        WriteFile(dir / "other.anl3", ReadFile(path) + " ");
+        fs::rename(dir / "other.anl3", path);
+        LockProbe probe(path);
+        const ScopedServices installed(&probe, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_FALSE(w.core.Files().SaveFiles(*w.core.AnlageDoc()));
+        ASSERT_FALSE(probe.shown.empty());
+        EXPECT_NE(probe.shown[0].find("NICHT gespeichert"), std::string::npos) << probe.shown[0];
+        EXPECT_TRUE(probe.heldWhileShown.empty()) << probe.heldWhileShown[0];
+        w.core.ReleaseAll();
+    }
 }
 
 }  // namespace
