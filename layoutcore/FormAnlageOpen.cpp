@@ -130,7 +130,7 @@ bool FormAnlageCore::Open(const std::string& path, std::string* bytes, IOpeningL
                     for (const std::string& note : recovery->TakeNotes()) LogHint(note);
                 }
             } catch (const std::exception& e) {
-                LogError(FormatMsg("Beim Öffnen der Anlage ist ein Fehler aufgetreten:%n%1", {std::string(e.what())}));
+                LogError(FormatMsg("Beim Öffnen der Anlage ist ein Fehler aufgetreten:%n%1", {ErrorDescriptionOf(e)}));
             }
             recovery.reset();
             lock.reset();
