@@ -61,8 +61,8 @@ private:
     // Moves the record aside; `ours`: the helper files' list goes with it.
     void PutAside(const std::filesystem::path& record, const std::string& why, bool ours);
     void Resolve(const std::filesystem::path& record, const std::vector<Entry>& entries, Prefer prefer);
-    bool Forward(const std::vector<Entry>& entries);
-    bool Back(const std::vector<Entry>& entries);
+    // Finishes the save (`undo`: rolls it back) file by file.
+    bool Replace(const std::vector<Entry>& entries, bool undo);
 
     FileOps& ops_;
     std::filesystem::path layout_;
