@@ -40,7 +40,6 @@ CHelperFileList::CHelperFileList(FileOps& ops, fs::path layout)
 
 bool CHelperFileList::ParseList(const std::string& text, const OwnFile& file, std::vector<Entry>& entries)
 {
-    entries.clear();
     const std::size_t eol = text.find('\n');
     if (eol == std::string::npos || !text.starts_with(kHead)) return false;
     const auto head = FileStamp::Parse(std::string_view(text).substr(kHead.size(), eol - kHead.size()));
@@ -72,10 +71,8 @@ CHelperFileList::Opened CHelperFileList::OpenLocked(bool create)
                 f << HeadFor(*own);
                 return {};
             });
-            if (!r.handle) {
-                if (r.ec == std::errc::file_exists) continue;
-                return r;
-            }
+            if (!r.handle && r.ec == std::errc::file_exists) continue;
+            if (!r.handle) return r;
         } else {
             r.handle = OwnFile::OpenExisting(file_, r.ec);
             if (!r.handle) {
@@ -96,12 +93,9 @@ CHelperFileList::Opened CHelperFileList::OpenLocked(bool create)
         }
         if (!r.handle->StillNamed()) continue;  // deleted when it became empty: begin anew
         std::string text;
-        if (r.handle->ReadAll(text, kMaxListBytes) || !ParseList(text, *r.handle, r.entries)) {
-            r.handle.reset();
-            r.found = Found::NotOurs;
-            return r;
-        }
-        r.found = Found::Ours;
+        const bool ours = !r.handle->ReadAll(text, kMaxListBytes) && ParseList(text, *r.handle, r.entries);
+        r.found = ours ? Found::Ours : Found::NotOurs;
+        if (!ours) r.handle.reset();
         return r;
     }
     r.ec = std::make_error_code(std::errc::device_or_resource_busy);
@@ -130,10 +124,7 @@ std::error_code CHelperFileList::Note(const fs::path& file, const FileStamp& sta
     return ec;
 }
 
-NoteOwnFile CHelperFileList::Noter()
-{
-    return [this](const fs::path& file, const FileStamp& stamp) { return Note(file, stamp); };
-}
+NoteOwnFile CHelperFileList::Noter() { return [this](const fs::path& f, const FileStamp& s) { return Note(f, s); }; }
 
 bool CHelperFileList::Proves(const fs::path& file)
 {
@@ -142,8 +133,7 @@ bool CHelperFileList::Proves(const fs::path& file)
     const auto now = StampOf(file);
     if (ec || !now || KindOf(file) != EntryKind::File) return false;
     const Opened list = OpenLocked(false);
-    return std::any_of(list.entries.begin(), list.entries.end(),
-                       [&](const Entry& e) { return e.name == name && Noted(e.stamp, *now); });
+    return std::ranges::any_of(list.entries, [&](const Entry& e) { return e.name == name && Noted(e.stamp, *now); });
 }
 
 CHelperFileList::Cleaned CHelperFileList::CleanUp(bool deleteFiles)
@@ -158,7 +148,7 @@ CHelperFileList::Cleaned CHelperFileList::CleanUp(bool deleteFiles)
         const std::optional<fs::path> p = PathInFolder(e.name, folder);
         return !p || !targets.IsHelper(*p);
     };
-    if (list.found == Found::Ours && deleteFiles && std::any_of(list.entries.begin(), list.entries.end(), foreign)) {
+    if (list.found == Found::Ours && deleteFiles && std::ranges::any_of(list.entries, foreign)) {
         list.handle.reset();
         list.found = Found::NotOurs;
     }

@@ -18,10 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool AllDigits(std::string_view s)
-{
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool AllDigits(std::string_view s) { return std::ranges::all_of(s, [](char c) { return c >= '0' && c <= '9'; }); }
 
 // The bitmap names the layout file's landscape element gives, read up to
 // that element and decoded as the reader decodes the file; nothing when it

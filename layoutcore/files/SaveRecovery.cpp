@@ -2,7 +2,6 @@
 
 #include "core/FormatMsg.h"
 #include "layoutcore/files/CommitRecord.h"
-#include "layoutcore/files/HelperFileList.h"
 #include "layoutcore/files/HelperNames.h"
 #include "layoutcore/files/NamesInFolder.h"
 
@@ -27,11 +26,9 @@ namespace {
 bool Is(const fs::path& p, const std::optional<FileStamp>& expected) { return expected && StampOf(p) == expected; }
 
 // A record of ours names every file once, each target the layout or one of
-// its bitmaps, each helper file under the name the program gives that
-// target's helper files: a staged file "<target>.tavrik-neu…" or, for a
-// bitmap the layout file names, its grown copy "<bitmap>.NNN"; a backup
-// "<target>.tavrik-alt…", which every target there was before has. Nothing
-// else may be renamed or deleted.
+// its bitmaps, its staged file and backup under names the program gives that
+// target's such files (CLayoutTargets::HelperOf), and a backup for every
+// target there was before. Nothing else may be renamed or deleted.
 bool Consistent(const std::vector<CCommitRecord::Entry>& entries, const fs::path& record, CLayoutTargets& targets)
 {
     std::set<fs::path> names{record};

@@ -10,12 +10,6 @@
 //   recovery.FinishInterruptedSave();    // before the layout file is read
 //   recovery.RemoveLeftovers();
 //   for (const std::string& note : recovery.TakeNotes()) LogHint(note);
-//
-// Nothing is moved, replaced or deleted that the program cannot prove it
-// made for this layout (HelperNames.h), nothing outside the layout's folder
-// or through a link. The work is done under the save lock, and only when
-// there is something to do, so that opening a layout in a write-protected
-// folder changes nothing; while another program saves, nothing is touched.
 
 #include "layoutcore/files/FileOps.h"
 #include "layoutcore/files/HelperFileList.h"
