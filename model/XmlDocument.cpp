@@ -66,6 +66,25 @@ std::optional<XmlParseError> DecodeLayoutBytes(std::string& bytes, TextEncoding&
     return std::nullopt;
 }
 
+std::optional<std::vector<std::pair<std::string, std::string>>> ReadStartTag(std::string bytes, std::string_view name)
+{
+    TextEncoding encoding;
+    bool bom = false;
+    if (DecodeLayoutBytes(bytes, encoding, bom)) return std::nullopt;
+    const std::size_t at = bytes.find("<" + std::string(name));
+    const std::size_t end = bytes.find('>', at);
+    if (end == std::string::npos) return std::nullopt;
+    // parsed as an element of its own, without the children it may have
+    std::string tag = bytes.substr(at, end - at);
+    if (!tag.ends_with('/')) tag += '/';
+    tag += '>';
+    pugi::xml_document dom;
+    if (!dom.load_buffer(tag.data(), tag.size(), pugi::parse_default, pugi::encoding_utf8)) return std::nullopt;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    for (const pugi::xml_attribute a : dom.first_child().attributes()) attributes.emplace_back(a.name(), a.value());
+    return attributes;
+}
+
 namespace {
 ReadResult ReadAnlageBytes(CAnlage& doc, std::string bytes, XmlReader::Options options)
 {

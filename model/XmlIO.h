@@ -26,6 +26,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tavrik {
 
@@ -121,6 +123,11 @@ struct ReadResult {
 // mark and declared encoding; a refusal when the encoding is not supported or
 // the bytes are not valid in it.
 std::optional<XmlParseError> DecodeLayoutBytes(std::string& bytes, TextEncoding& encoding, bool& bom);
+
+// The attributes of the first start tag "<`name`" in the beginning of a
+// layout file (its bytes up to the ">" that closes that tag), decoded as
+// ReadAnlage decodes them; nothing when they cannot be read.
+std::optional<std::vector<std::pair<std::string, std::string>>> ReadStartTag(std::string bytes, std::string_view name);
 
 // Reads the bytes of a layout file into `doc` (whose FormAnlage must be set).
 ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options options = {});

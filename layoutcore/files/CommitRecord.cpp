@@ -5,6 +5,7 @@
 #include "layoutcore/files/NamesInFolder.h"
 
 #include <string_view>
+#include <utility>
 
 namespace tavrik {
 
@@ -31,25 +32,20 @@ void CCommitRecord::Write(FileOps& ops, const fs::path& file, const std::vector<
                           bool& created)
 {
     const fs::path folder = FolderOf(file);
-    std::string text(kHead);
-    text += '\n';
     auto stored = [&](const fs::path& p) {
         std::error_code ec;
         std::string name = p.empty() ? std::string() : StoreNameInFolder(p, folder, ec);
         if (ec) throw FileError(ec, FormatMsg("Der Name %1 kann im Protokoll nicht festgehalten werden.", {p.string()}));
         return name;
     };
+    std::string text = std::string(kHead) + '\n';
     for (const Entry& e : entries) {
-        const std::string target = stored(e.target), staged = stored(e.staged), backup = stored(e.backup);
-        text += "Ziel=" + target + '\n';
-        text += "BisherKennung=" + StampText(e.before) + '\n';
-        text += "Neu=" + staged + '\n';
-        text += "NeuKennung=" + e.stagedStamp.Text() + '\n';
-        text += "Alt=" + backup + '\n';
-        text += "AltKennung=" + StampText(e.backupStamp) + '\n';
+        const std::string values[kFields] = {stored(e.target), StampText(e.before), stored(e.staged),
+                                             e.stagedStamp.Text(), stored(e.backup), StampText(e.backupStamp)};
+        for (std::size_t field = 0; field < kFields; ++field)
+            text += std::string(kKeys[field]) + values[field] + '\n';
     }
-    text += kEnd;
-    text += '\n';
+    text += std::string(kEnd) + '\n';
     std::error_code ec;
     std::unique_ptr<OwnFile> out = ops.Create(file, ec, AnnounceTo(note));
     if (!out)
@@ -64,13 +60,8 @@ void CCommitRecord::Write(FileOps& ops, const fs::path& file, const std::vector<
 
 CCommitRecord::Contents CCommitRecord::Read(const fs::path& file, const fs::path& folder)
 {
-    Contents r;
-    auto unusable = [&](std::string why) {
-        r.state = Contents::State::Unusable;
-        r.entries.clear();
-        r.why = std::move(why);
-        return r;
-    };
+    auto unusable = [](std::string why) { return Contents{Contents::State::Unusable, {}, std::move(why)}; };
+    auto unclear = [&](std::size_t n) { return unusable(FormatMsg("Ihre Zeile %1 ist unverständlich.", {n})); };
     std::string text;
     std::error_code ec;
     if (!ReadOwnFile(file, kMaxRecordBytes, text, ec)) {
@@ -84,72 +75,51 @@ CCommitRecord::Contents CCommitRecord::Read(const fs::path& file, const fs::path
     // every complete line is as a whole record has it, and what follows the
     // last line break is the beginning of such a line.
     std::vector<std::string_view> lines;
-    std::string_view rest = text;
-    for (std::size_t eol; (eol = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(eol + 1))
-        lines.push_back(rest.substr(0, eol));
-    const std::string_view partial = rest;
-    auto begins = [&](std::string_view line, std::string_view expected) {
-        return expected.substr(0, line.size()) == line;
-    };
-    if (lines.empty()) {
-        if (begins(partial, kHead)) {
-            r.state = Contents::State::CutOff;
-            return r;
-        }
-        return unusable("Sie ist kein Protokoll eines Speicherns dieses Programms.");
-    }
-    if (lines[0] == kOlderHead)
+    std::string_view partial = text;
+    for (std::size_t eol; (eol = partial.find('\n')) != std::string_view::npos; partial.remove_prefix(eol + 1))
+        lines.push_back(partial.substr(0, eol));
+    auto begins = [&](std::string_view expected) { return expected.starts_with(partial); };
+    const Contents cutOff{Contents::State::CutOff, {}, {}};
+    if (lines.empty() && begins(kHead)) return cutOff;
+    if (!lines.empty() && lines[0] == kOlderHead)
         return unusable("Sie stammt von einer älteren Fassung dieses Programms und nennt keine Kennungen der Dateien.");
-    if (lines[0] != kHead) return unusable("Sie ist kein Protokoll eines Speicherns dieses Programms.");
+    if (lines.empty() || lines[0] != kHead) return unusable("Sie ist kein Protokoll eines Speicherns dieses Programms.");
 
+    Contents r{Contents::State::Complete, {}, {}};
     std::size_t field = 0;
     Entry e;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
-        if (field == 0 && line == kEnd) {
-            if (i + 1 != lines.size() || !partial.empty()) return unusable("Nach ihrem Ende steht noch etwas.");
-            r.state = Contents::State::Complete;
-            return r;
-        }
-        if (line.substr(0, kKeys[field].size()) != kKeys[field])
-            return unusable(FormatMsg("Ihre Zeile %1 ist unverständlich.", {static_cast<int>(i + 1)}));
+        const std::size_t number = i + 1;
+        if (field == 0 && line == kEnd)
+            return number == lines.size() && partial.empty() ? r : unusable("Nach ihrem Ende steht noch etwas.");
+        if (!line.starts_with(kKeys[field])) return unclear(number);
         const std::string_view value = line.substr(kKeys[field].size());
         // even fields name a file, odd ones give its stamp; the stamp before,
         // the backup and its stamp are empty for a target the save made
-        const bool mayBeEmpty = field == 1 || field >= 4;
-        bool ok = value.empty() && mayBeEmpty;
+        const bool none = value.empty() && (field == 1 || field >= 4);
         if (field % 2 == 0) {
-            const std::optional<fs::path> p = ok ? fs::path() : PathInFolder(value, folder);
-            ok = p.has_value();
-            if (ok) (field == 0 ? e.target : field == 2 ? e.staged : e.backup) = *p;
-        } else if (const std::optional<FileStamp> stamp = FileStamp::Parse(value); stamp || ok) {
-            ok = true;
+            const std::optional<fs::path> p = none ? fs::path() : PathInFolder(value, folder);
+            if (!p)
+                return unusable(FormatMsg("Ihre Zeile %1 nennt eine Datei, die nicht schlicht im Ordner der Anlage "
+                                          "liegt: %2",
+                                          {number, std::string(value)}));
+            (field == 0 ? e.target : field == 2 ? e.staged : e.backup) = *p;
+        } else {
+            const std::optional<FileStamp> stamp = FileStamp::Parse(value);
+            if (!stamp && !none) return unclear(number);
             if (field == 3) e.stagedStamp = *stamp;
             else (field == 1 ? e.before : e.backupStamp) = stamp;
         }
-        if (!ok)
-            return unusable(field % 2 == 0
-                                ? FormatMsg("Ihre Zeile %1 nennt eine Datei, die nicht schlicht im Ordner der Anlage "
-                                            "liegt: %2",
-                                            {static_cast<int>(i + 1), std::string(value)})
-                                : FormatMsg("Ihre Zeile %1 ist unverständlich.", {static_cast<int>(i + 1)}));
         if (++field == kFields) {
-            if (e.backup.empty() != !e.backupStamp.has_value())
-                return unusable(FormatMsg("Ihre Zeile %1 ist unverständlich.", {static_cast<int>(i + 1)}));
-            r.entries.push_back(std::move(e));
-            e = Entry{};
+            if (e.backup.empty() != !e.backupStamp.has_value()) return unclear(number);
+            r.entries.push_back(std::exchange(e, Entry{}));
             field = 0;
         }
     }
     // No "Ende": cut off, when what is left is the beginning of a line
-    if (partial.empty() || (field == 0 && begins(partial, kEnd)) ||
-        begins(partial.substr(0, kKeys[field].size()), kKeys[field]) ||
-        partial.substr(0, kKeys[field].size()) == kKeys[field]) {
-        r.state = Contents::State::CutOff;
-        r.entries.clear();
-        return r;
-    }
-    return unusable(FormatMsg("Ihre Zeile %1 ist unverständlich.", {static_cast<int>(lines.size() + 1)}));
+    if ((field == 0 && begins(kEnd)) || begins(kKeys[field]) || partial.starts_with(kKeys[field])) return cutOff;
+    return unclear(lines.size() + 1);
 }
 
 }  // namespace tavrik

@@ -1,19 +1,14 @@
 #pragma once
-// The commit record: a small text file beside the layout ("<layout>.tavrik-
-// ersetzen") that says which files a save is about to replace, with the
-// names of the staged new files and of the backups of the old ones and the
-// stamp of each (core/OwnFile.h). It is written (and forced to the disk)
-// after every new file and every backup is complete and before the first
-// file is replaced, and deleted when every file is in place. Found when a
-// layout is opened, it tells the opening how to make the set of files whole
-// again (see CSaveRecovery); the stamps let the opening prove, file by file,
-// that what it renames or deletes is the file the save made or kept.
+// The commit record "<layout>.tavrik-ersetzen": which files a save is about
+// to replace, with its staged new files, the backups of the old ones and the
+// stamp of each (core/OwnFile.h); written and forced to the disk before the
+// first file is replaced, deleted when every file is in place. Its part in a
+// save and in the opening's recovery: docs/architecture.md ("Saving a layout").
 //
-// Names are kept relative to the layout's folder (see NamesInFolder.h), so a
-// folder mounted elsewhere after a crash is still recovered, and a name that
-// does not plainly stay inside the folder makes the record unusable. The
-// last line "Ende" marks a complete record; a record without it was cut off
-// while it was written, so no file had been replaced yet.
+// Names are kept relative to the layout's folder (NamesInFolder.h), so a
+// folder mounted elsewhere after a crash is still recovered. The last line
+// "Ende" marks a complete record; without it the record was cut off while it
+// was written, so no file had been replaced yet.
 
 #include "layoutcore/files/FileOps.h"
 

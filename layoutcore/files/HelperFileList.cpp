@@ -27,10 +27,7 @@ std::string HeadFor(const FileStamp& own) { return std::string(kHead) + own.Text
 // Whether the file now under a listed name is the one noted: a file noted
 // as it was made (empty, before it was written) by device and file number,
 // a second name of a whole file (a backup) by its whole stamp.
-bool Noted(const FileStamp& noted, const FileStamp& now)
-{
-    return noted.size == 0 ? noted.SameFile(now) : noted == now;
-}
+bool Noted(const FileStamp& noted, const FileStamp& now) { return noted.size ? noted == now : noted.SameFile(now); }
 
 }  // namespace
 
@@ -43,24 +40,19 @@ CHelperFileList::CHelperFileList(FileOps& ops, fs::path layout)
 
 bool CHelperFileList::ParseList(const std::string& text, const OwnFile& file, std::vector<Entry>& entries)
 {
-    entries.clear();
     const std::size_t eol = text.find('\n');
-    if (eol == std::string::npos || text.compare(0, kHead.size(), kHead) != 0) return false;
+    if (eol == std::string::npos || !text.starts_with(kHead)) return false;
     const auto head = FileStamp::Parse(std::string_view(text).substr(kHead.size(), eol - kHead.size()));
     const auto own = file.Stamp();
     if (!head || !own || !head->SameFile(*own)) return false;
-    std::size_t at = eol + 1;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        // a line cut off by a crash while it was added carries no promise
-        if (end == std::string::npos) break;
-        const std::string_view line = std::string_view(text).substr(at, end - at);
-        at = end + 1;
+    // a line cut off by a crash while it was added carries no promise
+    std::string_view rest = std::string_view(text).substr(eol + 1);
+    for (std::size_t end; (end = rest.find('\n')) != std::string_view::npos; rest.remove_prefix(end + 1)) {
+        const std::string_view line = rest.substr(0, end);
         const std::size_t space = line.find(' ');
-        if (space == std::string_view::npos) continue;
-        const auto stamp = FileStamp::Parse(line.substr(0, space));
-        if (!stamp || space + 1 >= line.size()) continue;
-        entries.push_back(Entry{std::string(line.substr(space + 1)), *stamp});
+        if (space == std::string_view::npos || space + 1 == line.size()) continue;
+        if (const auto stamp = FileStamp::Parse(line.substr(0, space)))
+            entries.push_back(Entry{std::string(line.substr(space + 1)), *stamp});
     }
     return true;
 }
@@ -79,10 +71,8 @@ CHelperFileList::Opened CHelperFileList::OpenLocked(bool create)
                 f << HeadFor(*own);
                 return {};
             });
-            if (!r.handle) {
-                if (r.ec == std::errc::file_exists) continue;
-                return r;
-            }
+            if (!r.handle && r.ec == std::errc::file_exists) continue;
+            if (!r.handle) return r;
         } else {
             r.handle = OwnFile::OpenExisting(file_, r.ec);
             if (!r.handle) {
@@ -103,12 +93,9 @@ CHelperFileList::Opened CHelperFileList::OpenLocked(bool create)
         }
         if (!r.handle->StillNamed()) continue;  // deleted when it became empty: begin anew
         std::string text;
-        if (r.handle->ReadAll(text, kMaxListBytes) || !ParseList(text, *r.handle, r.entries)) {
-            r.handle.reset();
-            r.found = Found::NotOurs;
-            return r;
-        }
-        r.found = Found::Ours;
+        const bool ours = !r.handle->ReadAll(text, kMaxListBytes) && ParseList(text, *r.handle, r.entries);
+        r.found = ours ? Found::Ours : Found::NotOurs;
+        if (!ours) r.handle.reset();
         return r;
     }
     r.ec = std::make_error_code(std::errc::device_or_resource_busy);
@@ -137,10 +124,7 @@ std::error_code CHelperFileList::Note(const fs::path& file, const FileStamp& sta
     return ec;
 }
 
-NoteOwnFile CHelperFileList::Noter()
-{
-    return [this](const fs::path& file, const FileStamp& stamp) { return Note(file, stamp); };
-}
+NoteOwnFile CHelperFileList::Noter() { return [this](const fs::path& f, const FileStamp& s) { return Note(f, s); }; }
 
 bool CHelperFileList::Proves(const fs::path& file)
 {
@@ -149,8 +133,7 @@ bool CHelperFileList::Proves(const fs::path& file)
     const auto now = StampOf(file);
     if (ec || !now || KindOf(file) != EntryKind::File) return false;
     const Opened list = OpenLocked(false);
-    return std::any_of(list.entries.begin(), list.entries.end(),
-                       [&](const Entry& e) { return e.name == name && Noted(e.stamp, *now); });
+    return std::ranges::any_of(list.entries, [&](const Entry& e) { return e.name == name && Noted(e.stamp, *now); });
 }
 
 CHelperFileList::Cleaned CHelperFileList::CleanUp(bool deleteFiles)
@@ -165,7 +148,7 @@ CHelperFileList::Cleaned CHelperFileList::CleanUp(bool deleteFiles)
         const std::optional<fs::path> p = PathInFolder(e.name, folder);
         return !p || !targets.IsHelper(*p);
     };
-    if (list.found == Found::Ours && deleteFiles && std::any_of(list.entries.begin(), list.entries.end(), foreign)) {
+    if (list.found == Found::Ours && deleteFiles && std::ranges::any_of(list.entries, foreign)) {
         list.handle.reset();
         list.found = Found::NotOurs;
     }
@@ -204,16 +187,14 @@ CHelperFileList::Cleaned CHelperFileList::CleanUp(bool deleteFiles)
         if (!p || KindOf(*p) != EntryKind::File) continue;
         const auto now = StampOf(*p);
         if (!now || !Noted(e.stamp, *now)) continue;  // another file under that name now
-        if (!deleteFiles || CCopyInUse::InUse(*p)) {
-            kept.push_back(e);
+        const bool remove = deleteFiles && !CCopyInUse::InUse(*p);
+        std::string problem = remove ? RemoveHelperFile(*ops_, *p) : std::string();
+        if (remove && problem.empty()) {
+            out.deleted.push_back(e.name);
             continue;
         }
-        if (std::string problem = RemoveHelperFile(*ops_, *p); !problem.empty()) {
-            out.problems.push_back(std::move(problem));
-            kept.push_back(e);
-            continue;
-        }
-        out.deleted.push_back(e.name);
+        if (!problem.empty()) out.problems.push_back(std::move(problem));
+        kept.push_back(e);
     }
     if (kept.empty()) {
         if (std::string problem = RemoveHelperFile(*ops_, file_); !problem.empty())

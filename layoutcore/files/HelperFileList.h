@@ -3,16 +3,9 @@
 // ("<layout>.tavrik-dateien"): grown copies of the bitmaps, the staged new
 // files and the backups of a save, its commit record. Each file is noted
 // with its stamp (core/OwnFile.h) before its name appears, so whatever ends
-// the program, every helper file it left is on the list; a file is deleted
-// only when the list names it under a helper name of this layout
-// (HelperNames.h) with the very file found under that name (Noted: every
-// part of the stamp that was final when it was noted) and no running
-// program holds it. The list proves itself by its first line, its own
-// stamp; anything else under its name, or a list naming anything but
-// helper names of this layout, is not ours: it is put aside and nothing it
-// names is touched. Every change is made under the system's lock on the
-// list file; lines of files that are gone are dropped and the list goes
-// when it is empty. docs/architecture.md ("Saving a layout") has the rules.
+// the program, every helper file it left is on the list. Every change is
+// made under the system's lock on the list file. How the list and each file
+// on it are proven ours: docs/architecture.md ("Saving a layout").
 
 #include "layoutcore/files/FileOps.h"
 

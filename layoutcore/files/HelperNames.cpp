@@ -1,6 +1,5 @@
 #include "layoutcore/files/HelperNames.h"
 
-#include "core/Encoding.h"
 #include "core/FormatMsg.h"
 #include "core/StringUtil.h"
 #include "layoutcore/files/Bitmap.h"
@@ -10,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <fstream>
 #include <string>
 
@@ -20,14 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool AllDigits(std::string_view s)
-{
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+bool AllDigits(std::string_view s) { return std::ranges::all_of(s, [](char c) { return c >= '0' && c <= '9'; }); }
 
 // The bitmap names the layout file's landscape element gives, read up to
-// that element and decoded as the reader decodes the file (character and
-// entity references replaced); nothing when it cannot be read.
+// that element and decoded as the reader decodes the file; nothing when it
+// cannot be read.
 std::optional<std::array<std::string, 4>> StoredBitmapNames(const fs::path& layout)
 {
     constexpr std::string_view kElement = "<Schandlaft";
@@ -45,51 +40,16 @@ std::optional<std::array<std::string, 4>> StoredBitmapNames(const fs::path& layo
     }
     if (end == std::string::npos) return std::nullopt;
     head.resize(end + 1);
-    TextEncoding encoding;
-    bool bom = false;
-    if (DecodeLayoutBytes(head, encoding, bom)) return std::nullopt;
-    at = head.find(kElement) + kElement.size();
-    std::string_view attrs = std::string_view(head).substr(at, head.size() - at - 1);
+    const auto attributes = ReadStartTag(std::move(head), kElement.substr(1));
+    if (!attributes) return std::nullopt;
     std::array<std::string, 4> names;
-    for (std::size_t eq, open, close; (eq = attrs.find('=')) != std::string_view::npos &&
-                                      (open = attrs.find_first_of("\"'", eq)) != std::string_view::npos &&
-                                      (close = attrs.find(attrs[open], open + 1)) != std::string_view::npos;
-         attrs.remove_prefix(close + 1)) {
-        std::string value;
-        for (std::string_view v = attrs.substr(open + 1, close - open - 1); !v.empty();) {
-            const std::size_t semi = v[0] == '&' ? v.find(';') : std::string_view::npos;
-            if (semi == std::string_view::npos) {
-                value += v[0];
-                v.remove_prefix(1);
-                continue;
-            }
-            const std::string_view ref = v.substr(1, semi - 1);
-            std::uint32_t cp = 0;
-            if (ref.size() > 1 && ref[0] == '#') {
-                const bool hex = ref[1] == 'x';
-                std::from_chars(ref.data() + 1 + hex, ref.data() + ref.size(), cp, hex ? 16 : 10);
-                AppendUtf8(value, static_cast<char32_t>(cp));
-            } else {
-                value += ref == "lt" ? '<' : ref == "gt" ? '>' : ref == "quot" ? '"' : ref == "apos" ? '\'' : '&';
-            }
-            v.remove_prefix(semi + 1);
-        }
+    for (const auto& [name, value] : *attributes)
         for (BitmapKind kind : kBitmapKinds)
-            if (Trim(attrs.substr(0, eq)) == BitmapKindText(kind)) names[Index(kind)] = value;
-    }
+            if (name == BitmapKindText(kind)) names[Index(kind)] = value;
     return names;
 }
 
-}  // namespace
-
-fs::path HelperPath(const fs::path& file, std::string_view tag)
-{
-    fs::path p = file;
-    p += ".";
-    p += std::string(tag);
-    return p;
-}
-
+// What `helper` is to `target` by its name alone; `anyCase` for a bitmap.
 HelperName HelperNameOf(const fs::path& helper, const fs::path& target, bool anyCase)
 {
     if (helper.lexically_normal().parent_path() != target.lexically_normal().parent_path()) return HelperName::None;
@@ -104,6 +64,10 @@ HelperName HelperNameOf(const fs::path& helper, const fs::path& target, bool any
     if (suffix.size() == 3 && AllDigits(suffix)) return HelperName::Copy;
     return HelperName::None;
 }
+
+}  // namespace
+
+fs::path HelperPath(fs::path file, std::string_view tag) { return file += "." + std::string(tag); }
 
 CLayoutTargets::CLayoutTargets(const fs::path& layout, const std::vector<fs::path>& known)
     : layout_(layout.lexically_normal())
@@ -132,31 +96,28 @@ bool CLayoutTargets::IsNamedBitmap(const fs::path& file)
     const fs::path f = file.lexically_normal();
     if (f == layout_) return false;
     // the file is read only for a bitmap the window does not know
-    return std::find(known_.begin(), known_.end(), f) != known_.end() ||
-           std::find(Named().begin(), Named().end(), f) != Named().end();
+    return std::ranges::count(known_, f) > 0 || std::ranges::count(Named(), f) > 0;
 }
 
 bool CLayoutTargets::IsTarget(const fs::path& file)
 {
     const fs::path f = file.lexically_normal();
-    return f == layout_ || std::find(saveAs_.begin(), saveAs_.end(), f) != saveAs_.end() || IsNamedBitmap(f);
+    return f == layout_ || std::ranges::count(saveAs_, f) > 0 || IsNamedBitmap(f);
+}
+
+HelperName CLayoutTargets::HelperOf(const fs::path& helper, const fs::path& target)
+{
+    const HelperName name = HelperNameOf(helper, target, target.lexically_normal() != layout_);
+    return name == HelperName::Copy && !IsNamedBitmap(target) ? HelperName::None : name;
 }
 
 bool CLayoutTargets::IsHelper(const fs::path& helper)
 {
     if (helper.lexically_normal() == HelperPath(layout_, kRecordTag)) return true;
-    auto stagedOrBackup = [](HelperName n) { return n == HelperName::Staged || n == HelperName::Backup; };
-    if (stagedOrBackup(HelperNameOf(helper, layout_, false))) return true;
-    for (const fs::path& bitmap : saveAs_)
-        if (bitmap != layout_ && stagedOrBackup(HelperNameOf(helper, bitmap, true))) return true;
-    auto copyOf = [&](const std::vector<fs::path>& bitmaps) {
-        return std::any_of(bitmaps.begin(), bitmaps.end(), [&](const fs::path& bitmap) {
-            return bitmap != layout_ && HelperNameOf(helper, bitmap, true) != HelperName::None;
-        });
-    };
+    auto of = [&](const fs::path& target) { return HelperOf(helper, target) != HelperName::None; };
     // the file is read only for a helper of a bitmap the window does not know
-    if (copyOf(known_) || copyOf(Named())) return true;
-    return false;
+    return of(layout_) || std::ranges::any_of(known_, of) || std::ranges::any_of(saveAs_, of) ||
+           std::ranges::any_of(Named(), of);
 }
 
 void RequireHelperNamesFit(const fs::path& target, bool layout)

@@ -3,6 +3,7 @@
 #include "core/OwnFile.h"
 
 #include <charconv>
+#include <ranges>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -17,13 +18,12 @@ namespace {
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 // The longest file name the folder's file system takes.
-std::size_t NameMax(const fs::path& folder)
+std::size_t NameMax([[maybe_unused]] const fs::path& folder)
 {
 #ifndef _WIN32
     const long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     if (max > 0) return static_cast<std::size_t>(max);
 #endif
-    (void)folder;
     return 255;
 }
 
@@ -93,20 +93,15 @@ std::string StoreNameInFolder(const fs::path& file, const fs::path& folder, std:
 std::optional<fs::path> PathInFolder(std::string_view stored, const fs::path& folder)
 {
     const std::optional<std::string> name = Unescape(stored);
-    if (!name || name->empty() || name->front() == '/') return std::nullopt;
+    if (!name || name->empty()) return std::nullopt;
     const std::size_t nameMax = NameMax(folder);
     fs::path p = folder;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t slash = name->find('/', start);
-        const std::string_view part = std::string_view(*name).substr(start, slash - start);
-        if (CheckPart(part, nameMax)) return std::nullopt;
-        p /= fs::path(std::string(part));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
+    for (const auto part : std::views::split(*name, '/')) {
+        const std::string_view text(part.begin(), part.end());
+        if (CheckPart(text, nameMax)) return std::nullopt;
+        p /= fs::path(text);
     }
-    if (!ReachedWithoutLinks(folder, p)) return std::nullopt;
-    return p;
+    return ReachedWithoutLinks(folder, p) ? std::optional(p) : std::nullopt;
 }
 
 fs::path FolderOf(const fs::path& file) { return file.parent_path().empty() ? fs::path(".") : file.parent_path(); }

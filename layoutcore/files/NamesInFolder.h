@@ -1,14 +1,9 @@
 #pragma once
 // The names by which the helper files of a save (the commit record, the list
 // of helper files) refer to files: relative to the layout's folder, one line
-// each, with "%", line breaks and other control characters written as "%"
-// and two hex digits. One rule decides which names may be written down, and
-// the same rule accepts them when they are read back: "/"-separated parts,
-// none empty, "." or "..", none holding a NUL or longer than the folder's
-// file system allows (on Windows also no backslash, colon — a drive, a
-// stream — or other control character; elsewhere those are plain names), not
-// absolute, and, when read back, every folder on the way a real folder, not
-// a link. A file of that folder handed around in an archive can so never
+// each. One rule decides which names may be written down, and the same rule
+// accepts them when read back (docs/architecture.md, "Saving a layout", says
+// which): a file of that folder handed around in an archive can so never
 // make the program touch a file elsewhere, and whatever the program writes
 // down it reads back.
 

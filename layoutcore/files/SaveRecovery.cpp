@@ -2,7 +2,6 @@
 
 #include "core/FormatMsg.h"
 #include "layoutcore/files/CommitRecord.h"
-#include "layoutcore/files/HelperFileList.h"
 #include "layoutcore/files/HelperNames.h"
 #include "layoutcore/files/NamesInFolder.h"
 
@@ -24,19 +23,12 @@ struct CSaveRecovery::Entry {
 
 namespace {
 
-bool Is(const fs::path& p, const std::optional<FileStamp>& expected)
-{
-    if (!expected) return false;
-    const std::optional<FileStamp> now = StampOf(p);
-    return now && *now == *expected;
-}
+bool Is(const fs::path& p, const std::optional<FileStamp>& expected) { return expected && StampOf(p) == expected; }
 
 // A record of ours names every file once, each target the layout or one of
-// its bitmaps, each helper file under the name the program gives that
-// target's helper files: a staged file "<target>.tavrik-neu…" or, for a
-// bitmap the layout file names, its grown copy "<bitmap>.NNN"; a backup
-// "<target>.tavrik-alt…", which every target there was before has. Nothing
-// else may be renamed or deleted.
+// its bitmaps, its staged file and backup under names the program gives that
+// target's such files (CLayoutTargets::HelperOf), and a backup for every
+// target there was before. Nothing else may be renamed or deleted.
 bool Consistent(const std::vector<CCommitRecord::Entry>& entries, const fs::path& record, CLayoutTargets& targets)
 {
     std::set<fs::path> names{record};
@@ -44,11 +36,9 @@ bool Consistent(const std::vector<CCommitRecord::Entry>& entries, const fs::path
         if (!names.insert(e.target).second || !names.insert(e.staged).second) return false;
         if (!e.backup.empty() && !names.insert(e.backup).second) return false;
         if (!targets.IsTarget(e.target) || e.before.has_value() == e.backup.empty()) return false;
-        const bool bitmap = !targets.IsLayout(e.target);
-        const HelperName staged = HelperNameOf(e.staged, e.target, bitmap);
-        if (staged != HelperName::Staged && !(staged == HelperName::Copy && targets.IsNamedBitmap(e.target)))
-            return false;
-        if (!e.backup.empty() && HelperNameOf(e.backup, e.target, bitmap) != HelperName::Backup) return false;
+        const HelperName staged = targets.HelperOf(e.staged, e.target);
+        if (staged != HelperName::Staged && staged != HelperName::Copy) return false;
+        if (!e.backup.empty() && targets.HelperOf(e.backup, e.target) != HelperName::Backup) return false;
     }
     return true;
 }
@@ -138,10 +128,9 @@ void CSaveRecovery::FinishInterruptedSave(Prefer prefer)
         PutAside(record,
                  kind != EntryKind::File
                      ? read.why
-                     : FormatMsg("Dieses Programm hat sie nicht beim Speichern dieser Anlage angelegt%n(sie steht nicht "
-                                 "in seiner Liste der Hilfsdateien; vielleicht wurde der Ordner kopiert oder "
-                                 "ausgepackt).",
-                                 {}),
+                     : FormatMsg("Dieses Programm hat sie nicht beim Speichern dieser Anlage angelegt%n(sie steht "
+                                 "nicht in seiner Liste der Hilfsdateien; vielleicht wurde der Ordner kopiert oder "
+                                 "ausgepackt)."),
                  false);
         return;
     }
@@ -150,8 +139,7 @@ void CSaveRecovery::FinishInterruptedSave(Prefer prefer)
         // the renames come only after the whole record is on the disk
         Remove(record);
         notes_.push_back(FormatMsg("Ein Speichern dieser Anlage wurde abgebrochen, bevor es eine Datei ersetzt "
-                                   "hatte.%nDie Anlage ist unverändert.",
-                                   {}));
+                                   "hatte.%nDie Anlage ist unverändert."));
         return;
     case CCommitRecord::Contents::State::Unusable: PutAside(record, read.why, true); return;
     case CCommitRecord::Contents::State::Complete: break;
@@ -161,8 +149,7 @@ void CSaveRecovery::FinishInterruptedSave(Prefer prefer)
         PutAside(record,
                  FormatMsg("Sie nennt eine Datei zweimal, eine Datei, die weder die Anlage noch eine ihrer Bitmaps "
                            "ist,%noder als neue oder alte Fassung einer Datei eine, die nicht so heißt,%nwie dieses "
-                           "Programm solche Hilfsdateien dieser Datei nennt.",
-                           {}),
+                           "Programm solche Hilfsdateien dieser Datei nennt."),
                  true);
         return;
     }
@@ -188,72 +175,54 @@ void CSaveRecovery::Resolve(const fs::path& record, const std::vector<Entry>& en
     const bool back = std::all_of(entries.begin(), entries.end(), [](const Entry& e) {
         return e.oldInPlace || (e.placed && (e.backupWhole || !e.record.before));
     });
-    std::string names;
-    for (const Entry& e : entries) names += "\n" + e.record.target.filename().string();
+    if (!forward && !back) {
+        whole_ = false;
+        notes_.push_back(FormatMsg("Ein Speichern dieser Anlage war unterbrochen worden;%nseitdem fehlen Dateien, "
+                                   "die es nennt, oder sie wurden verändert,%nso dass weder seine neuen noch die "
+                                   "alten Dateien vollständig vorhanden sind.%nEs wurde nichts verändert; die "
+                                   "Datei%n%1%nnennt die Dateien. Die Anlage kann erst wieder gespeichert werden,%n"
+                                   "wenn diese Datei entfernt ist.",
+                                   {record.string()}));
+        return;
+    }
     const bool undo = back && (prefer == Prefer::Undo || !forward);
-    if (forward && !undo) {
-        if (!Forward(entries)) return;
-        Remove(record);
-        notes_.push_back("Ein Speichern dieser Anlage war unterbrochen worden. Es wurde abgeschlossen; "
-                         "die Anlage und ihre Bitmaps sind auf dem Stand dieses Speicherns:" +
-                         names);
-        return;
-    }
-    if (undo) {
-        if (!Back(entries)) return;
-        Remove(record);
-        notes_.push_back("Ein Speichern dieser Anlage war unterbrochen worden, und seine neuen Dateien waren "
-                         "nicht vollständig. Es wurde zurückgenommen; die Anlage und ihre Bitmaps sind auf dem "
-                         "Stand vor diesem Speichern:" +
-                         names);
-        return;
-    }
-    whole_ = false;
-    notes_.push_back(FormatMsg("Ein Speichern dieser Anlage war unterbrochen worden;%nseitdem fehlen Dateien, die "
-                               "es nennt, oder sie wurden verändert,%nso dass weder seine neuen noch die alten "
-                               "Dateien vollständig vorhanden sind.%nEs wurde nichts verändert; die Datei%n%1%nnennt "
-                               "die Dateien. Die Anlage kann erst wieder gespeichert werden,%nwenn diese Datei "
-                               "entfernt ist.",
-                               {record.string()}));
+    if (!Replace(entries, undo)) return;
+    Remove(record);
+    std::string text = undo ? "Ein Speichern dieser Anlage war unterbrochen worden, und seine neuen Dateien waren "
+                              "nicht vollständig. Es wurde zurückgenommen; die Anlage und ihre Bitmaps sind auf dem "
+                              "Stand vor diesem Speichern:"
+                            : "Ein Speichern dieser Anlage war unterbrochen worden. Es wurde abgeschlossen; "
+                              "die Anlage und ihre Bitmaps sind auf dem Stand dieses Speicherns:";
+    for (const Entry& e : entries) text += "\n" + e.record.target.filename().string();
+    notes_.push_back(text);
 }
 
-bool CSaveRecovery::Forward(const std::vector<Entry>& entries)
+bool CSaveRecovery::Replace(const std::vector<Entry>& entries, bool undo)
 {
     for (const Entry& e : entries) {
-        if (e.placed) continue;
-        if (std::error_code ec = ops_.Rename(e.record.staged, e.record.target)) {
-            whole_ = false;
-            notes_.push_back(FormatMsg("Ein unterbrochenes Speichern konnte nicht abgeschlossen werden: "
-                                       "%1 kann nicht durch %2 ersetzt werden (%3).",
-                                       {e.record.target.string(), e.record.staged.string(), CauseText(ec)}));
-            return false;
-        }
-    }
-    ops_.SyncFolder(FolderOf(layout_));
-    for (const Entry& e : entries)
-        if (e.backupWhole) Remove(e.record.backup);
-    return true;
-}
-
-bool CSaveRecovery::Back(const std::vector<Entry>& entries)
-{
-    for (const Entry& e : entries) {
-        if (e.oldInPlace) continue;
         const CCommitRecord::Entry& c = e.record;
-        // made by that save: the stamp says it is the staged file, renamed
-        const std::error_code ec = c.before ? ops_.Rename(c.backup, c.target) : ops_.Remove(c.target);
+        if (undo ? e.oldInPlace : e.placed) continue;
+        // undone, a target made by that save is removed: the stamp says it is
+        // the staged file, renamed
+        const std::error_code ec = !undo    ? ops_.Rename(c.staged, c.target)
+                                   : c.before ? ops_.Rename(c.backup, c.target)
+                                              : ops_.Remove(c.target);
         if (ec) {
             whole_ = false;
-            notes_.push_back(FormatMsg("Ein unterbrochenes Speichern konnte nicht zurückgenommen werden: %1 (%2).",
-                                       {c.target.string(), CauseText(ec)}));
+            notes_.push_back(undo ? FormatMsg("Ein unterbrochenes Speichern konnte nicht zurückgenommen werden: "
+                                              "%1 (%2).",
+                                              {c.target.string(), CauseText(ec)})
+                                  : FormatMsg("Ein unterbrochenes Speichern konnte nicht abgeschlossen werden: "
+                                              "%1 kann nicht durch %2 ersetzt werden (%3).",
+                                              {c.target.string(), c.staged.string(), CauseText(ec)}));
             return false;
         }
     }
     ops_.SyncFolder(FolderOf(layout_));
     for (const Entry& e : entries) {
-        if (e.pending) Remove(e.record.staged);
-        // a backup still there is a second name of the old file, in place
-        if (e.oldInPlace && e.backupWhole) Remove(e.record.backup);
+        if (undo && e.pending) Remove(e.record.staged);
+        // undone, a backup still there is a second name of the old file, in place
+        if (e.backupWhole && (!undo || e.oldInPlace)) Remove(e.record.backup);
     }
     return true;
 }

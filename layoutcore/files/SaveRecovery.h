@@ -10,12 +10,6 @@
 //   recovery.FinishInterruptedSave();    // before the layout file is read
 //   recovery.RemoveLeftovers();
 //   for (const std::string& note : recovery.TakeNotes()) LogHint(note);
-//
-// Nothing is moved, replaced or deleted that the program cannot prove it
-// made for this layout (HelperNames.h), nothing outside the layout's folder
-// or through a link. The work is done under the save lock, and only when
-// there is something to do, so that opening a layout in a write-protected
-// folder changes nothing; while another program saves, nothing is touched.
 
 #include "layoutcore/files/FileOps.h"
 #include "layoutcore/files/HelperFileList.h"
@@ -61,8 +55,8 @@ private:
     // Moves the record aside; `ours`: the helper files' list goes with it.
     void PutAside(const std::filesystem::path& record, const std::string& why, bool ours);
     void Resolve(const std::filesystem::path& record, const std::vector<Entry>& entries, Prefer prefer);
-    bool Forward(const std::vector<Entry>& entries);
-    bool Back(const std::vector<Entry>& entries);
+    // Finishes the save (`undo`: rolls it back) file by file.
+    bool Replace(const std::vector<Entry>& entries, bool undo);
 
     FileOps& ops_;
     std::filesystem::path layout_;
