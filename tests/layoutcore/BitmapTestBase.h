@@ -35,12 +35,7 @@ protected:
     }
 
     // The critical messages shown, one per line.
-    std::string Shown() const
-    {
-        std::string out;
-        for (const auto& m : platform.messages.shown) out += m.text + "\n----\n";
-        return out;
-    }
+    std::string Shown() const { return platform.messages.Texts(); }
     // A central error report naming the procedure was shown.
     bool Reported(const std::string& proc) const
     {

@@ -143,4 +143,12 @@ std::string Names(const Snapshot& s)
     return out;
 }
 
+std::string OwnFilesIn(const fs::path& folder)
+{
+    std::string out;
+    for (const auto& [name, bytes] : Snap(folder))
+        if (name.find(".tavrik-") != std::string::npos || name.find(".bmp.0") != std::string::npos) out += name + " ";
+    return out;
+}
+
 }  // namespace tavrik::test

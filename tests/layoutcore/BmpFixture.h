@@ -55,5 +55,8 @@ using Snapshot = std::map<std::string, std::string>;
 Snapshot Snap(const fs::path& folder);
 // The relative names, for failure output.
 std::string Names(const Snapshot& s);
+// The names of the files the program makes for itself below the folder
+// (".tavrik-…", grown copies ".bmp.0…"), each followed by a space.
+std::string OwnFilesIn(const fs::path& folder);
 
 }  // namespace tavrik::test

@@ -16,6 +16,14 @@
 
 namespace tavrik::test {
 
+std::string LogText(const CollectingLoadLog& log)
+{
+    std::string out;
+    for (const auto& e : log.Entries()) out += e.msg + "\n";
+    return out;
+}
+
+
 int RecordingView::Count(const std::string& prefix) const
 {
     return static_cast<int>(std::count_if(events.begin(), events.end(),

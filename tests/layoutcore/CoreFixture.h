@@ -8,6 +8,7 @@
 //   f.core.Selection().Add(f.Track(1, 2));
 
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/OpeningLog.h"
 #include "tests/support/TestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,9 @@ public:
 private:
     const FormAnlageCore& core_;
 };
+
+// The entries of a load log, one per line.
+std::string LogText(const CollectingLoadLog& log);
 
 class CoreFixture {
 public:

@@ -47,28 +47,7 @@ constexpr int kRecoveryKilledEvery = 1;
 #endif
 const char* const kKinds[] = {"F", "H", "T", "B"};
 
-std::string LogText(const CollectingLoadLog& log)
-{
-    std::string out;
-    for (const auto& e : log.Entries()) out += e.msg + "\n";
-    return out;
-}
-
-// Files the program makes for itself beside a layout.
-std::string Ours(const fs::path& folder)
-{
-    std::string out;
-    for (const auto& [name, bytes] : Snap(folder))
-        if (name.find(".tavrik-") != std::string::npos || name.find(".bmp.0") != std::string::npos) out += name + " ";
-    return out;
-}
-
-std::string Shown(const CoreFixture& f)
-{
-    std::string out;
-    for (const auto& m : f.platform.messages.shown) out += m.text + "\n";
-    return out;
-}
+std::string Shown(const CoreFixture& f) { return f.platform.messages.Texts(); }
 
 int Questions(const CoreFixture& f)
 {
@@ -232,13 +211,13 @@ TEST_F(CrashSafeSaveTest, KillingASaveOrItsRecoveryAtAnyStepLeavesTheOldOrTheNew
             const std::int32_t width = OpenedWidth(path, &log);
             EXPECT_TRUE(width == kOldWidth || width == kNewWidth) << width;
             (width == kOldWidth ? olds : news) += 1;
-            EXPECT_EQ(Ours(dir), "") << log;
+            EXPECT_EQ(OwnFilesIn(dir), "") << log;
             ExpectOutsideUntouched();
             if (!recoveryKilled) break;
         }
         if (!saveKilled) {
             EXPECT_EQ(OpenedWidth(path), kNewWidth);
-            EXPECT_EQ(Ours(dir), "");
+            EXPECT_EQ(OwnFilesIn(dir), "");
             break;
         }
     }
@@ -282,7 +261,7 @@ TEST_F(CrashSafeSaveTest, ASaveOfALayoutWithAnUnusualNameIsRecoveredWhereverItIs
             EXPECT_TRUE(width == kOldWidth || width == kNewWidth) << width << "\n" << log;
             news += width == kNewWidth;
             EXPECT_EQ(log.find("beiseite"), std::string::npos) << log;
-            EXPECT_EQ(Ours(dir), "") << log;
+            EXPECT_EQ(OwnFilesIn(dir), "") << log;
             ExpectOutsideUntouched();
         }
         EXPECT_GT(news, 0) << "a save killed after its commit record was written is finished";
@@ -432,7 +411,7 @@ TEST_F(CrashSafeSaveTest, AnOpeningNeverDropsTheLineOfACopyAboutToBeNamed)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     // the window is gone: its copy is a leftover now
     EXPECT_EQ(OpenedWidth(path), kOldWidth);
-    EXPECT_EQ(Ours(dir), "");
+    EXPECT_EQ(OwnFilesIn(dir), "");
 }
 
 // In a shared folder (the sticky bit set), a list of helper files another
@@ -519,7 +498,7 @@ TEST_F(CrashSafeSaveTest, KillingASaveAsOrItsRecoveryAtAnyStepLeavesTheNewNameWh
             });
             Open(newPath, real);  // the new name may not exist
             ExpectSaveAsWholeOrAbsent(Names(Snap(dir)));
-            EXPECT_EQ(Ours(dir), "");
+            EXPECT_EQ(OwnFilesIn(dir), "");
             ExpectOutsideUntouched();
             if (!recoveryKilled) break;
         }
@@ -539,7 +518,7 @@ TEST_F(CrashSafeSaveTest, KillingASaveAsOrItsRecoveryAtAnyStepLeavesTheNewNameWh
         EXPECT_TRUE(f.core.SaveAnlageAs(newPath.string())) << Shown(f);
         EXPECT_EQ(Questions(f), placed ? 1 : 0) << Shown(f);
         EXPECT_EQ(OpenedWidth(newPath, nullptr, "Neu"), kOldWidth);
-        EXPECT_EQ(Ours(dir), "");
+        EXPECT_EQ(OwnFilesIn(dir), "");
         ExpectOutsideUntouched();
     }
     EXPECT_GT(k, 10);
@@ -568,7 +547,7 @@ TEST_F(CrashSafeSaveTest, ARecordWhoseNewFilesAreNotWholeIsRolledBack)
     EXPECT_NE(log.find("zurückgenommen"), std::string::npos) << log;
     EXPECT_EQ(ReadFile(path), oldLayout);
     EXPECT_EQ(ReadFile(Bmp("F")), oldF);
-    EXPECT_EQ(Ours(dir), "");
+    EXPECT_EQ(OwnFilesIn(dir), "");
 }
 
 // A record of ours that can be neither finished nor rolled back (a backup
@@ -808,7 +787,7 @@ TEST_F(CrashSafeSaveTest, ALockIsRespectedOnlyWhileAProgramHoldsIt)
             EXPECT_EQ(Shown(f), "");
             EXPECT_FALSE(fs::exists(lock));
             EXPECT_EQ(ReadBmp(Bmp("F")).width, kOldWidth + 1);
-            EXPECT_EQ(Ours(dir), "");
+            EXPECT_EQ(OwnFilesIn(dir), "");
         }
     }
 }
@@ -859,7 +838,7 @@ TEST_F(CrashSafeSaveTest, TwoProgramsSavingOneLayoutAtOnceNeverMixTheirFiles)
         EXPECT_GE(saved, 1);
         const std::int32_t width = OpenedWidth(path);
         EXPECT_TRUE(width == kOldWidth + 1 || width == kOldWidth + 2) << width;
-        EXPECT_EQ(Ours(dir), "");
+        EXPECT_EQ(OwnFilesIn(dir), "");
     }
 }
 
@@ -936,7 +915,7 @@ TEST_F(CrashSafeSaveTest, FilesOfAnotherProgramOrTheUserAreNeverReusedTruncatedO
     for (const char* kind : kKinds) EXPECT_EQ(ReadBmp(Bmp(kind)).width, kNewWidth) << kind;
     other.core.ReleaseAll();
     f.core.ReleaseAll();
-    EXPECT_EQ(Ours(dir), "Anlage.anl3.tavrik-alt Anlage.anl3.tavrik-neu sampleH.bmp.002 ");
+    EXPECT_EQ(OwnFilesIn(dir), "Anlage.anl3.tavrik-alt Anlage.anl3.tavrik-neu sampleH.bmp.002 ");
 }
 
 // Save As copies every bitmap there is, an empty file too; a bitmap that is

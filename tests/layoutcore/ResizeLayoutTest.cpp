@@ -132,12 +132,7 @@ protected:
         EXPECT_TRUE(WriteAnlage(*f.core.AnlageDoc(), bytes));
         return bytes;
     }
-    std::string Shown() const
-    {
-        std::string out;
-        for (const auto& m : f.platform.messages.shown) out += m.text + "\n----\n";
-        return out;
-    }
+    std::string Shown() const { return f.platform.messages.Texts(); }
     std::shared_ptr<CNodeWeather> Weather() const
     {
         return std::dynamic_pointer_cast<CNodeWeather>(f.core.AnlageDoc()->Weather());

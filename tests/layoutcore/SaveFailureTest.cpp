@@ -66,12 +66,7 @@ TEST(SaveFailureReason, FollowsTheSystemsCause)
     EXPECT_EQ(file(errc::filename_too_long).Number(), err::PathFileAccess);
 }
 
-std::string Shown(const CoreFixture& f)
-{
-    std::string out;
-    for (const auto& m : f.platform.messages.shown) out += m.text + "\n";
-    return out;
-}
+std::string Shown(const CoreFixture& f) { return f.platform.messages.Texts(); }
 
 class SaveFailureTest : public ::testing::Test {
 protected:

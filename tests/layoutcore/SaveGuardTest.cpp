@@ -25,28 +25,7 @@ namespace {
 const fs::path kData = TAVRIK_TEST_DATA;
 const char* const kKinds[] = {"F", "H", "T", "B"};
 
-std::string LogText(const CollectingLoadLog& log)
-{
-    std::string out;
-    for (const auto& e : log.Entries()) out += e.msg + "\n";
-    return out;
-}
-
-std::string Shown(const CoreFixture& f)
-{
-    std::string out;
-    for (const auto& m : f.platform.messages.shown) out += m.text + "\n----\n";
-    return out;
-}
-
-// Files the program makes for itself beside a layout.
-std::string Ours(const fs::path& folder)
-{
-    std::string out;
-    for (const auto& [name, bytes] : Snap(folder))
-        if (name.find(".tavrik-") != std::string::npos || name.find(".bmp.0") != std::string::npos) out += name + " ";
-    return out;
-}
+std::string Shown(const CoreFixture& f) { return f.platform.messages.Texts(); }
 
 // The sample layout "lay/sample.anl3" with its bitmaps, opened in windows as
 // the program opens them.
@@ -128,7 +107,7 @@ TEST_F(SaveGuardTest, ASaveNeverOverwritesWhatAnotherWindowSavedSince)
         }
         EXPECT_EQ(Snap(dir), saved);
         a.core.ReleaseAll();
-        EXPECT_EQ(Ours(dir), "");
+        EXPECT_EQ(OwnFilesIn(dir), "");
         Open(a, path);
         ASSERT_EQ(a.core.extY(), 32);
         // back to where both begin
@@ -205,7 +184,7 @@ TEST_F(SaveGuardTest, AWindowThatSavesAgainAndAgainIsNeverRefused)
     EXPECT_TRUE(fs::exists(renamed));
     EXPECT_EQ(Shown(w), "");
     w.core.ReleaseAll();
-    EXPECT_EQ(Ours(dir), "");
+    EXPECT_EQ(OwnFilesIn(dir), "");
 }
 
 // "other/alias.anl3" is a link to "../lay/sample.anl3": the bitmaps are
@@ -228,7 +207,7 @@ TEST_F(SaveGuardTest, ALayoutOpenedThroughALinkLivesInTheFolderOfItsFile)
         EXPECT_EQ(Names(Snap(other)), "alias.anl3 ");
         EXPECT_TRUE(fs::is_symlink(alias));
     }
-    EXPECT_EQ(Ours(dir), "");
+    EXPECT_EQ(OwnFilesIn(dir), "");
 
     // a save killed after its second rename, opened again through either
     // name: the old or the new set, whole, and nothing of ours left
@@ -258,7 +237,7 @@ TEST_F(SaveGuardTest, ALayoutOpenedThroughALinkLivesInTheFolderOfItsFile)
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << status;
-        EXPECT_NE(Ours(dir), "");
+        EXPECT_NE(OwnFilesIn(dir), "");
         CoreFixture w;
         CollectingLoadLog log;
         ASSERT_TRUE(w.core.Init(reopened.string(), log)) << LogText(log);
@@ -266,7 +245,7 @@ TEST_F(SaveGuardTest, ALayoutOpenedThroughALinkLivesInTheFolderOfItsFile)
         const std::int32_t width = w.core.extX();
         EXPECT_TRUE(width == before || width == before + 1) << width;
         ExpectSize(width, 30);
-        EXPECT_EQ(Ours(dir), "");
+        EXPECT_EQ(OwnFilesIn(dir), "");
         EXPECT_EQ(Names(Snap(other)), "alias.anl3 ");
     }
 }

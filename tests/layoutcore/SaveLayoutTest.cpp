@@ -44,12 +44,7 @@ protected:
         f.core.Files().Bitmaps().Init(dir.Path(), f.core.BitmapFiles());
     }
 
-    std::string Shown() const
-    {
-        std::string out;
-        for (const auto& m : f.platform.messages.shown) out += m.text + "\n----\n";
-        return out;
-    }
+    std::string Shown() const { return f.platform.messages.Texts(); }
     bool Reported(const std::string& proc) const
     {
         return Shown().find("Prozedur: " + proc + "\r\n") != std::string::npos;

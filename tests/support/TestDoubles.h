@@ -34,6 +34,14 @@ public:
     void Plain(const std::string& text) override { shown.push_back({Icon::None, text}); }
     void Beep() override { ++beeps; }
 
+    // Every text shown, in order, each followed by "\n----\n".
+    std::string Texts() const
+    {
+        std::string out;
+        for (const Shown& m : shown) out += m.text + "\n----\n";
+        return out;
+    }
+
     std::vector<Shown> shown;
     std::deque<bool> answers;
     int beeps = 0;
