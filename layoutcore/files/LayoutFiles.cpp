@@ -18,7 +18,6 @@
 #include <chrono>
 #include <exception>
 #include <optional>
-#include <ranges>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -121,10 +120,10 @@ public:
     void Rollback()
     {
         const std::vector<File> files = std::exchange(files_, {});
-        for (const File& f : std::views::reverse(files))
-            if (f.made)
-                if (const std::string problem = RemoveHelperFile(ops_, f.staged); !problem.empty())
-                    ReportError(f.proc, err::PathFileAccess, problem);
+        for (auto f = files.rbegin(); f != files.rend(); ++f)
+            if (f->made)
+                if (const std::string problem = RemoveHelperFile(ops_, f->staged); !problem.empty())
+                    ReportError(f->proc, err::PathFileAccess, problem);
     }
 
 private:

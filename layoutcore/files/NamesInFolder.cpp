@@ -3,7 +3,6 @@
 #include "core/OwnFile.h"
 
 #include <charconv>
-#include <ranges>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -96,10 +95,15 @@ std::optional<fs::path> PathInFolder(std::string_view stored, const fs::path& fo
     if (!name || name->empty()) return std::nullopt;
     const std::size_t nameMax = NameMax(folder);
     fs::path p = folder;
-    for (const auto part : std::views::split(*name, '/')) {
-        const std::string_view text(part.begin(), part.end());
+    // split at "/" by hand: the fuzzer's clang does not take the standard
+    // library's split view of this compiler
+    for (std::string_view rest = *name;;) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view text = rest.substr(0, slash);
         if (CheckPart(text, nameMax)) return std::nullopt;
         p /= fs::path(text);
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
     }
     return ReachedWithoutLinks(folder, p) ? std::optional(p) : std::nullopt;
 }
