@@ -28,16 +28,7 @@ protected:
     // `kinds` ("FHTB"), each with its own tag, as the window holds it.
     void MakeLayout(const std::string& kinds, std::int32_t w, std::int32_t h)
     {
-        BitmapNames names;
-        const std::string letters = "FHTB";
-        for (std::size_t k = 0; k < 4; ++k) {
-            if (kinds.find(letters[k]) == std::string::npos) continue;
-            BmpShape shape;
-            shape.width = w;
-            shape.height = h;
-            names[k] = std::string("\\A") + letters[k] + ".bmp";
-            WriteFile(dir / (std::string("A") + letters[k] + ".bmp"), MakeBmp(shape, static_cast<std::uint8_t>(0xC0 + k)));
-        }
+        const BitmapNames names = WriteBitmaps(dir.Path(), "A", kinds, w, h);
         WriteFile(dir / "A.anl3", "the layout as it was");
         f.core.SetFilename((dir / "A.anl3").string());
         f.core.Files().NoteLayoutRead(true);

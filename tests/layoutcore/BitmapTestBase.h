@@ -21,16 +21,7 @@ protected:
     // w × h pixels with its own tag, and initialises the CBitmap with them.
     void MakeLayout(const std::string& stem, const std::string& kinds, std::int32_t w, std::int32_t h)
     {
-        std::array<std::string, 4> names;
-        const std::string letters = "FHTB";
-        for (std::size_t k = 0; k < 4; ++k) {
-            if (kinds.find(letters[k]) == std::string::npos) continue;
-            BmpShape shape;
-            shape.width = w;
-            shape.height = h;
-            names[k] = "\\" + stem + letters[k] + ".bmp";
-            WriteFile(dir / (stem + letters[k] + ".bmp"), MakeBmp(shape, static_cast<std::uint8_t>(0xC0 + k)));
-        }
+        const std::array<std::string, 4> names = WriteBitmaps(dir.Path(), stem, kinds, w, h);
         bitmaps.Init(dir.Path(), {names[0], names[1], names[2], names[3]});
     }
 

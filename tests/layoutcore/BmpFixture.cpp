@@ -151,4 +151,20 @@ std::string OwnFilesIn(const fs::path& folder)
     return out;
 }
 
+std::array<std::string, 4> WriteBitmaps(const fs::path& folder, const std::string& stem, const std::string& kinds,
+                                        std::int32_t w, std::int32_t h)
+{
+    std::array<std::string, 4> names;
+    const std::string letters = "FHTB";
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (kinds.find(letters[k]) == std::string::npos) continue;
+        BmpShape shape;
+        shape.width = w;
+        shape.height = h;
+        names[k] = "\\" + stem + letters[k] + ".bmp";
+        WriteFile(folder / (stem + letters[k] + ".bmp"), MakeBmp(shape, static_cast<std::uint8_t>(0xC0 + k)));
+    }
+    return names;
+}
+
 }  // namespace tavrik::test
