@@ -38,6 +38,17 @@ private:
     std::error_code cause_;
 };
 
+// A refusal the user can act on (a file changed since the window read it, a
+// write-protected file, a name the folder cannot take, another program
+// saving): the operation stops before it changes anything, and the user gets
+// a plain message naming the file and the way out, never the error report
+// (procedure, number) that is kept for real faults. `text` is that message
+// after the operation's first line ("Die Anlage wurde NICHT gespeichert. …").
+class Refusal : public FileError {
+public:
+    explicit Refusal(std::string text, std::error_code cause = {}) : FileError(cause, std::move(text)) {}
+};
+
 // Notes a file of ours: `name` will hold the file with `stamp`. Called before
 // the name appears, so that whatever ends the program, a file of ours under
 // that name has been noted (see CHelperFileList).

@@ -194,6 +194,12 @@ void StageBitmaps(CBitmap& bitmaps, const fs::path& folder, const BitmapNames* n
 // files are whole, which file, and why; the central report follows.
 void ReportNotSaved(const fs::path& file, const std::exception& e, bool whole)
 {
+    // nothing went wrong: the save would have replaced what it must not
+    if (const auto* refusal = dynamic_cast<const Refusal*>(&e)) {
+        MsgError(FormatMsg("Die Anlage wurde NICHT gespeichert. Die bisherigen Dateien sind unverändert.%m%1",
+                           {refusal->Description()}));
+        return;
+    }
     std::string text = whole ? "Die Anlage wurde NICHT gespeichert. Die bisherigen Dateien sind unverändert."
                              : "Die Anlage wurde NICHT gespeichert. Nicht alle bisherigen Dateien konnten "
                                "zurückgestellt werden; das nächste Öffnen der Anlage stellt sie wieder her.";
