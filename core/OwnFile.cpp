@@ -243,10 +243,20 @@ std::unique_ptr<OwnFile> OwnFile::Create(const fs::path& p, std::error_code& ec,
     }
 #endif
     std::unique_ptr<OwnFile> f(new OwnFile(fd, p));
-    if ((ec = announced(*f))) {
+    // made a moment ago by this call: it goes again when its announcement fails
+    const auto removeIt = [&] {
         f->Close();
         std::error_code ignored;
-        fs::remove(p, ignored);  // made a moment ago by this call
+        fs::remove(p, ignored);
+    };
+    try {
+        ec = announced(*f);
+    } catch (...) {
+        removeIt();
+        throw;
+    }
+    if (ec) {
+        removeIt();
         return nullptr;
     }
     return f;

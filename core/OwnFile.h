@@ -61,7 +61,8 @@ public:
     // Called with the new file before its name appears, where the system
     // allows it (else right after it was created): the caller notes the
     // file's stamp, may take a lock on it or write its first bytes. An error
-    // answered makes the creation fail and leaves no file.
+    // answered (or thrown, which goes on to the caller) makes the creation
+    // fail and leaves no file.
     using Announce = std::function<std::error_code(OwnFile&)>;
 
     // Creates `p` exclusively for writing (and reading back, as a list of

@@ -188,6 +188,7 @@ bool FormAnlageCore::ReadAndCheck(const std::string& path, std::string* bytes, c
             MsgError(FormatMsg(std::string(kNoAnlageFile) + "%m%2", {path, FileReadProblem(path, ec)}));
             return false;
         }
+        files_.NoteLayoutContent(fileBytes);
         bytes = &fileBytes;
     }
     const ReadResult read = ReadLayout(std::move(*bytes), reading);

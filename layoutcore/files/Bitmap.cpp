@@ -1,5 +1,6 @@
 #include "layoutcore/files/Bitmap.h"
 
+#include "core/ContentHash.h"
 #include "core/Errors.h"
 #include "core/Files.h"
 #include "core/FormatMsg.h"
@@ -166,6 +167,12 @@ private:
 struct GrowPlan {
     BitmapKind kind = BitmapKind::F;
     fs::path source;
+    // the source is the loaded file (not a grown copy of this window): its
+    // stamp before it was read, and the checksum of all its bytes read
+    bool fromLoaded = false;
+    std::optional<FileStamp> stampBefore;
+    std::uint64_t hash = 0;
+    BmpHead old;   // the source's header
     BmpHead head;  // the new header
     std::int32_t w0 = 0, h0 = 0, w1 = 0, h1 = 0;
     std::string temp;  // the new copy's stored name
@@ -215,6 +222,7 @@ void PlanGrow(GrowPlan& plan, const Edges& e, const char*& proc)
     plan.w1 = static_cast<std::int32_t>(w1);
     plan.h1 = static_cast<std::int32_t>(h1);
     // every other field is carried over as the file had it
+    plan.old = old;
     plan.head = old;
     plan.head.Put32(18, static_cast<std::uint32_t>(w1));
     plan.head.Put32(22, static_cast<std::uint32_t>(h1));
@@ -223,14 +231,28 @@ void PlanGrow(GrowPlan& plan, const Edges& e, const char*& proc)
 }
 
 // Writes the grown copy: the new header, then the rows from the south edge
-// up, one old row in and one new row out at a time.
+// up, one old row in and one new row out at a time. The source is read from
+// its first byte to its last, also where rows are cut off, so that the
+// checksum of a loaded file covers what a later save compares.
 void GrowFile(FileOps& ops, std::unique_ptr<OwnFile> out, GrowPlan& plan, const Edges& e, const Pixel& fill,
               const char*& proc)
 {
     proc = "CBitmap.GrowFile";
     BufferedInput in(plan.source);
-    if (!in || !in.seekg(static_cast<std::streamoff>(kHeadBytes)))
-        Throw(err::PathFileAccess, "Die Bitmap-Datei %1 kann nicht geöffnet werden.", {plan.source.string()});
+    ContentHash hash;
+    BmpHead old;
+    auto read = [&](void* bytes, std::int64_t n) {
+        if (!in.read(static_cast<char*>(bytes), static_cast<std::streamsize>(n)))
+            Throw(err::PathFileAccess, "Die Bitmap-Datei %1 konnte nicht vollständig gelesen werden.",
+                  {plan.source.string()});
+        if (plan.fromLoaded) hash.Add(bytes, static_cast<std::size_t>(n));
+    };
+    if (!in) Throw(err::PathFileAccess, "Die Bitmap-Datei %1 kann nicht geöffnet werden.", {plan.source.string()});
+    read(old.b.data(), kHeadBytes);
+    // another program wrote the file since its header was looked at
+    if (old.b != plan.old.b)
+        Throw(err::PathFileAccess, "Die Bitmap-Datei %1 wurde verändert, während sie gelesen wurde.",
+              {plan.source.string()});
 
     auto notWritten = [&](std::error_code ec) {
         throw FileError(ec, FormatMsg("Die Datei %1 konnte nicht vollständig geschrieben werden (%2).",
@@ -261,18 +283,24 @@ void GrowFile(FileOps& ops, std::unique_ptr<OwnFile> out, GrowPlan& plan, const 
 
     auto writeRow = [&](const std::vector<std::uint8_t>& row) { write(row.data(), row.size()); };
     for (std::int64_t r = 0; r < e.south; ++r) writeRow(fillRow);
-    if (cutS > 0 && !in.seekg(static_cast<std::streamoff>(cutS * rowIn), std::ios::cur))
-        Throw(err::PathFileAccess, "Die Bitmap-Datei %1 kann nicht gelesen werden.", {plan.source.string()});
+    for (std::int64_t r = 0; r < cutS; ++r) read(inRow.data(), rowIn);
     const std::int64_t keep = plan.h0 - cutN - cutS;
     for (std::int64_t r = 0; r < keep; ++r) {
-        if (!in.read(reinterpret_cast<char*>(inRow.data()), static_cast<std::streamsize>(rowIn)))
-            Throw(err::PathFileAccess, "Die Bitmap-Datei %1 konnte nicht vollständig gelesen werden.",
-                  {plan.source.string()});
+        read(inRow.data(), rowIn);
         std::copy_n(inRow.begin() + static_cast<std::ptrdiff_t>(3 * cutW), take,
                     outRow.begin() + static_cast<std::ptrdiff_t>(3 * left));
         writeRow(outRow);
     }
     for (std::int64_t r = 0; r < e.north; ++r) writeRow(fillRow);
+    if (plan.fromLoaded) {
+        // the rows cut off in the north and whatever follows the rows
+        while (in.read(reinterpret_cast<char*>(inRow.data()), static_cast<std::streamsize>(rowIn)) || in.gcount() > 0)
+            hash.Add(inRow.data(), static_cast<std::size_t>(in.gcount()));
+        if (in.bad())
+            Throw(err::PathFileAccess, "Die Bitmap-Datei %1 konnte nicht vollständig gelesen werden.",
+                  {plan.source.string()});
+        plan.hash = hash.Value();
+    }
 
     proc = "CBitmap.GrowFile";
     std::error_code ec = out->Flush();
@@ -319,6 +347,7 @@ void CBitmap::Init(fs::path folder, BitmapNames names)
         s.previous.clear();
         s.pending = false;
         s.loadedStamp = s.loaded.empty() ? std::nullopt : StampOf(PathOf(s.loaded));
+        s.loadedHash.reset();
     }
     growPending_ = false;
     KillPictureF();
@@ -333,23 +362,46 @@ std::vector<fs::path> CBitmap::LoadedFiles() const
     return files;
 }
 
-void RequireAsNoted(const fs::path& p, const std::optional<FileStamp>& noted, std::string_view what,
-                    std::string_view action)
+std::optional<BitmapSize> BitmapSizeOf(const fs::path& p)
 {
-    const std::optional<FileStamp> now = StampOf(p);
-    if (!now || now == noted) return;
-    Throw(err::PathFileAccess,
-          "%1 %2 wurde verändert, seit diese Anlage geöffnet wurde oder dieses Fenster sie zuletzt gespeichert hat: "
-          "ein anderes Fenster oder Programm hat die Anlage inzwischen gespeichert. Zu ihr passt die Anlage in diesem "
-          "Fenster nicht mehr; sie wird nicht %3, es wurde nichts verändert. Öffnen Sie die Anlage neu, um mit dem "
-          "gespeicherten Stand weiterzuarbeiten.",
-          {what, p.string(), action});
+    std::ifstream in(p, std::ios::binary);
+    BmpHead head;
+    if (!in || !in.read(reinterpret_cast<char*>(head.b.data()), kHeadBytes) || !head.IsBm()) return std::nullopt;
+    return BitmapSize{head.I32(18), head.I32(22)};
 }
 
-void CBitmap::RequireLoadedUnchanged(BitmapKind kind, std::string_view action) const
+namespace {
+
+// Whether the file `p` is no longer the one noted (see RequireAsNoted).
+bool ChangedSince(const fs::path& p, const std::optional<FileStamp>& noted, const std::optional<std::uint64_t>& hash)
+{
+    const std::optional<FileStamp> now = StampOf(p);
+    if (!now || now == noted) return false;
+    // only touched: the same bytes under a new time or file number
+    return !hash || HashOfFile(p) != hash;
+}
+
+}  // namespace
+
+void RequireAsNoted(const fs::path& p, const std::optional<FileStamp>& noted, const std::optional<std::uint64_t>& hash,
+                    std::string_view what)
+{
+    if (!ChangedSince(p, noted, hash)) return;
+    throw Refusal(FormatMsg("%1 %2 wurde seit dem Öffnen verändert.%nMit »Speichern unter…« behalten Sie Ihre "
+                            "Änderungen unter einem anderen Namen.",
+                            {what, p.string()}));
+}
+
+bool CBitmap::LoadedChanged(BitmapKind kind) const
 {
     const Slot& s = slot(kind);
-    if (!s.loaded.empty()) RequireAsNoted(PathOf(s.loaded), s.loadedStamp, "Die Bitmap", action);
+    return !s.loaded.empty() && ChangedSince(PathOf(s.loaded), s.loadedStamp, s.loadedHash);
+}
+
+void CBitmap::RequireLoadedUnchanged(BitmapKind kind) const
+{
+    const Slot& s = slot(kind);
+    if (!s.loaded.empty()) RequireAsNoted(PathOf(s.loaded), s.loadedStamp, s.loadedHash, "Die Bitmap");
 }
 
 std::string CBitmap::CreateTemp(const std::string& loaded, std::unique_ptr<OwnFile>& out)
@@ -395,8 +447,13 @@ std::string CBitmap::CreateTemp(const std::string& loaded, std::unique_ptr<OwnFi
     return {};
 }
 
+namespace {
+constexpr const char* kReopen = "Öffnen Sie die Anlage neu, um mit dem jetzigen Stand ihrer Dateien weiterzuarbeiten; "
+                                "Ihre Änderungen behalten Sie vorher mit »Speichern unter…« unter einem anderen Namen.";
+}  // namespace
+
 bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std::int32_t south,
-                   std::int32_t heightCm, PackedColor colour)
+                   std::int32_t heightCm, PackedColor colour, const std::optional<BitmapSize>& layoutSize)
 {
     if (growPending_) AcceptGrow();
     KillPictureF();
@@ -409,11 +466,14 @@ bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std
             if (p.created) RemoveFile(p.dest, "CBitmap.Grow", true);
         TidyHelperFiles();
     };
-    // a loaded file another program has replaced since would grow into
-    // bitmaps of another layout's size
-    auto requireSources = [&] {
-        for (BitmapKind kind : kBitmapKinds)
-            if (!IsGrown(kind)) RequireLoadedUnchanged(kind, "vergrößert oder verkleinert");
+    // A loaded file that changed while it was read gives a copy of neither
+    // its old nor its new content.
+    auto requireReadWhole = [&] {
+        for (const GrowPlan& plan : plans)
+            if (plan.fromLoaded && StampOf(plan.source) != plan.stampBefore)
+                throw Refusal(FormatMsg("Die Bitmap %1 wurde verändert, während sie gelesen wurde.%nVersuchen Sie es "
+                                        "erneut, wenn das andere Programm damit fertig ist.",
+                                        {plan.source.string()}));
     };
     const char* proc = "CBitmap.Grow";
     try {
@@ -421,13 +481,32 @@ bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std
         if (!slot(BitmapKind::H).loaded.empty() && (heightCm < kMinFillHeight || heightCm > kMaxFillHeight))
             Throw(err::Overflow, "Die Höhe %1 cm für neues Gelände liegt außerhalb von %2 bis %3 cm.",
                   {heightCm, kMinFillHeight, kMaxFillHeight});
-        requireSources();
+        // the names a save of this growth writes down must read back
+        if (helperFiles_) RequireHelperNamesFit(helperFiles_->Layout(), true);
+        for (const fs::path& loaded : LoadedFiles()) RequireHelperNamesFit(loaded, false);
         for (BitmapKind kind : kBitmapKinds) {
             const Slot& s = slot(kind);
             if (s.loaded.empty()) continue;
             GrowPlan& plan = plans.emplace_back();
             plan.kind = kind;
             plan.source = PathOf(s.current);
+            plan.fromLoaded = !IsGrown(kind);
+            plan.stampBefore = StampOf(plan.source);
+            // Painted elsewhere since it was read, it is taken as it is now;
+            // but one of another size (another window grew the layout and
+            // saved) would grow into a bitmap that fits no layout.
+            if (plan.fromLoaded && LoadedChanged(kind)) {
+                const std::optional<BitmapSize> now = BitmapSizeOf(plan.source);
+                if (!layoutSize || !now || now != layoutSize)
+                    throw Refusal(
+                        now && layoutSize
+                            ? FormatMsg("Die Bitmap %1 wurde seit dem Öffnen verändert: sie hat jetzt %2 x %3 Pixel, "
+                                        "diese Anlage braucht %4 x %5.%n%6",
+                                        {plan.source.string(), now->width, now->height, layoutSize->width,
+                                         layoutSize->height, kReopen})
+                            : FormatMsg("Die Bitmap %1 wurde seit dem Öffnen verändert.%n%2",
+                                        {plan.source.string(), kReopen}));
+            }
             PlanGrow(plan, edges, proc);
         }
         for (GrowPlan& plan : plans) {
@@ -442,26 +521,32 @@ bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std
             plan.created = true;  // from here on a failure deletes what was written
             GrowFile(*ops_, std::move(out), plan, edges, FillPixel(plan.kind, heightCm, colour), proc);
         }
-        proc = "CBitmap.Grow";
-        requireSources();  // and not while they were read either
+        requireReadWhole();
     } catch (const std::exception& e) {
         try {
             // a file replaced while it was read fails the reading: the
             // user learns that it was replaced, not what the reading met
-            requireSources();
+            requireReadWhole();
+            if (const auto* refusal = dynamic_cast<const Refusal*>(&e)) throw *refusal;
             const std::string reason = ReasonOf(e);
             ReportError(proc, e, reason.empty() ? std::nullopt
                                                 : std::optional(FormatMsg("Es ist ein Fehler aufgetreten!%nGrund: %1",
                                                                           {reason})));
-        } catch (const std::exception& replaced) {
-            ReportError("CBitmap.Grow", replaced);
+        } catch (const Refusal& refusal) {
+            MsgError(FormatMsg("Die Anlage wurde nicht vergrößert oder verkleinert; es wurde nichts verändert.%m%1",
+                               {refusal.Description()}));
         }
         deleteNewCopies();
         return false;
     }
-    // Every kind succeeded: only now do the names change.
+    // Every kind succeeded: only now do the names change, and a loaded file
+    // read is noted as read, so that a save compares it with what it was.
     for (const GrowPlan& plan : plans) {
         Slot& s = slot(plan.kind);
+        if (plan.fromLoaded) {
+            s.loadedStamp = plan.stampBefore;
+            s.loadedHash = plan.hash;
+        }
         s.previous = s.current;
         s.current = plan.temp;
         s.pending = true;
@@ -504,6 +589,7 @@ void CBitmap::Saved()
         marks_.erase(PathOf(s.current));  // renamed into place
         s.current = s.loaded;
         s.loadedStamp = StampOf(PathOf(s.loaded));
+        s.loadedHash.reset();
     }
 }
 

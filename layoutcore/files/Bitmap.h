@@ -63,15 +63,25 @@ struct BitmapCheck {
 std::string BitmapCheckNote(BitmapKind kind, std::string_view storedName, const BitmapCheck& check,
                             std::int32_t extX, std::int32_t extY);
 
-// A file of the layout (`what`: "Die Anlagendatei", "Die Bitmap") is replaced
-// only while it is still the file the window read or last saved, `noted`:
-// another window or program that saved the layout since has replaced it, and
-// the window's layout no longer belongs to the files on the disk. Throws
-// TavrikError saying so and that nothing is `action` ("gespeichert", ...).
-// A file gone since counts as unchanged: whatever needs it says that it is
-// missing.
-void RequireAsNoted(const std::filesystem::path& p, const std::optional<FileStamp>& noted, std::string_view what,
-                    std::string_view action);
+// The size of a bitmap in pixels, as its header gives it.
+struct BitmapSize {
+    std::int32_t width = 0, height = 0;
+    bool operator==(const BitmapSize&) const = default;
+};
+// The size the header of the file `p` gives; nothing when it is no BMP
+// file with a whole header (or cannot be read).
+std::optional<BitmapSize> BitmapSizeOf(const std::filesystem::path& p);
+
+// A file of the layout (`what`: "Die Anlagendatei", "Die Bitmap") that a save
+// replaces is replaced only while it is still the file the window read or
+// last saved, `noted`: by its stamp, or, when only that changed (the file
+// was touched or copied back by a backup tool), by the checksum of its
+// bytes, `hash`, where one was noted. Otherwise another window or program
+// changed it since, and the save would throw that away: throws a Refusal
+// naming the file and the way out. A file gone since counts as unchanged:
+// whatever needs it says that it is missing.
+void RequireAsNoted(const std::filesystem::path& p, const std::optional<FileStamp>& noted,
+                    const std::optional<std::uint64_t>& hash, std::string_view what);
 
 class CBitmap {
 public:
@@ -114,8 +124,13 @@ public:
     // kept until AcceptGrow (deletes them) or UndoGrow (goes back to them);
     // a grow not yet accepted is accepted by the next Grow or Save, and
     // Terminate deletes both copies.
+    // A loaded file changed since the window read it (painted in an image
+    // program, or saved by another window) is taken as it is now while it
+    // still has `layoutSize`, the size the window's layout needs; otherwise
+    // (or without `layoutSize`) the grow is refused with a plain message.
     bool Grow(std::int32_t west, std::int32_t north, std::int32_t east, std::int32_t south,
-              std::int32_t heightCm, PackedColor colour);
+              std::int32_t heightCm, PackedColor colour,
+              const std::optional<BitmapSize>& layoutSize = std::nullopt);
     void AcceptGrow();
     void UndoGrow();
     bool GrowPending() const noexcept { return growPending_; }
@@ -151,10 +166,13 @@ public:
     const std::string& LoadedName(BitmapKind kind) const noexcept { return slot(kind).loaded; }
     const std::string& CurrentName(BitmapKind kind) const noexcept { return slot(kind).current; }
     bool IsGrown(BitmapKind kind) const noexcept { return slot(kind).current != slot(kind).loaded; }
-    // Throws TavrikError naming the bitmap when its loaded file is no longer
-    // the one this window read or last saved (see RequireAsNoted); `action`
-    // says what is not done ("gespeichert", ...).
-    void RequireLoadedUnchanged(BitmapKind kind, std::string_view action) const;
+    // Whether the loaded file is no longer the one this window read or last
+    // saved, by its stamp and, where a grow read it, by its bytes (see
+    // RequireAsNoted); a file gone counts as unchanged.
+    bool LoadedChanged(BitmapKind kind) const;
+    // Throws a Refusal naming the bitmap when LoadedChanged (before a save
+    // replaces it by a grown copy).
+    void RequireLoadedUnchanged(BitmapKind kind) const;
 
     // Full path of a stored name in the folder: its existing folders and file
     // found without regard to case, the rest as written.
@@ -165,8 +183,10 @@ private:
     struct Slot {
         std::string loaded, current, previous;
         bool pending = false;  // grown by the grow that awaits AcceptGrow/UndoGrow
-        // the loaded file as it was read (or last saved by this window)
+        // the loaded file as this window last read or saved it: its stamp,
+        // and the checksum of its bytes once a grow has read them
         std::optional<FileStamp> loadedStamp;
+        std::optional<std::uint64_t> loadedHash;
     };
     struct GrowParams {
         std::int32_t west = 0, north = 0, east = 0, south = 0, heightCm = 0;

@@ -112,16 +112,33 @@ std::error_code CHelperFileList::Note(const fs::path& file, const FileStamp& sta
         // somebody else's file under our name: it stays, beside, as it is
         try {
             PutAside(*ops_, file_);
-        } catch (const std::exception&) {
-            return std::make_error_code(std::errc::file_exists);
+        } catch (const std::exception& e) {
+            throw Refusal(FormatMsg("Unter dem Namen der Liste der Hilfsdateien %1 liegt eine Datei, die nicht von "
+                                    "diesem Programm stammt, und sie kann nicht beiseitegelegt werden (%2).%nDie "
+                                    "Anlage kann erst gespeichert werden, wenn diese Datei entfernt ist.",
+                                    {file_.string(), ErrorDescriptionOf(e)}),
+                          CauseOf(e));
         }
         list = OpenLocked(true);
     }
-    if (list.found == Found::NotWritable) return std::make_error_code(std::errc::permission_denied);
-    if (!list.handle) return list.ec ? list.ec : std::make_error_code(std::errc::file_exists);
-    ec = ops_->Append(*list.handle, stamp.Text() + " " + name + "\n");
-    if (naming && !ec) *naming = std::move(list.handle);
-    return ec;
+    // The list's own trouble is no name taken: the caller must not go on to
+    // the next name of its file, but say what stands in the way.
+    if (list.found == Found::NotWritable)
+        throw Refusal(FormatMsg("Die Liste der Hilfsdateien %1 gehört einem anderen Benutzer oder ist "
+                                "schreibgeschützt.%nDie Anlage kann erst gespeichert werden, wenn diese Datei "
+                                "entfernt ist.",
+                                {file_.string()}),
+                      std::make_error_code(std::errc::permission_denied));
+    if (!list.handle) {
+        ec = list.ec ? list.ec : std::make_error_code(std::errc::io_error);
+        throw FileError(ec, FormatMsg("Die Liste der Hilfsdateien %1 kann nicht angelegt oder geöffnet werden (%2).",
+                                      {file_.string(), CauseText(ec)}));
+    }
+    if ((ec = ops_->Append(*list.handle, stamp.Text() + " " + name + "\n")))
+        throw FileError(ec, FormatMsg("Die Liste der Hilfsdateien %1 kann nicht geschrieben werden (%2).",
+                                      {file_.string(), CauseText(ec)}));
+    if (naming) *naming = std::move(list.handle);
+    return {};
 }
 
 NoteOwnFile CHelperFileList::Noter() { return [this](const fs::path& f, const FileStamp& s) { return Note(f, s); }; }

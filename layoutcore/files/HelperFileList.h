@@ -25,6 +25,7 @@ public:
     CHelperFileList(FileOps& ops, std::filesystem::path layout);
 
     void SetFileOps(FileOps& ops) noexcept { ops_ = &ops; }
+    const std::filesystem::path& Layout() const noexcept { return layout_; }
     // The bitmaps the window's layout names: their grown copies are helper
     // files of this layout also when the layout file on the disk (another
     // program's, or none yet) does not name them.
@@ -32,6 +33,9 @@ public:
     const std::vector<std::filesystem::path>& Bitmaps() const noexcept { return bitmaps_; }
 
     // Notes that `file` (below the layout's folder) is ours with `stamp`.
+    // Answers the cause when `file`'s name cannot be written down; throws
+    // FileError (a Refusal where the user can act) naming the list when the
+    // list itself cannot take the line.
     // `naming`: the list stays locked, its handle moved there, until the
     // caller drops it once the file has its name, so that no clean-up takes
     // the line of a file whose name is about to appear for one of a gone

@@ -130,13 +130,15 @@ void RequireHelperNamesFit(const fs::path& target, bool layout)
     std::error_code ec;
     StoreNameInFolder(longest, FolderOf(target), ec);
     if (!ec) return;
-    throw FileError(ec, ec == std::errc::filename_too_long
-                            ? FormatMsg("Der Name der Datei %1 ist zu lang: die Hilfsdateien, die das Speichern "
-                                        "neben ihr anlegt, hätten längere Namen, als der Ordner zulässt.",
-                                        {target.string()})
-                            : FormatMsg("Der Name der Datei %1 kann nicht in der Liste der Hilfsdateien "
-                                        "festgehalten werden.",
-                                        {target.string()}));
+    throw Refusal(ec == std::errc::filename_too_long
+                      ? FormatMsg("Der Name der Datei %1 ist zu lang: die Hilfsdateien, die das Speichern neben ihr "
+                                  "anlegt, hätten längere Namen, als der Ordner zulässt.%nSpeichern Sie die Anlage mit "
+                                  "»Speichern unter…« unter einem kürzeren Namen.",
+                                  {target.string()})
+                      : FormatMsg("Der Name der Datei %1 kann nicht in der Liste der Hilfsdateien festgehalten "
+                                  "werden.%nSpeichern Sie die Anlage mit »Speichern unter…« unter einem anderen Namen.",
+                                  {target.string()}),
+                  ec);
 }
 
 }  // namespace tavrik

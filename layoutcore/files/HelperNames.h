@@ -56,7 +56,7 @@ private:
 
 // Refuses, before a save makes anything, a target whose helper names the
 // list or the record could not hold or the folder could not take (longer
-// than its file system allows): throws FileError naming the file, with the
+// than its file system allows): throws a Refusal naming the file, with the
 // cause filename_too_long or invalid_argument.
 void RequireHelperNamesFit(const std::filesystem::path& target, bool layout);
 

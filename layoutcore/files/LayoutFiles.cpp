@@ -1,6 +1,7 @@
 // The files of one open layout and saving them as one set.
 #include "layoutcore/files/LayoutFiles.h"
 
+#include "core/ContentHash.h"
 #include "core/Errors.h"
 #include "core/FormatMsg.h"
 #include "core/Messages.h"
@@ -46,6 +47,14 @@ constexpr const char* kProcXml = "FAnlage.CreateXmlDoc";
     throw TavrikError(number, FormatMsg(tpl, args));
 }
 
+// The way out of a refusal that concerns one file of the save.
+constexpr const char* kSaveElsewhere = "Mit »Speichern unter…« behalten Sie Ihre Änderungen unter einem anderen Namen.";
+
+[[noreturn]] void Refuse(std::string_view tpl, std::initializer_list<MsgArg> args, std::error_code cause = {})
+{
+    throw Refusal(FormatMsg(std::string(tpl) + "%n" + kSaveElsewhere, args), cause);
+}
+
 // A file a rename is to replace: none yet, a link (itself replaced, the
 // file it names stays) or a file this user may write. A rename would replace
 // a write-protected file without asking, and also a file of another owner in
@@ -55,13 +64,13 @@ void RequireReplaceable(FileOps& ops, const fs::path& target, bool bitmap)
 {
     const EntryKind kind = KindOf(target);
     if (kind == EntryKind::None || kind == EntryKind::Link) return;
-    if (kind == EntryKind::Folder && bitmap)
-        Throw(err::PathFileAccess, "%1 ist ein Ordner und keine Datei.", {target.string()});
-    if (kind != EntryKind::File) Throw(err::PathFileAccess, "%1 ist keine Datei.", {target.string()});
+    if (kind == EntryKind::Folder && bitmap) Refuse("%1 ist ein Ordner und keine Datei.", {target.string()});
+    if (kind != EntryKind::File) Refuse("%1 ist keine Datei.", {target.string()});
     std::error_code ec;
     const fs::file_status st = fs::symlink_status(target, ec);
     if ((st.permissions() & fs::perms::owner_write) == fs::perms::none || !ops.MayWrite(target))
-        Throw(err::PermissionDenied, "Die Datei %1 ist schreibgeschützt.", {target.string()});
+        Refuse("Die Datei %1 ist schreibgeschützt.", {target.string()},
+               std::make_error_code(std::errc::permission_denied));
 }
 
 // The new files of one save, each under a new name beside its target, until
@@ -77,7 +86,7 @@ public:
     {
         try {
             Rollback();
-        } catch (...) {  // a message box that cannot be shown must not end the program
+        } catch (...) {  // nothing may leave a destructor; the files are only left behind
             NoteDroppedError("StagedFiles::Rollback");
         }
     }
@@ -87,7 +96,7 @@ public:
     {
         std::unique_ptr<OwnFile> out;
         const fs::path staged = CreateSibling(ops_, target, kStagedTag, out, note);
-        files_.push_back({target, staged, true, kProcXml});  // a failed write may leave part of it
+        files_.push_back({target, staged, true});  // a failed write may leave part of it
         out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         std::error_code ec = ops_.Sync(*out);
         if (!ec) ec = out->Close();
@@ -106,31 +115,34 @@ public:
                       {source.string(), CauseText(ec)});
             return ec;
         });
-        files_.push_back({target, staged, true, "CBitmap.SaveAs"});
+        files_.push_back({target, staged, true});
     }
 
     // A grown copy, renamed into place as it is (Save).
-    void Grown(const fs::path& target, const fs::path& copy) { files_.push_back({target, copy, false, {}}); }
+    void Grown(const fs::path& target, const fs::path& copy) { files_.push_back({target, copy, false}); }
 
     void AddTo(CFileSetCommit& set) const
     {
         for (const File& f : files_) set.Add(f.target, f.staged, !f.made);
     }
     void Placed() noexcept { files_.clear(); }
-    void Rollback()
+    // Deletes what this save made; answers what cannot be deleted, for the
+    // caller to tell once it has let go of the save lock.
+    std::vector<std::string> Rollback()
     {
+        std::vector<std::string> problems;
         const std::vector<File> files = std::exchange(files_, {});
         for (auto f = files.rbegin(); f != files.rend(); ++f)
             if (f->made)
-                if (const std::string problem = RemoveHelperFile(ops_, f->staged); !problem.empty())
-                    ReportError(f->proc, err::PathFileAccess, problem);
+                if (std::string problem = RemoveHelperFile(ops_, f->staged); !problem.empty())
+                    problems.push_back(std::move(problem));
+        return problems;
     }
 
 private:
     struct File {
         fs::path target, staged;
-        bool made;              // by this save (else a grown copy the window goes on using)
-        std::string_view proc;  // whose report says that it cannot be deleted again
+        bool made;  // by this save (else a grown copy the window goes on using)
     };
     FileOps& ops_;
     std::vector<File> files_;
@@ -145,11 +157,13 @@ void StageBitmaps(CBitmap& bitmaps, const fs::path& folder, const BitmapNames* n
                   const NoteOwnFile& note)
 {
     const bool saveAs = newNames != nullptr;
-    // Every bitmap of the layout must still be the file this window read or
-    // last saved: another window's save since would be lost under the grown
-    // copies, or leave this layout beside bitmaps of its own.
+    // A bitmap Save replaces by its grown copy must still be the file the
+    // grow read: what another window or program saved there since would be
+    // lost under the copy. A bitmap the save leaves alone never stops it,
+    // and Save As, which replaces none of them, copies each as it is now.
     if (!saveAs)
-        for (BitmapKind kind : kBitmapKinds) bitmaps.RequireLoadedUnchanged(kind, "gespeichert");
+        for (BitmapKind kind : kBitmapKinds)
+            if (bitmaps.IsGrown(kind)) bitmaps.RequireLoadedUnchanged(kind);
     for (BitmapKind kind : kBitmapKinds) {
         const std::string& current = bitmaps.CurrentName(kind);
         if (current.empty() || (!saveAs && !bitmaps.IsGrown(kind))) continue;
@@ -161,7 +175,6 @@ void StageBitmaps(CBitmap& bitmaps, const fs::path& folder, const BitmapNames* n
         // went missing is another matter: the growth would be lost, so its
         // copy fails and the layout is not saved.
         if (fromLoaded && !bitmaps.Ops().Exists(source)) continue;
-        if (fromLoaded) bitmaps.RequireLoadedUnchanged(kind, "gespeichert");
         fs::path target = bitmaps.PathOf(bitmaps.LoadedName(kind));
         if (saveAs) {
             const std::string& name = (*newNames)[Index(kind)];
@@ -171,14 +184,12 @@ void StageBitmaps(CBitmap& bitmaps, const fs::path& folder, const BitmapNames* n
             target = CBitmap::PathIn(folder, name);
         }
         if (!ReachedWithoutLinks(folder, target))
-            Throw(err::PathFileAccess,
-                  "Die Bitmap %1 liegt in einem Ordner, der eine Verknüpfung ist; dort ersetzt Tavrik keine Datei.",
-                  {target.string()});
+            Refuse("Die Bitmap %1 liegt in einem Ordner, der eine Verknüpfung ist; dort ersetzt Tavrik keine Datei.",
+                   {target.string()});
         RequireReplaceable(bitmaps.Ops(), target, true);
         std::error_code ec;
         if (fs::is_directory(source, ec))
-            Throw(err::PathFileAccess, "Die Bitmap %1 ist ein Ordner und keine Datei; sie kann nicht kopiert werden.",
-                  {source.string()});
+            Refuse("Die Bitmap %1 ist ein Ordner und keine Datei; sie kann nicht kopiert werden.", {source.string()});
         if (!saveAs) {
             if (KindOf(source) != EntryKind::File)
                 Throw(err::FileNotFound, "Die vergrößerte Bitmap %1 fehlt.", {source.string()});
@@ -186,7 +197,6 @@ void StageBitmaps(CBitmap& bitmaps, const fs::path& folder, const BitmapNames* n
             continue;
         }
         staged.Copy(target, source, note);
-        if (fromLoaded) bitmaps.RequireLoadedUnchanged(kind, "gespeichert");  // nor while it was copied
     }
 }
 
@@ -207,6 +217,17 @@ void ReportNotSaved(const fs::path& file, const std::exception& e, bool whole)
     const std::string reason = ReasonOf(e);
     if (!reason.empty()) text += FormatMsg("%nGrund: %1", {reason});
     ReportError(kProcXml, e, text);
+}
+
+// What could not be tidied after a save (the save counts all the same), and
+// what the recovery before it found and did: also when the save then failed.
+void ShowAfterSave(const std::vector<std::string>& problems, const std::vector<std::string>& notes)
+{
+    for (const std::string& problem : problems) ReportError(kProcXml, err::PathFileAccess, problem);
+    if (notes.empty()) return;
+    std::string text;
+    for (const std::string& n : notes) text += (text.empty() ? "" : "\r\n\r\n") + n;
+    MsgInfo(text);
 }
 
 // The name a bitmap of the layout gets when it is saved as `name`: one after
@@ -256,19 +277,21 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, const f
     }
     const bool saveAs = newNames != nullptr;
     FileOps& ops = bitmaps_.Ops();
-    // Save writes into the file the window opened, also when that is a link
-    // (the link stays); Save As replaces a link under the new name by the new
-    // file and leaves the file it names alone.
-    const fs::path target = saveAs ? file : ResolvedLayoutPath(file);
+    // Save writes into the file the window read, also when the user opened
+    // it through a link (the link stays); Save As replaces a link under the
+    // new name by the new file and leaves the file it names alone.
+    const fs::path target = saveAs ? file : resolved_;
     StagedFiles staged(ops);
     // held until every file of ours is in place or gone, and let go before
     // any message: nobody else saves this layout meanwhile
     std::optional<CSaveLock> lock;
     std::optional<CHelperFileList> newList;
     CHelperFileList* list = nullptr;
+    // everything to tell is told once the lock is let go
     std::vector<std::string> notes, problems;
     bool whole = true;
     try {
+        if (!saveAs) RequireSameLayoutFile(file);
         RequireReplaceable(ops, target, false);
         // every name this save writes down must read back, before it makes anything
         RequireHelperNamesFit(target, true);
@@ -277,22 +300,22 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, const f
                 RequireHelperNamesFit(bitmaps_.PathOf(bitmaps_.LoadedName(kind)), false);
         lock.emplace(ops, target, kWaitForTheLock);
         // Save notes on the window's own list; Save As on the new file's
-        list = !saveAs && helperFiles_ && target == resolved_ ? helperFiles_.get() : &newList.emplace(ops, target);
+        list = !saveAs && helperFiles_ ? helperFiles_.get() : &newList.emplace(ops, target);
         // A save cut off earlier is finished first (undone before a Save As,
         // which replaces its files anyway); one that cannot be resolved stops
         // this save before it makes anything.
         CSaveRecovery recovery(ops, *lock, list);
         recovery.FinishInterruptedSave(saveAs ? CSaveRecovery::Prefer::Undo : CSaveRecovery::Prefer::Finish);
-        if (!recovery.Unresolved()) recovery.RemoveLeftovers();
-        notes = recovery.TakeNotes();
         if (recovery.Unresolved()) {
             std::string text;
-            for (const std::string& n : notes) text += n + "\n";
-            throw TavrikError(err::PathFileAccess, text);
+            for (const std::string& n : recovery.TakeNotes()) text += (text.empty() ? "" : "\r\n\r\n") + n;
+            throw Refusal(text);
         }
+        recovery.RemoveLeftovers();
+        notes = recovery.TakeNotes();
         // another window's or program's save since is never overwritten
-        if (!saveAs && layoutStamp_ && layoutStamp_->first == target)
-            RequireAsNoted(target, layoutStamp_->second, "Die Anlagendatei", "gespeichert");
+        if (!saveAs && layoutNoted_ && layoutNoted_->path == target)
+            RequireAsNoted(target, layoutNoted_->stamp, layoutNoted_->hash, "Die Anlagendatei");
         StageBitmaps(bitmaps_, bitmapFolder, newNames, staged, list->Noter());
         staged.Write(target, bytes, list->Noter());
         CFileSetCommit set(ops, CCommitRecord::PathFor(target), list);
@@ -304,30 +327,38 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, const f
             throw;
         }
         staged.Placed();
-        NoteLayoutFile(target);  // the file this window saved
+        NoteLayoutFile(target, bytes);  // the file this window saved
         // everything is in place: what is left to delete only costs space
         problems = set.Finish();
         // the staged files are in place now: their lines go, and with the last the list
         for (std::string& problem : list->CleanUp(false).problems) problems.push_back(std::move(problem));
     } catch (const std::exception& e) {
-        staged.Rollback();
+        problems = staged.Rollback();
         // what was staged is gone again: so are its lines (still under the lock)
         if (list) list->CleanUp(false);
         // a message stays open as long as the user likes: meanwhile another
         // window may save this layout
         lock.reset();
         ReportNotSaved(file, e, whole);
+        ShowAfterSave(problems, notes);
         return false;
     }
     lock.reset();
-    for (const std::string& problem : problems) ReportError(kProcXml, err::PathFileAccess, problem);
-    if (!notes.empty()) {
-        std::string text;
-        for (const std::string& n : notes) text += (text.empty() ? "" : "\r\n\r\n") + n;
-        MsgInfo(text);
-    }
+    ShowAfterSave(problems, notes);
     if (!saveAs) bitmaps_.Saved();
     return true;
+}
+
+void CLayoutFiles::RequireSameLayoutFile(const fs::path& file) const
+{
+    // The user's name may lead elsewhere now (a link pointed at another
+    // layout, or replaced by a file): a save there would replace a file this
+    // window never read. A name that leads nowhere any more takes nothing away.
+    if (KindOf(file) == EntryKind::None) return;
+    const fs::path now = ResolvedLayoutPath(file);
+    if (now.lexically_normal() == resolved_.lexically_normal()) return;
+    throw Refusal(FormatMsg("%1 führt jetzt zur Datei %2, nicht mehr zur Anlage %3, die dieses Fenster gelesen hat.%n%4",
+                            {file.string(), now.string(), resolved_.string(), kSaveElsewhere}));
 }
 
 void CLayoutFiles::RecoverBeforeSaveAs(const std::string& dir, const std::string& name)
@@ -337,12 +368,15 @@ void CLayoutFiles::RecoverBeforeSaveAs(const std::string& dir, const std::string
     if (KindOf(CCommitRecord::PathFor(target)) == EntryKind::None &&
         KindOf(CHelperFileList::PathFor(target)) == EntryKind::None)
         return;
-    CSaveRecovery recovery(ops, target);
-    recovery.FinishInterruptedSave(CSaveRecovery::Prefer::Undo);
-    recovery.RemoveLeftovers();
-    std::string text;
-    for (const std::string& n : recovery.TakeNotes()) text += (text.empty() ? "" : "\r\n\r\n") + n;
-    if (!text.empty()) MsgInfo(text);
+    std::vector<std::string> notes;
+    {
+        // its lock is let go before the note waits for the user
+        CSaveRecovery recovery(ops, target);
+        recovery.FinishInterruptedSave(CSaveRecovery::Prefer::Undo);
+        recovery.RemoveLeftovers();
+        notes = recovery.TakeNotes();
+    }
+    ShowAfterSave({}, notes);
 }
 
 void CLayoutFiles::Terminate() { bitmaps_.Terminate(); }
@@ -369,6 +403,11 @@ bool CLayoutFiles::CreateFiles(const CAnlage& doc, FormAnlageData& layout, const
         // The landscape element writes the new names into the new file.
         for (BitmapKind kind : kBitmapKinds) layout.SetBitmapFile(kind, NewBitmapName(noted[Index(kind)], name, kind));
         const fs::path folder(dir);
+        // the bitmaps copied as they are, which another window may have
+        // changed since this one read them
+        std::vector<BitmapKind> changed;
+        for (BitmapKind kind : kBitmapKinds)
+            if (!bitmaps_.IsGrown(kind) && bitmaps_.LoadedChanged(kind)) changed.push_back(kind);
         if (!CommitFiles(doc, fs::path(dir + name), folder, &layout.BitmapFiles())) {
             restore();
             return false;
@@ -377,6 +416,7 @@ bool CLayoutFiles::CreateFiles(const CAnlage& doc, FormAnlageData& layout, const
         // the old layout are of no further use.
         Terminate();
         bitmaps_.Init(folder, layout.BitmapFiles());
+        TellBitmapsNotFitting(changed, layout, dir + name);
         return true;
     } catch (const std::exception& e) {
         ReportError("FAnlage.CreateFiles", e);
@@ -385,17 +425,43 @@ bool CLayoutFiles::CreateFiles(const CAnlage& doc, FormAnlageData& layout, const
     }
 }
 
-void CLayoutFiles::NoteLayoutRead(bool fromFile)
+void CLayoutFiles::TellBitmapsNotFitting(const std::vector<BitmapKind>& changed, const FormAnlageData& layout,
+                                         const std::string& path) const
 {
-    layoutStamp_.reset();
-    if (fromFile) NoteLayoutFile(resolved_);
+    const BitmapSize extent{layout.extX(), layout.extY()};
+    std::string found;
+    for (BitmapKind kind : changed) {
+        const std::string& name = bitmaps_.LoadedName(kind);
+        if (name.empty()) continue;
+        const fs::path copy = bitmaps_.PathOf(name);
+        const std::optional<BitmapSize> size = BitmapSizeOf(copy);
+        if (!size || size == extent) continue;
+        found += FormatMsg("%n%1: %2 x %3 Pixel", {copy.filename().string(), size->width, size->height});
+    }
+    if (found.empty()) return;
+    MsgInfo(FormatMsg("Die Anlage wurde als %1 gespeichert.%mDiese Bitmaps wurden seit dem Öffnen verändert und "
+                      "passen nicht mehr zur Anlage mit ihren %2 x %3 Pixeln; sie wurden so kopiert, wie sie jetzt "
+                      "sind:%4",
+                      {path, extent.width, extent.height, found}));
 }
 
-void CLayoutFiles::NoteLayoutFile(const fs::path& file)
+void CLayoutFiles::NoteLayoutRead(bool fromFile)
+{
+    layoutNoted_.reset();
+    if (!fromFile) return;
+    if (const std::optional<FileStamp> stamp = StampOf(resolved_)) layoutNoted_.emplace(NotedFile{resolved_, *stamp, {}});
+}
+
+void CLayoutFiles::NoteLayoutContent(std::string_view bytes)
+{
+    if (layoutNoted_) layoutNoted_->hash = HashOf(bytes);
+}
+
+void CLayoutFiles::NoteLayoutFile(const fs::path& file, std::string_view bytes)
 {
     const std::optional<FileStamp> stamp = StampOf(file);
-    if (stamp) layoutStamp_.emplace(file, *stamp);
-    else layoutStamp_.reset();
+    if (stamp) layoutNoted_.emplace(NotedFile{file, *stamp, HashOf(bytes)});
+    else layoutNoted_.reset();
 }
 
 void CLayoutFiles::SetPath(const std::string& path)

@@ -12,11 +12,14 @@
 #include "layoutcore/files/Bitmap.h"
 #include "layoutcore/files/HelperFileList.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tavrik {
 
@@ -41,10 +44,12 @@ public:
     // (its bitmaps and their grown copies, the helper files, the save lock).
     std::filesystem::path Folder() const { return resolved_.parent_path(); }
 
-    // The layout file is being read (`fromFile` false: the bytes came from
-    // elsewhere): its stamp is noted, so that a save replaces it only while
-    // it is still that file (see SaveFiles).
+    // The layout file is about to be read (`fromFile` false: the bytes come
+    // from elsewhere): its stamp is noted, and once read the checksum of its
+    // bytes, so that a save replaces it only while it is still that file
+    // (see SaveFiles).
     void NoteLayoutRead(bool fromFile);
+    void NoteLayoutContent(std::string_view bytes);
 
     // The four landscape bitmaps. The plan's ground image is the colour bitmap.
     CBitmap& Bitmaps() noexcept { return bitmaps_; }
@@ -63,11 +68,15 @@ public:
     // bitmaps and last the layout file are renamed into place, each replaced
     // file first kept as a backup. Any failure puts every file back and
     // deletes what was staged, so the files on disk stay as they were.
-    // Save replaces the layout file and each bitmap only while it is still
-    // the file this window read or last saved (another window or program
-    // that saved the layout since is never overwritten: refused before
-    // anything is made); after each save the window notes its new files.
-    // Failures are reported here ("FAnlage.CreateXmlDoc", "CBitmap.SaveAs",
+    // Save replaces the layout file and each bitmap it replaces by a grown
+    // copy only while it is still the file this window read or last saved
+    // (by its stamp, or its bytes when only the stamp changed: another
+    // window or program that saved the layout since is never overwritten),
+    // and only the file the window read, also when the link it was opened
+    // through now leads elsewhere; a file the save leaves alone never stops
+    // it. Such refusals come before anything is made, as a plain message
+    // with the way out (Save As). After each save the window notes its new
+    // files. Failures are reported here ("FAnlage.CreateXmlDoc",
     // "FAnlage.SaveFiles", "FAnlage.CreateFiles").
     //
     // The layout and its grown bitmaps over their files.
@@ -76,7 +85,9 @@ public:
     // leading separator): the bitmaps are copied beside it under names made
     // from the new file name, which `layout` holds afterwards (the landscape
     // element writes them); on failure the names stay as they were. The path
-    // is the caller's to change.
+    // is the caller's to change. A bitmap the window did not grow is copied
+    // as it is now; when one changed since it was read and no longer has
+    // the layout's size, the user is told once, after saving.
     bool CreateFiles(const CAnlage& doc, FormAnlageData& layout, const std::string& dir, const std::string& name);
     // Save As into a folder where files of the new bitmap names are there
     // already (also as links): they may belong to another layout, so the user
@@ -99,14 +110,26 @@ private:
     // `newNames`: Save As's names of the bitmaps in `bitmapFolder`; nullptr for Save.
     bool CommitFiles(const CAnlage& doc, const std::filesystem::path& file, const std::filesystem::path& bitmapFolder,
                      const BitmapNames* newNames);
-    void NoteLayoutFile(const std::filesystem::path& file);
+    // Refuses a Save when the user's name of the layout now leads to
+    // another file than the one this window read.
+    void RequireSameLayoutFile(const std::filesystem::path& file) const;
+    void NoteLayoutFile(const std::filesystem::path& file, std::string_view bytes);
+    // After Save As: the bitmaps of `changed` (changed since they were read,
+    // copied as they are) that no longer have the layout's size, told once.
+    void TellBitmapsNotFitting(const std::vector<BitmapKind>& changed, const FormAnlageData& layout,
+                               const std::string& path) const;
 
     std::string dir_, file_;
     // the layout file the path names (through a link)
     std::filesystem::path resolved_;
     // the layout file (the one the path names) as this window read or last
     // saved it; nothing when it read no file (the bytes came from elsewhere)
-    std::optional<std::pair<std::filesystem::path, FileStamp>> layoutStamp_;
+    struct NotedFile {
+        std::filesystem::path path;
+        FileStamp stamp;
+        std::optional<std::uint64_t> hash;  // of its bytes, once read
+    };
+    std::optional<NotedFile> layoutNoted_;
     // the list of the helper files beside the layout (grown copies among
     // them); before the bitmaps, which tidy it when they go
     std::unique_ptr<CHelperFileList> helperFiles_;

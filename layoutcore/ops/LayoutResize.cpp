@@ -161,7 +161,7 @@ bool ApplyResize(CLayoutDocument& doc, CBitmap& bitmaps, IEditHost& edit, const 
     if (plan.Refused() || !anlage || !anlage->RootNode()) return false;
     // --- bitmaps, then the deletion: either can still refuse ---
     if (!bitmaps.Grow(plan.raster[kEdgeWest], plan.raster[kEdgeNorth], plan.raster[kEdgeEast],
-                      plan.raster[kEdgeSouth], plan.heightCm, plan.colour))
+                      plan.raster[kEdgeSouth], plan.heightCm, plan.colour, BitmapSize{doc.extX(), doc.extY()}))
         return false;
     if (plan.DeletesObjects() && !DeleteSelection(doc, edit)) {
         bitmaps.UndoGrow();

@@ -357,9 +357,8 @@ TEST_F(CrashSafeSaveTest, ASaveThatCannotWriteItsHelperFilesSaysWhichFileStandsI
         f.core.Changed(true);
         EXPECT_FALSE(f.core.SaveAnlage());
         const std::string shown = Shown(f);
-        EXPECT_NE(shown.find("Anlage: " + layout.string() + "\r\nGrund: Der Dateiname ist zu lang."),
-                  std::string::npos)
-            << shown;
+        EXPECT_NE(shown.find("Der Name der Datei " + layout.string() + " ist zu lang"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("»Speichern unter…« unter einem kürzeren Namen"), std::string::npos) << shown;
         EXPECT_EQ(Snap(dir), before);
     }
 }
@@ -842,11 +841,12 @@ TEST_F(CrashSafeSaveTest, TwoProgramsSavingOneLayoutAtOnceNeverMixTheirFiles)
     }
 }
 
-// A window whose layout was saved by another window or program since it
-// was opened no longer belongs to the bitmaps on the disk: it neither grows
-// them nor saves beside them (also not under a new name, which would copy
-// them), so the layout never stands beside bitmaps of another size.
-TEST_F(CrashSafeSaveTest, AWindowOverwhelmedByAnotherSaveNeitherGrowsNorSavesBesideForeignBitmaps)
+// A window whose layout another window grew and saved since it was opened
+// no longer belongs to the bitmaps on the disk: it neither grows them nor
+// saves over them, and says so plainly. Under a new name it keeps its work
+// all the same: the bitmaps are copied as they are now, and the user is
+// told once, after saving, that they no longer fit.
+TEST_F(CrashSafeSaveTest, AWindowOverwhelmedByAnotherSaveNeitherGrowsNorSavesOverItButKeepsItsWorkUnderANewName)
 {
     CoreFixture stale, other;
     CollectingLoadLog staleLog, otherLog;
@@ -857,15 +857,36 @@ TEST_F(CrashSafeSaveTest, AWindowOverwhelmedByAnotherSaveNeitherGrowsNorSavesBes
     other.core.Changed(true);
     ASSERT_TRUE(other.core.SaveAnlage()) << Shown(other);
     const Snapshot saved = Snap(dir);
+    // (the messages go to the platform of the fixture made last)
+    auto& shown = other.platform.messages.shown;
+    shown.clear();
 
     stale.core.Changed(true);
     EXPECT_FALSE(stale.core.SaveAnlage());
-    // (the messages go to the platform of the fixture made last)
-    EXPECT_NE(Shown(other).find("wurde verändert, seit diese Anlage geöffnet wurde"), std::string::npos) << Shown(other);
-    EXPECT_FALSE(stale.core.SaveAnlageAs(newPath.string()));
-    EXPECT_FALSE(stale.core.Files().Bitmaps().Grow(0, 0, 1, 0, 0, PackRgb(1, 2, 3)));
-    stale.core.ReleaseAll();
+    ASSERT_EQ(shown.size(), 1u) << Shown(other);
+    EXPECT_EQ(shown[0].text, "Die Anlage wurde NICHT gespeichert. Die bisherigen Dateien sind unverändert.\r\n\r\n"
+                             "Die Anlagendatei " + path.string() + " wurde seit dem Öffnen verändert.\r\n"
+                             "Mit »Speichern unter…« behalten Sie Ihre Änderungen unter einem anderen Namen.");
+    shown.clear();
+    EXPECT_FALSE(
+        stale.core.Files().Bitmaps().Grow(0, 0, 1, 0, 0, PackRgb(1, 2, 3), BitmapSize{kOldWidth, stale.core.extY()}));
+    ASSERT_EQ(shown.size(), 1u) << Shown(other);
+    EXPECT_NE(shown[0].text.find("Die Bitmap " + Bmp("F").string() + " wurde seit dem Öffnen verändert: sie hat jetzt "
+                                 "43 x 30 Pixel, diese Anlage braucht 40 x 30."),
+              std::string::npos)
+        << shown[0].text;
+    EXPECT_EQ(shown[0].text.find("Prozedur"), std::string::npos) << "a refusal, no fault";
     EXPECT_EQ(Snap(dir), saved);
+
+    shown.clear();
+    EXPECT_TRUE(stale.core.SaveAnlageAs(newPath.string())) << Shown(other);
+    ASSERT_EQ(shown.size(), 1u) << Shown(other);
+    EXPECT_NE(shown[0].text.find("passen nicht mehr zur Anlage mit ihren 40 x 30 Pixeln"), std::string::npos)
+        << shown[0].text;
+    EXPECT_NE(shown[0].text.find("NeuF.bmp: 43 x 30 Pixel"), std::string::npos) << shown[0].text;
+    EXPECT_EQ(ReadBmp(Bmp("T", "Neu")).width, kNewWidth);
+    stale.core.ReleaseAll();
+    for (const auto& [name, bytes] : saved) EXPECT_EQ(ReadFile(dir / name), bytes) << name;
     EXPECT_EQ(OpenedWidth(path), kNewWidth);
 }
 

@@ -161,8 +161,8 @@ TEST_F(SaveFailureTest, ALayoutNameTooLongForTheSavesOwnFilesIsNamed)
     const Snapshot before = Snap(dir.Path());
     EXPECT_FALSE(f.core.SaveAnlage());
     const std::string shown = Shown(f);
-    EXPECT_NE(shown.find("Anlage: " + longPath.string() + "\r\nGrund: Der Dateiname ist zu lang."), std::string::npos)
-        << shown;
+    EXPECT_NE(shown.find("Der Name der Datei " + longPath.string() + " ist zu lang"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Prozedur"), std::string::npos) << "a refusal the user can act on, no fault: " << shown;
     EXPECT_EQ(shown.find("too long"), std::string::npos) << shown;
     EXPECT_EQ(Snap(dir.Path()), before);
 }

@@ -6,6 +6,7 @@
 #include "core/Files.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "layoutcore/OpeningLog.h"
+#include "layoutcore/ops/LayoutDescription.h"
 #include "layoutcore/files/SaveLock.h"
 #include "tests/layoutcore/BmpFixture.h"
 #include "tests/layoutcore/CoreFixture.h"
@@ -16,7 +17,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <fstream>
+#include <functional>
 #include <string>
 
 namespace tavrik::test {
@@ -26,6 +30,27 @@ const fs::path kData = TAVRIK_TEST_DATA;
 const char* const kKinds[] = {"F", "H", "T", "B"};
 
 std::string Shown(const CoreFixture& f) { return f.platform.messages.Texts(); }
+
+// An image program saving the bitmap in place at its size: the file keeps its
+// name and number, one pixel changes.
+void PaintInPlace(const fs::path& bmp, char value)
+{
+    std::fstream f(bmp, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(54 + 3);
+    f.put(value);
+}
+
+// A backup tool putting the same bytes back as a new file (cp -p, a sync).
+void CopyBackSameBytes(const fs::path& file)
+{
+    const std::string bytes = ReadFile(file);
+    const fs::path copy = file.string() + "~";
+    WriteFile(copy, bytes);
+    fs::last_write_time(copy, fs::last_write_time(file) - std::chrono::hours(1));
+    fs::rename(copy, file);
+}
+
+void Touch(const fs::path& file) { fs::last_write_time(file, fs::last_write_time(file) + std::chrono::hours(1)); }
 
 // The sample layout "lay/sample.anl3" with its bitmaps, opened in windows as
 // the program opens them.
@@ -45,10 +70,14 @@ protected:
         EXPECT_TRUE(log.Entries().empty()) << LogText(log);
         EXPECT_TRUE(w.core.Files().ColourUsable());
     }
-    // Grows the window's layout by columns in the east and rows in the north.
+    // Grows the window's layout by columns in the east and rows in the north,
+    // as the resize does: bitmaps of another size than the layout's are not
+    // grown.
     static bool Grow(CoreFixture& w, std::int32_t east, std::int32_t north)
     {
-        if (!w.core.Files().Bitmaps().Grow(0, north, east, 0, 0, PackRgb(1, 2, 3))) return false;
+        if (!w.core.Files().Bitmaps().Grow(0, north, east, 0, 0, PackRgb(1, 2, 3),
+                                           BitmapSize{w.core.extX(), w.core.extY()}))
+            return false;
         w.core.Files().Bitmaps().AcceptGrow();
         w.core.SetextX(w.core.extX() + east);
         w.core.SetextY(w.core.extY() + north);
@@ -95,14 +124,15 @@ TEST_F(SaveGuardTest, ASaveNeverOverwritesWhatAnotherWindowSavedSince)
             EXPECT_NE(Shown(b).find("Die Anlage wurde NICHT gespeichert. Die bisherigen Dateien sind unverändert."),
                       std::string::npos)
                 << Shown(b);
-            EXPECT_NE(Shown(b).find("Die Anlagendatei " + path.string() + " wurde verändert"), std::string::npos)
+            EXPECT_NE(Shown(b).find("Die Anlagendatei " + path.string() + " wurde seit dem Öffnen verändert."),
+                      std::string::npos)
                 << Shown(b);
-            EXPECT_NE(Shown(b).find("ein anderes Fenster oder Programm hat die Anlage inzwischen gespeichert"),
-                      std::string::npos);
             EXPECT_TRUE(a.core.IsChanged());
         } else {
             EXPECT_FALSE(Grow(a, 2, 0));
-            EXPECT_NE(Shown(b).find("Die Bitmap " + Bmp("F").string() + " wurde verändert"), std::string::npos)
+            EXPECT_NE(Shown(b).find("Die Bitmap " + Bmp("F").string() + " wurde seit dem Öffnen verändert: sie hat "
+                                    "jetzt 40 x 32 Pixel, diese Anlage braucht 40 x 30."),
+                      std::string::npos)
                 << Shown(b);
         }
         EXPECT_EQ(Snap(dir), saved);
@@ -140,7 +170,8 @@ TEST_F(SaveGuardTest, ASaveNeverOverwritesALayoutFileAnotherProgramRewrote)
         w.platform.messages.shown.clear();
         const Snapshot before = Snap(dir);
         EXPECT_FALSE(w.core.SaveAnlage());
-        EXPECT_NE(Shown(w).find("Die Anlagendatei " + path.string() + " wurde verändert"), std::string::npos)
+        EXPECT_NE(Shown(w).find("Die Anlagendatei " + path.string() + " wurde seit dem Öffnen verändert."),
+                  std::string::npos)
             << Shown(w);
         EXPECT_EQ(Snap(dir), before);
         EXPECT_EQ(ReadFile(path), theirs);
@@ -155,7 +186,9 @@ TEST_F(SaveGuardTest, ASaveNeverOverwritesALayoutFileAnotherProgramRewrote)
     w.core.Changed(true);
     w.platform.messages.shown.clear();
     EXPECT_FALSE(w.core.SaveAnlage());
-    EXPECT_NE(Shown(w).find("Die Anlagendatei " + mine.string() + " wurde verändert"), std::string::npos) << Shown(w);
+    EXPECT_NE(Shown(w).find("Die Anlagendatei " + mine.string() + " wurde seit dem Öffnen verändert."),
+              std::string::npos)
+        << Shown(w);
     EXPECT_EQ(ReadFile(mine), theirs);
 }
 
@@ -247,6 +280,153 @@ TEST_F(SaveGuardTest, ALayoutOpenedThroughALinkLivesInTheFolderOfItsFile)
         ExpectSize(width, 30);
         EXPECT_EQ(OwnFilesIn(dir), "");
         EXPECT_EQ(Names(Snap(other)), "alias.anl3 ");
+    }
+}
+
+// What the user does elsewhere while a window is open never blocks its save
+// unless it would be lost: a bitmap painted in an image program at its size
+// is left alone by a save that replaces no bitmap and is taken as it is by
+// a grow; a file only touched, or put back byte for byte by a backup tool,
+// is no change.
+TEST_F(SaveGuardTest, WhatTheUserDidElsewhereBlocksNoSave)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> before, afterGrow;
+    };
+    const Case cases[] = {
+        {"a bitmap painted in place", [&] { PaintInPlace(Bmp("F"), 0x55); }, {}},
+        {"the layout touched", [&] { Touch(path); }, {}},
+        {"the layout put back byte for byte", [&] { CopyBackSameBytes(path); }, {}},
+        {"bitmaps touched and put back after the grow", {},
+         [&] {
+             Touch(Bmp("F"));
+             CopyBackSameBytes(Bmp("H"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::copy_file(kData / "sample.anl3", path, fs::copy_options::overwrite_existing);
+        for (const char* kind : kKinds)
+            fs::copy_file(kData / (std::string("sample") + kind + ".bmp"), Bmp(kind),
+                          fs::copy_options::overwrite_existing);
+        CoreFixture w;
+        Open(w, path);
+        if (c.before) c.before();
+        const std::string painted = ReadFile(Bmp("F"));
+        w.core.Changed(true);
+        ASSERT_TRUE(w.core.SaveAnlage()) << Shown(w);
+        EXPECT_EQ(ReadFile(Bmp("F")), painted);
+        ASSERT_TRUE(Grow(w, 1, 0)) << Shown(w);
+        if (c.afterGrow) c.afterGrow();
+        ASSERT_TRUE(w.core.SaveAnlage()) << Shown(w);
+        ExpectSize(41, 30);
+        // the grown bitmap holds what was painted
+        EXPECT_EQ(ReadBmp(Bmp("F")).rows[0][1], (Px{static_cast<std::uint8_t>(painted[57]),
+                                                     static_cast<std::uint8_t>(painted[58]),
+                                                     static_cast<std::uint8_t>(painted[59])}));
+        EXPECT_EQ(Shown(w), "");
+        w.core.ReleaseAll();
+        EXPECT_EQ(OwnFilesIn(dir), "");
+    }
+}
+
+// A bitmap painted after the window grew it would be lost under the grown
+// copy: Save refuses plainly and changes nothing; Save As keeps the window's
+// work, and the painted bitmap stays as it is.
+TEST_F(SaveGuardTest, ABitmapPaintedAfterAGrowStopsOnlyTheSaveThatWouldReplaceIt)
+{
+    CoreFixture w;
+    Open(w, path);
+    ASSERT_TRUE(Grow(w, 1, 0));
+    PaintInPlace(Bmp("T"), 0x55);
+    const Snapshot before = Snap(dir);
+    EXPECT_FALSE(w.core.SaveAnlage());
+    ASSERT_EQ(w.platform.messages.shown.size(), 1u) << Shown(w);
+    EXPECT_EQ(w.platform.messages.shown[0].text,
+              "Die Anlage wurde NICHT gespeichert. Die bisherigen Dateien sind unverändert.\r\n\r\nDie Bitmap " +
+                  Bmp("T").string() +
+                  " wurde seit dem Öffnen verändert.\r\nMit »Speichern unter…« behalten Sie Ihre Änderungen unter "
+                  "einem anderen Namen.");
+    EXPECT_EQ(Snap(dir), before);
+    EXPECT_TRUE(w.core.IsChanged());
+
+    w.platform.messages.shown.clear();
+    ASSERT_TRUE(w.core.SaveAnlageAs((dir / "Mine.anl3").string())) << Shown(w);
+    EXPECT_EQ(Shown(w), "") << "the window's own grown bitmaps fit its layout";
+    EXPECT_EQ(ReadBmp(dir / "MineT.bmp").width, 41);
+    EXPECT_EQ(ReadFile(path), before.at("sample.anl3"));
+    for (const char* kind : kKinds)
+        EXPECT_EQ(ReadFile(Bmp(kind)), before.at(Bmp(kind).filename().string())) << kind;
+}
+
+// Window B edits the description while window C grows the same layout and
+// saves. B's Save would throw C's work away and is refused; Save As keeps
+// B's work under a new name with the bitmaps as they are now, and says once
+// that they no longer fit.
+TEST_F(SaveGuardTest, SaveAsKeepsTheWorkOfAWindowWhoseLayoutAnotherWindowGrew)
+{
+    CoreFixture b, c;  // messages go to the platform of the fixture made last: c
+    Open(b, path);
+    Open(c, path);
+    SetDescription(b.core, b.core.EditHost(), "B's own words");
+    ASSERT_TRUE(b.core.IsChanged());
+    ASSERT_TRUE(Grow(c, 1, 0));
+    ASSERT_TRUE(c.core.SaveAnlage()) << Shown(c);
+    const Snapshot saved = Snap(dir);
+    c.platform.messages.shown.clear();
+
+    EXPECT_FALSE(b.core.SaveAnlage());
+    EXPECT_NE(Shown(c).find("Die Anlagendatei " + path.string() + " wurde seit dem Öffnen verändert."),
+              std::string::npos)
+        << Shown(c);
+    c.platform.messages.shown.clear();
+    const fs::path mine = dir / "Mine.anl3";
+    ASSERT_TRUE(b.core.SaveAnlageAs(mine.string())) << Shown(c);
+    ASSERT_EQ(c.platform.messages.shown.size(), 1u) << Shown(c);
+    EXPECT_NE(Shown(c).find("Die Anlage wurde als " + mine.string() + " gespeichert."), std::string::npos) << Shown(c);
+    EXPECT_NE(Shown(c).find("MineB.bmp: 41 x 30 Pixel"), std::string::npos) << Shown(c);
+    EXPECT_NE(ReadFile(mine).find("B's own words"), std::string::npos);
+    EXPECT_FALSE(b.core.IsChanged());
+    for (const auto& [name, bytes] : saved) EXPECT_EQ(ReadFile(dir / name), bytes) << name;
+}
+
+// "other/alias.anl3" named "../lay/sample.anl3" when the window opened it;
+// since then it was pointed at another layout, or replaced by a file. A save
+// writes only the file the window read: it refuses plainly, naming both,
+// and nothing changes anywhere.
+TEST_F(SaveGuardTest, ASaveRefusesWhenTheNameItWasOpenedByNowLeadsToAnotherFile)
+{
+    const fs::path other = root / "other";
+    const fs::path second = root / "second";
+    fs::create_directory(other);
+    fs::create_directory(second);
+    fs::copy_file(kData / "sample.anl3", second / "other.anl3");
+    const fs::path alias = other / "alias.anl3";
+    for (bool replacedByAFile : {false, true}) {
+        SCOPED_TRACE(replacedByAFile ? "replaced by a file" : "pointed elsewhere");
+        fs::remove(alias);
+        fs::create_symlink("../lay/sample.anl3", alias);
+        CoreFixture w;
+        Open(w, alias);
+        ASSERT_TRUE(Grow(w, 1, 0));
+        fs::remove(alias);
+        if (replacedByAFile) fs::copy_file(kData / "sample.anl3", alias);
+        else fs::create_symlink("../second/other.anl3", alias);
+        const Snapshot lay = Snap(dir), others = Snap(other), seconds = Snap(second);
+        EXPECT_FALSE(w.core.SaveAnlage());
+        ASSERT_EQ(w.platform.messages.shown.size(), 1u) << Shown(w);
+        const std::string& text = w.platform.messages.shown[0].text;
+        EXPECT_NE(text.find(alias.string() + " führt jetzt zur Datei "), std::string::npos) << text;
+        EXPECT_NE(text.find("nicht mehr zur Anlage " + path.string() + ", die dieses Fenster gelesen hat."),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("Prozedur"), std::string::npos) << text;
+        EXPECT_EQ(Snap(dir), lay);
+        EXPECT_EQ(Snap(other), others);
+        EXPECT_EQ(Snap(second), seconds);
+        w.core.ReleaseAll();
+        EXPECT_EQ(OwnFilesIn(dir), "");
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/Files.h"
 #include "layoutcore/FormAnlageCore.h"
+#include "layoutcore/OpeningLog.h"
 #include "track/Gleis.h"
 #include "tests/layoutcore/BmpFixture.h"
 #include "tests/layoutcore/CoreFixture.h"
@@ -374,8 +375,12 @@ TEST_F(SaveLayoutTest, AWriteProtectedLayoutFileIsNotReplaced)
                     fs::perm_options::remove);
     const Snapshot before = Snap(dir.Path());
     EXPECT_FALSE(f.core.SaveAnlage());
-    EXPECT_TRUE(Reported("FAnlage.CreateXmlDoc")) << Shown();
-    EXPECT_NE(Shown().find("schreibgeschützt"), std::string::npos);
+    // a refusal the user can act on: a plain message with the way out
+    EXPECT_FALSE(Reported("FAnlage.CreateXmlDoc")) << Shown();
+    EXPECT_NE(Shown().find("Die Datei " + (dir / "Alt.anl3").string() + " ist schreibgeschützt.\r\nMit »Speichern "
+                           "unter…« behalten Sie Ihre Änderungen unter einem anderen Namen."),
+              std::string::npos)
+        << Shown();
     EXPECT_EQ(Snap(dir.Path()), before);
     EXPECT_TRUE(f.core.IsChanged());
 }
@@ -417,10 +422,11 @@ TEST_F(SaveLayoutTest, AFileThisUserMayNotWriteIsNotReplaced)
 
 TEST_F(SaveLayoutTest, ALinkedLayoutIsSavedIntoItsTargetWithItsPermissions)
 {
-    Open("sample.anl3");
-    fs::rename(dir / "Alt.anl3", other / "real.anl3");
+    fs::copy_file(kData / "sample.anl3", other / "real.anl3");
     fs::permissions(other / "real.anl3", fs::perms::owner_read | fs::perms::owner_write);
     fs::create_symlink(other / "real.anl3", dir / "Alt.anl3");
+    CollectingLoadLog log;
+    ASSERT_TRUE(f.core.Init((dir / "Alt.anl3").string(), log)) << LogText(log);
     f.core.SetextY(31);
     f.core.Changed(true);
     ASSERT_TRUE(f.core.SaveAnlage()) << Shown();

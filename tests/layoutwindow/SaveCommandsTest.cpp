@@ -134,8 +134,11 @@ TEST_F(SaveCommandsTest, SaveRefusesToOverwriteWhatAnotherProgramSavedSince)
     fs::rename(folder / "theirs", layout);
     w->ToolbarButton("Save")->trigger();
     ASSERT_EQ(MessageTexts().size(), 1u);
-    EXPECT_NE(MessageTexts()[0].find("Die Anlagendatei " + layout.string() + " wurde verändert"), std::string::npos)
+    EXPECT_NE(MessageTexts()[0].find("Die Anlagendatei " + layout.string() + " wurde seit dem Öffnen verändert.\r\n"
+                                      "Mit »Speichern unter…« behalten Sie Ihre Änderungen unter einem anderen Namen."),
+              std::string::npos)
         << MessageTexts()[0];
+    EXPECT_EQ(MessageTexts()[0].find("Prozedur"), std::string::npos) << "a refusal, no fault";
     EXPECT_EQ(Bytes(layout), theirs);
     EXPECT_TRUE(w->Core().IsChanged());
     EXPECT_TRUE(SubOf(w)->windowTitle().endsWith("*"));
