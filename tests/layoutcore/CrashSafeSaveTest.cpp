@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <set>
@@ -361,6 +362,75 @@ TEST_F(CrashSafeSaveTest, ASaveThatCannotWriteItsHelperFilesSaysWhichFileStandsI
         EXPECT_NE(shown.find("»Speichern unter…« unter einem kürzeren Namen"), std::string::npos) << shown;
         EXPECT_EQ(Snap(dir), before);
     }
+}
+
+// Somebody else's file under the name of the list of helper files that
+// cannot be put aside keeps the grow and the save from noting their files:
+// each says at once which file stands in the way, without trying further
+// names for its own files, and changes nothing. A layout whose name leaves
+// no room for the names of a save's helper files is not grown either: the
+// message names the layout, as the save's does.
+TEST_F(CrashSafeSaveTest, AGrowOrSaveSaysAtOnceWhichFileStandsInTheWay)
+{
+    {
+        const fs::path list = CHelperFileList::PathFor(path);
+        // a folder with the sticky bit, the file another user's
+        class ListStaysPut final : public FailingFileOps {
+        public:
+            explicit ListStaysPut(fs::path list) : list_(std::move(list)) {}
+            std::error_code MoveAside(const fs::path& from, const fs::path& to) override
+            {
+                if (from == list_) return std::make_error_code(std::errc::operation_not_permitted);
+                return FailingFileOps::MoveAside(from, to);
+            }
+
+        private:
+            fs::path list_;
+        } ops(list);
+        CoreFixture f;
+        CollectingLoadLog log;
+        ASSERT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
+        f.core.Files().Bitmaps().SetFileOps(ops);
+        WriteFile(list, "somebody's list");
+        const Snapshot before = Snap(dir);
+        for (bool grow : {true, false}) {
+            SCOPED_TRACE(grow ? "grow" : "save");
+            ops.Reset();
+            f.platform.messages.shown.clear();
+            if (grow) {
+                EXPECT_FALSE(f.core.Files().Bitmaps().Grow(0, 0, 1, 0, 0, PackRgb(1, 2, 3)));
+            } else {
+                f.core.Changed(true);
+                EXPECT_FALSE(f.core.SaveAnlage());
+            }
+            const std::string shown = Shown(f);
+            EXPECT_NE(shown.find("Unter dem Namen der Liste der Hilfsdateien " + list.string()), std::string::npos)
+                << shown;
+            EXPECT_EQ(shown.find("Prozedur"), std::string::npos) << shown;
+            // one name for the copy or the staged file, none further
+            EXPECT_EQ(std::ranges::count_if(ops.log,
+                                            [](const std::string& s) {
+                                                return s.rfind("Create", 0) == 0 &&
+                                                       s.find(".tavrik-sperre") == std::string::npos;
+                                            }),
+                      1)
+                << ops.log.size();
+            EXPECT_EQ(Snap(dir), before);
+        }
+    }
+    Fresh();
+    const fs::path layout = dir / (std::string(240, 'L') + ".anl3");
+    fs::rename(path, layout);
+    const Snapshot before = Snap(dir);
+    CoreFixture f;
+    CollectingLoadLog log;
+    ASSERT_TRUE(f.core.Init(layout.string(), log)) << LogText(log);
+    EXPECT_FALSE(f.core.Files().Bitmaps().Grow(0, 0, 1, 0, 0, PackRgb(1, 2, 3)));
+    const std::string shown = Shown(f);
+    EXPECT_EQ(shown.rfind("Die Anlage wurde nicht vergrößert oder verkleinert; es wurde nichts verändert.", 0), 0u)
+        << shown;
+    EXPECT_NE(shown.find("Der Name der Datei " + layout.string() + " ist zu lang"), std::string::npos) << shown;
+    EXPECT_EQ(Snap(dir), before);
 }
 
 // A grow notes its copy on the list before the copy has its name, outside

@@ -492,6 +492,123 @@ TEST_F(SaveGuardTest, NoMessageBoxIsShownWhileTheSaveLockIsHeld)
         EXPECT_TRUE(probe.heldWhileShown.empty()) << probe.heldWhileShown[0];
         w.core.ReleaseAll();
     }
+    {
+        SCOPED_TRACE("a failed save whose staged file cannot be deleted again");
+        fs::copy_file(kData / "sample.anl3", path, fs::copy_options::overwrite_existing);
+        // the layout cannot be renamed into place, nor its staged file deleted
+        class Stuck final : public FailingFileOps {
+        public:
+            std::error_code Rename(const fs::path& from, const fs::path& to) override
+            {
+                if (to.extension() == ".anl3") return std::make_error_code(std::errc::device_or_resource_busy);
+                return FailingFileOps::Rename(from, to);
+            }
+            std::error_code Remove(const fs::path& p) override
+            {
+                if (p.string().find(".anl3.tavrik-neu") != std::string::npos)
+                    return std::make_error_code(std::errc::device_or_resource_busy);
+                return FailingFileOps::Remove(p);
+            }
+        } ops;
+        CoreFixture w;
+        Open(w, path);
+        w.core.Files().Bitmaps().SetFileOps(ops);
+        w.core.Changed(true);
+        LockProbe probe(path);
+        const ScopedServices installed(&probe, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_FALSE(w.core.SaveAnlage());
+        ASSERT_EQ(probe.shown.size(), 2u);
+        EXPECT_NE(probe.shown[0].find("NICHT gespeichert"), std::string::npos) << probe.shown[0];
+        EXPECT_NE(probe.shown[1].find("kann nicht gelöscht werden"), std::string::npos) << probe.shown[1];
+        EXPECT_TRUE(probe.heldWhileShown.empty()) << probe.heldWhileShown[0];
+        w.core.Files().Bitmaps().SetFileOps(FileOps::Default());
+        w.core.ReleaseAll();
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().string().find(".tavrik-neu") != std::string::npos) fs::remove(e.path());
+        CoreFixture tidy;
+        Open(tidy, path);  // the list's line of the file deleted by hand goes
+    }
+    {
+        SCOPED_TRACE("the note of a Save As that first undid one cut off before");
+        const fs::path neu = dir / "Neu.anl3";
+        const pid_t child = fork();
+        if (child == 0) {
+            class KillAtThirdRename final : public FailingFileOps {
+            public:
+                std::error_code Rename(const fs::path& from, const fs::path& to) override
+                {
+                    if (++renames == 3) std::raise(SIGKILL);
+                    return FailingFileOps::Rename(from, to);
+                }
+                int renames = 0;
+            } ops;
+            ops.durable = false;
+            CoreFixture w;
+            CollectingLoadLog log;
+            if (!w.core.Init(path.string(), log)) _exit(2);
+            w.core.Files().Bitmaps().SetFileOps(ops);
+            w.core.SaveAnlageAs(neu.string());
+            _exit(4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        CoreFixture w;
+        Open(w, path);
+        LockProbe probe(neu);
+        const ScopedServices installed(&probe, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_TRUE(w.core.SaveAnlageAs(neu.string()));
+        ASSERT_FALSE(probe.shown.empty());
+        EXPECT_NE(probe.shown[0].find("Ein Speichern dieser Anlage war unterbrochen worden"), std::string::npos)
+            << probe.shown[0];
+        EXPECT_TRUE(probe.heldWhileShown.empty()) << probe.heldWhileShown[0];
+        w.core.ReleaseAll();
+        EXPECT_EQ(OwnFilesIn(dir), "");
+    }
+}
+
+// What the recovery did before a save is told also when the save then
+// fails: a save of another window, cut off, is finished first; the layout
+// file it put in place is then no longer the one this window read.
+TEST_F(SaveGuardTest, WhatTheRecoveryDidIsToldAlsoWhenTheSaveThenFails)
+{
+    CoreFixture w;
+    Open(w, path);
+    const pid_t child = fork();
+    if (child == 0) {
+        class KillAtLastRename final : public FailingFileOps {
+        public:
+            std::error_code Rename(const fs::path& from, const fs::path& to) override
+            {
+                if (to.extension() == ".anl3") std::raise(SIGKILL);
+                return FailingFileOps::Rename(from, to);
+            }
+        } ops;
+        ops.durable = false;
+        CoreFixture other;
+        CollectingLoadLog log;
+        if (!other.core.Init(path.string(), log)) _exit(2);
+        other.core.Files().Bitmaps().SetFileOps(ops);
+        if (!Grow(other, 1, 0)) _exit(3);
+        other.core.SaveAnlage();
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    w.core.Changed(true);
+    EXPECT_FALSE(w.core.SaveAnlage());
+    const auto& shown = w.platform.messages.shown;
+    ASSERT_EQ(shown.size(), 2u) << Shown(w);
+    EXPECT_NE(shown[0].text.find("Die Anlagendatei " + path.string() + " wurde seit dem Öffnen verändert."),
+              std::string::npos)
+        << shown[0].text;
+    EXPECT_NE(shown[1].text.find("Ein Speichern dieser Anlage war unterbrochen worden. Es wurde abgeschlossen"),
+              std::string::npos)
+        << shown[1].text;
+    ExpectSize(41, 30);
+    w.core.ReleaseAll();
+    EXPECT_EQ(OwnFilesIn(dir), "");
 }
 
 }  // namespace
