@@ -52,6 +52,42 @@ void CopyBackSameBytes(const fs::path& file)
 
 void Touch(const fs::path& file) { fs::last_write_time(file, fs::last_write_time(file) + std::chrono::hours(1)); }
 
+// Opens `layout` in a child process whose file operations end it, as a crash
+// would, before the first rename `killHere` names (the rename's target and
+// its count), and lets `work` grow or save there.
+void KilledWhileSaving(const fs::path& layout, const std::function<bool(const fs::path& to, int count)>& killHere,
+                       const std::function<void(CoreFixture&)>& work)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        class Killing final : public FailingFileOps {
+        public:
+            explicit Killing(const std::function<bool(const fs::path&, int)>& killHere) : killHere_(killHere) {}
+            std::error_code Rename(const fs::path& from, const fs::path& to) override
+            {
+                if (killHere_(to, ++renames_)) std::raise(SIGKILL);
+                return FailingFileOps::Rename(from, to);
+            }
+
+        private:
+            const std::function<bool(const fs::path&, int)>& killHere_;
+            int renames_ = 0;
+        } ops(killHere);
+        ops.durable = false;
+        CoreFixture w;
+        CollectingLoadLog log;
+        if (!w.core.Init(layout.string(), log)) _exit(2);
+        w.core.Files().Bitmaps().SetFileOps(ops);
+        work(w);
+        _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+}
+
+bool AtTheThird(const fs::path&, int count) { return count == 3; }
+
 // The sample layout "lay/sample.anl3" with its bitmaps, opened in windows as
 // the program opens them.
 class SaveGuardTest : public ::testing::Test {
@@ -247,29 +283,9 @@ TEST_F(SaveGuardTest, ALayoutOpenedThroughALinkLivesInTheFolderOfItsFile)
     for (const fs::path& reopened : {alias, path}) {
         SCOPED_TRACE(reopened);
         const std::int32_t before = ReadBmp(Bmp("F")).width;
-        const pid_t child = fork();
-        if (child == 0) {
-            class KillAtThirdRename final : public FailingFileOps {
-            public:
-                std::error_code Rename(const fs::path& from, const fs::path& to) override
-                {
-                    if (++renames == 3) std::raise(SIGKILL);
-                    return FailingFileOps::Rename(from, to);
-                }
-                int renames = 0;
-            } ops;
-            ops.durable = false;
-            CoreFixture w;
-            CollectingLoadLog log;
-            if (!w.core.Init(alias.string(), log)) _exit(2);
-            w.core.Files().Bitmaps().SetFileOps(ops);
-            if (!Grow(w, 1, 0)) _exit(3);
-            w.core.SaveAnlage();
-            _exit(4);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        KilledWhileSaving(alias, AtTheThird, [](CoreFixture& w) {
+            if (Grow(w, 1, 0)) w.core.SaveAnlage();
+        });
         EXPECT_NE(OwnFilesIn(dir), "");
         CoreFixture w;
         CollectingLoadLog log;
@@ -531,28 +547,7 @@ TEST_F(SaveGuardTest, NoMessageBoxIsShownWhileTheSaveLockIsHeld)
     {
         SCOPED_TRACE("the note of a Save As that first undid one cut off before");
         const fs::path neu = dir / "Neu.anl3";
-        const pid_t child = fork();
-        if (child == 0) {
-            class KillAtThirdRename final : public FailingFileOps {
-            public:
-                std::error_code Rename(const fs::path& from, const fs::path& to) override
-                {
-                    if (++renames == 3) std::raise(SIGKILL);
-                    return FailingFileOps::Rename(from, to);
-                }
-                int renames = 0;
-            } ops;
-            ops.durable = false;
-            CoreFixture w;
-            CollectingLoadLog log;
-            if (!w.core.Init(path.string(), log)) _exit(2);
-            w.core.Files().Bitmaps().SetFileOps(ops);
-            w.core.SaveAnlageAs(neu.string());
-            _exit(4);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        KilledWhileSaving(path, AtTheThird, [&](CoreFixture& w) { w.core.SaveAnlageAs(neu.string()); });
         CoreFixture w;
         Open(w, path);
         LockProbe probe(neu);
@@ -574,28 +569,12 @@ TEST_F(SaveGuardTest, WhatTheRecoveryDidIsToldAlsoWhenTheSaveThenFails)
 {
     CoreFixture w;
     Open(w, path);
-    const pid_t child = fork();
-    if (child == 0) {
-        class KillAtLastRename final : public FailingFileOps {
-        public:
-            std::error_code Rename(const fs::path& from, const fs::path& to) override
-            {
-                if (to.extension() == ".anl3") std::raise(SIGKILL);
-                return FailingFileOps::Rename(from, to);
-            }
-        } ops;
-        ops.durable = false;
-        CoreFixture other;
-        CollectingLoadLog log;
-        if (!other.core.Init(path.string(), log)) _exit(2);
-        other.core.Files().Bitmaps().SetFileOps(ops);
-        if (!Grow(other, 1, 0)) _exit(3);
-        other.core.SaveAnlage();
-        _exit(4);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    // at the rename of the layout, the last of the save
+    KilledWhileSaving(
+        path, [](const fs::path& to, int) { return to.extension() == ".anl3"; },
+        [](CoreFixture& other) {
+            if (Grow(other, 1, 0)) other.core.SaveAnlage();
+        });
     w.core.Changed(true);
     EXPECT_FALSE(w.core.SaveAnlage());
     const auto& shown = w.platform.messages.shown;
