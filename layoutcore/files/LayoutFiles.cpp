@@ -54,6 +54,7 @@ constexpr const char* kProcXml = "FAnlage.CreateXmlDoc";
 void RequireReplaceable(FileOps& ops, const fs::path& target, bool bitmap)
 {
     const EntryKind kind = KindOf(target);
+    RequireStickyFolderAllows(ops, target);  // also a link: a rename replaces the link itself
     if (kind == EntryKind::None || kind == EntryKind::Link) return;
     if (kind == EntryKind::Folder && bitmap)
         Throw(err::PathFileAccess, "%1 ist ein Ordner und keine Datei.", {target.string()});
