@@ -5,13 +5,19 @@
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <exception>
+#include <fstream>
 #include <string>
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#endif
 #else
 #include <cstdio>
 #include <fstream>
@@ -34,7 +40,107 @@ int NumberFor(const std::error_code& ec)
 
 std::error_code Errno() { return {errno ? errno : EIO, std::generic_category()}; }
 
+#ifndef _WIN32
+FileOwner OwnerFrom(const struct stat& st)
+{
+    return FileOwner{static_cast<std::uint32_t>(st.st_uid), static_cast<std::uint32_t>(st.st_gid)};
+}
+
+#ifdef __linux__
+// Whether the process holds the capability `cap` in its effective set.
+bool HasCapability(int cap)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    return ((data[cap / 32].effective >> (cap % 32)) & 1u) != 0;
+}
+
+// Whether the id is one the process' user namespace maps ("/proc/self/uid_map":
+// per line the first id inside, the first outside and how many). An id it
+// does not map shows as the overflow id and grants no privilege over the
+// file. Without the file (no /proc) the process counts as in the first
+// namespace, which maps every id.
+bool Mapped(const char* mapFile, std::uint32_t id)
+{
+    std::ifstream in(mapFile);
+    if (!in) return true;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::uint64_t numbers[3] = {};
+        const char* p = line.data();
+        const char* end = line.data() + line.size();
+        bool read = true;
+        for (std::uint64_t& n : numbers) {
+            while (p != end && *p == ' ') ++p;
+            const auto r = std::from_chars(p, end, n);
+            if (r.ec != std::errc{}) read = false;
+            p = r.ptr;
+        }
+        if (read && id >= numbers[0] && id - numbers[0] < numbers[2]) return true;
+    }
+    return false;
+}
+#endif
+
+// Whether the process may act on the file as its owner may (in a sticky
+// folder: rename over it, delete it) without being its owner.
+bool PrivilegedOver(const struct stat& st)
+{
+#ifdef __linux__
+    constexpr int kCapFowner = 3;  // CAP_FOWNER
+    return HasCapability(kCapFowner) && Mapped("/proc/self/uid_map", static_cast<std::uint32_t>(st.st_uid)) &&
+           Mapped("/proc/self/gid_map", static_cast<std::uint32_t>(st.st_gid));
+#else
+    (void)st;
+    return ::geteuid() == 0;
+#endif
+}
+#endif
+
 }  // namespace
+
+std::optional<FileOwner> OwnerOf(const fs::path& p) noexcept
+{
+#ifndef _WIN32
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) return std::nullopt;
+    return OwnerFrom(st);
+#else
+    (void)p;
+    return std::nullopt;
+#endif
+}
+
+std::optional<FileOwner> OwnerOf(const OwnFile& file) noexcept
+{
+#ifndef _WIN32
+    struct stat st {};
+    if (file.Handle() < 0 || ::fstat(file.Handle(), &st) != 0) return std::nullopt;
+    return OwnerFrom(st);
+#else
+    (void)file;
+    return std::nullopt;
+#endif
+}
+
+namespace {
+
+bool OtherThanMe(const std::optional<FileOwner>& owner)
+{
+#ifndef _WIN32
+    return owner && owner->user != static_cast<std::uint32_t>(::geteuid());
+#else
+    (void)owner;
+    return false;
+#endif
+}
+
+}  // namespace
+
+bool OfAnotherUser(const fs::path& p) noexcept { return OtherThanMe(OwnerOf(p)); }
+
+bool OfAnotherUser(const OwnFile& file) noexcept { return OtherThanMe(OwnerOf(file)); }
 
 FileError::FileError(std::error_code cause, std::string description)
     : TavrikError(NumberFor(cause), std::move(description)), cause_(cause)
@@ -186,6 +292,18 @@ std::error_code FileOps::SetPermissions(OwnFile& file, fs::perms bits)
 #endif
 }
 
+std::error_code FileOps::SetOwner(OwnFile& file, const FileOwner& owner)
+{
+#ifndef _WIN32
+    if (::fchown(file.Handle(), static_cast<uid_t>(owner.user), static_cast<gid_t>(owner.group)) != 0) return Errno();
+    return {};
+#else
+    (void)file;
+    (void)owner;
+    return std::make_error_code(std::errc::operation_not_supported);
+#endif
+}
+
 bool FileOps::MayWrite(const fs::path& p)
 {
 #ifndef _WIN32
@@ -194,6 +312,33 @@ bool FileOps::MayWrite(const fs::path& p)
     (void)p;  // the read-only attribute shows in the permission bits
     return true;
 #endif
+}
+
+bool FileOps::StickyFolderAllows(const fs::path& p)
+{
+#ifndef _WIN32
+    struct stat entry {}, folder {};
+    if (::lstat(p.c_str(), &entry) != 0) return true;  // nothing to replace
+    const fs::path parent = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+    // a folder that cannot be looked at leaves the answer to the rename
+    if (::stat(parent.c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return true;
+    const uid_t me = ::geteuid();
+    return entry.st_uid == me || folder.st_uid == me || PrivilegedOver(entry);
+#else
+    (void)p;  // no such bit
+    return true;
+#endif
+}
+
+void RequireStickyFolderAllows(FileOps& ops, const fs::path& target)
+{
+    if (ops.StickyFolderAllows(target)) return;
+    throw Refusal(FormatMsg("Die Datei %1 gehört einem anderen Benutzer, und ihr Ordner erlaubt nur ihrem Besitzer "
+                            "und dem des Ordners, sie zu ersetzen.%nSpeichern Sie die Anlage mit „Anlage speichern "
+                            "unter...“ unter einem neuen Namen, oder bitten Sie einen der beiden, Ihnen die Datei "
+                            "zu überlassen.",
+                            {target.string()}),
+                  std::make_error_code(std::errc::operation_not_permitted));
 }
 
 FileOps& FileOps::Default()

@@ -16,10 +16,12 @@
 #include "core/Errors.h"
 #include "core/OwnFile.h"
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -56,6 +58,25 @@ using NoteOwnFile = std::function<std::error_code(const std::filesystem::path& n
 
 // The announcement of a new file that notes it.
 OwnFile::Announce AnnounceTo(const NoteOwnFile& note);
+
+// The user and group a file belongs to (the system's numbers).
+struct FileOwner {
+    std::uint32_t user = 0;
+    std::uint32_t group = 0;
+    bool operator==(const FileOwner&) const noexcept = default;
+};
+
+// The owner of the entry `p` itself (a link's own), of an open file; nothing
+// when there is no such entry, and on Windows, where files have no such owner.
+std::optional<FileOwner> OwnerOf(const std::filesystem::path& p) noexcept;
+std::optional<FileOwner> OwnerOf(const OwnFile& file) noexcept;
+
+// Whether the file belongs to another user than the one the program acts as
+// (the effective user). Such a file was not made by this program for this
+// user, whatever it says: another user's copy of the program, or anybody
+// with access to a shared folder, may have written it.
+bool OfAnotherUser(const std::filesystem::path& p) noexcept;
+bool OfAnotherUser(const OwnFile& file) noexcept;
 
 class FileOps {
 public:
@@ -105,6 +126,11 @@ public:
 
     // Gives the open file these permission bits, through its own handle.
     virtual std::error_code SetPermissions(OwnFile& file, std::filesystem::perms bits);
+    // Gives the open file this owner and group, through its own handle. Only
+    // a privileged user may give a file away; anybody may give his own file
+    // a group he belongs to. The system may clear set-id bits meanwhile, so
+    // permission bits are set after it.
+    virtual std::error_code SetOwner(OwnFile& file, const FileOwner& owner);
 
     // The operations on the real file system.
     static FileOps& Default();
@@ -113,7 +139,23 @@ public:
     // answer, beyond the permission bits: a file of another owner, an access
     // list). A query like Exists, never made to fail.
     virtual bool MayWrite(const std::filesystem::path& p);
+
+    // Whether the folder of the existing entry `p` lets this user rename
+    // over it or delete it. In a folder with the sticky bit (mode 1777, like
+    // /tmp) only the entry's owner, the folder's owner and a user privileged
+    // over the entry's owner may; the write test says yes all the same, and
+    // the rename fails only when everything is staged. Worked out from those
+    // rules and the process' privileges, never by trying: on Linux an
+    // administrator without the capability CAP_FOWNER, or in a user
+    // namespace that does not map the entry's owner, is refused too. True
+    // when there is no such entry. A query like Exists, never made to fail.
+    virtual bool StickyFolderAllows(const std::filesystem::path& p);
 };
+
+// Refuses (Refusal, naming the file and the way out) a file the program is
+// to replace by a rename that the sticky bit of its folder keeps this user
+// from replacing (see FileOps::StickyFolderAllows).
+void RequireStickyFolderAllows(FileOps& ops, const std::filesystem::path& target);
 
 // `p` followed by "." and the tag, or by the tag and a number from 2 to
 // kLastSiblingNumber (HelperNames.h): the candidates for a file of ours

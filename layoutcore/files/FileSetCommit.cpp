@@ -14,10 +14,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The replaced file's owner and group stay the file's where the system lets
+// this user give them (as editors do): a save by an administrator must not
+// leave the owner a file he can no longer replace. Best effort: a refused
+// owner is tried as the group alone, and a refused group is no failure.
+void TakeOwner(FileOps& ops, OwnFile& staged, const fs::path& target)
+{
+    const std::optional<FileOwner> wanted = OwnerOf(target);
+    const std::optional<FileOwner> has = OwnerOf(staged);
+    if (!wanted || !has || *wanted == *has) return;
+    if (ops.SetOwner(staged, *wanted) && wanted->group != has->group)
+        ops.SetOwner(staged, FileOwner{has->user, wanted->group});
+}
+
 // The replaced file's permission bits stay the file's: given to the staged
-// file through a handle on exactly that file, never through a link. A staged
-// file that cannot take them fails the save: a private layout must not come
-// back readable by all.
+// file through a handle on exactly that file, never through a link, after
+// its owner (a change of owner may clear set-id bits). A staged file that
+// cannot take them fails the save: a private layout must not come back
+// readable by all.
 void TakePermissions(FileOps& ops, const fs::path& target, const fs::path& staged, const FileStamp& stagedStamp)
 {
     std::error_code ec;
@@ -27,6 +41,7 @@ void TakePermissions(FileOps& ops, const fs::path& target, const fs::path& stage
     if (!ec) file = OwnFile::OpenExisting(staged, ec, OwnFile::Access::Read);
     const std::optional<FileStamp> now = file ? file->Stamp() : std::nullopt;
     if (file && !(now && now->SameFile(stagedStamp))) ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    if (!ec) TakeOwner(ops, *file, target);
     if (!ec) ec = ops.SetPermissions(*file, st.permissions());
     if (ec)
         throw FileError(ec, FormatMsg("Die Datei %1 kann die Zugriffsrechte von %2 nicht übernehmen (%3).",
@@ -102,8 +117,11 @@ void CFileSetCommit::Commit()
     } catch (...) {
         std::vector<std::string> problems;
         const std::error_code undoCause = Undo(problems);
-        whole_ = problems.empty();
-        if (!whole_) {
+        // Lost is only a user's file that is not back as it was; a helper
+        // file that could not be deleted (a backup, the record) is named,
+        // but the old set is whole.
+        whole_ = std::none_of(items_.begin(), items_.end(), [](const Item& i) { return i.placed; });
+        if (!problems.empty()) {
             std::string text;
             for (const std::string& p : problems) text += "\n" + p;
             // The reason of the failure comes first, and its cause stays the

@@ -9,9 +9,9 @@
 //   set.Commit();   // throws after putting every old file back
 //   set.Finish();   // the record and the backups are deleted
 //
-// Backups, permission bits, the record (when a name is given), then one
-// rename per file, and what a failure leaves: docs/architecture.md, "Saving
-// a layout", step 5. Every file the commit makes is noted on the list of
+// Backups, owner and permission bits, the record (when a name is given),
+// then one rename per file, and what a failure leaves: docs/architecture.md,
+// "Saving a layout", step 5. Every file the commit makes is noted on the list of
 // helper files before it appears. When putting back fails, the record
 // stays, so that the next opening of the layout finishes the job.
 
@@ -38,7 +38,9 @@ public:
     // Throws FileError or TavrikError; every old file is then back in place
     // unless WholeAfterFailure() says otherwise.
     void Commit();
-    // Whether the failed Commit put every old file back.
+    // Whether the failed Commit put every old file back (also when a backup
+    // or the record could not be deleted: that the message names, it loses
+    // nothing).
     bool WholeAfterFailure() const noexcept { return whole_; }
 
     // Deletes the record and the backups; answers what could not be deleted

@@ -75,9 +75,20 @@ CHelperFileList::Opened CHelperFileList::OpenLocked(bool create)
             if (!r.handle) return r;
         } else {
             r.handle = OwnFile::OpenExisting(file_, r.ec);
+            // Another user's list is none of ours, whatever it proves: another
+            // user (also another user's copy of the program) may have written
+            // it, naming this user's files. It is put aside where this user
+            // may move it, else named and left alone.
+            const bool foreign = r.handle ? OfAnotherUser(*r.handle) : OfAnotherUser(file_);
+            if (foreign && r.ec != std::errc::no_such_file_or_directory) {
+                r.handle.reset();
+                const bool movable = ops_->MayWrite(FolderOf(layout_)) && ops_->StickyFolderAllows(file_);
+                r.found = movable ? Found::NotOurs : Found::NotWritable;
+                return r;
+            }
             if (!r.handle) {
                 if (r.ec == std::errc::no_such_file_or_directory) continue;
-                // another user's list, or one in a write-protected place: not to be changed
+                // one in a write-protected place: not to be changed
                 const bool locked = r.ec == std::errc::permission_denied || r.ec == std::errc::read_only_file_system;
                 r.found = locked ? Found::NotWritable : Found::NotOurs;
                 return r;

@@ -63,6 +63,7 @@ constexpr const char* kSaveElsewhere = "Mit »Speichern unter…« behalten Sie 
 void RequireReplaceable(FileOps& ops, const fs::path& target, bool bitmap)
 {
     const EntryKind kind = KindOf(target);
+    RequireStickyFolderAllows(ops, target);  // also a link: a rename replaces the link itself
     if (kind == EntryKind::None || kind == EntryKind::Link) return;
     if (kind == EntryKind::Folder && bitmap) Refuse("%1 ist ein Ordner und keine Datei.", {target.string()});
     if (kind != EntryKind::File) Refuse("%1 ist keine Datei.", {target.string()});

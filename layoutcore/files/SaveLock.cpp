@@ -109,6 +109,18 @@ bool LocksUnsupported(const std::error_code& ec)
                                              : "Versuchen Sie es erneut, wenn es damit fertig ist."}));
 }
 
+// A lock file this program may not write its text into or delete: another
+// user's, or one it cannot open for writing. Where the system's lock does
+// not hold on it, nothing tells other programs that this one holds it.
+[[noreturn]] void ThrowNotOurs(const fs::path& file, const std::string& why)
+{
+    throw Refusal(FormatMsg("Die Sperrdatei %1 gehört einem anderen Benutzer oder ist schreibgeschützt;%n%2%nFalls "
+                            "kein anderes Programm diese Anlage speichert, lassen Sie die Sperrdatei löschen und "
+                            "versuchen es erneut.",
+                            {file.string(), why}),
+                  std::make_error_code(std::errc::permission_denied));
+}
+
 }  // namespace
 
 fs::path CSaveLock::PathFor(const fs::path& layout) { return HelperPath(layout, kLockTag); }
@@ -128,9 +140,20 @@ CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout, std::chrono::millisec
         std::error_code ec;
         std::unique_ptr<OwnFile> handle = ops_.Create(file_, ec);
         const bool created = handle != nullptr;
+        // Whether the text and the file are this program's to change: a lock
+        // file of another user, or one this user may not write, is only
+        // locked (the system's lock needs no write access); its text keeps
+        // naming whoever wrote it, and it stays when the save is done.
+        bool own = created;
         if (!created) {
             if (ec != std::errc::file_exists) throw failed(ec, "angelegt");
             handle = OwnFile::OpenExisting(file_, ec);
+            own = handle && !OfAnotherUser(*handle);
+            if (!handle && (ec == std::errc::permission_denied || ec == std::errc::read_only_file_system)) {
+                handle = OwnFile::OpenExisting(file_, ec, OwnFile::Access::Read);
+                if (!handle && ec == std::errc::permission_denied)
+                    ThrowNotOurs(file_, FormatMsg("sie kann nicht gelesen werden (%1).", {CauseText(ec)}));
+            }
             if (!handle) {
                 if (ec == std::errc::no_such_file_or_directory) continue;  // let go meanwhile
                 if (ec == std::errc::is_a_directory || ec == std::errc::too_many_symbolic_link_levels ||
@@ -154,6 +177,9 @@ CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout, std::chrono::millisec
             continue;
         }
         if (ec == std::errc::resource_unavailable_try_again) ThrowBusy(file_, HolderOf(*handle), false);
+        // (a network file system may want a handle for writing)
+        if (ec && systemLocks && !own)
+            ThrowNotOurs(file_, FormatMsg("sie kann nicht gesperrt werden (%1).", {CauseText(ec)}));
         if (ec && systemLocks) throw failed(ec, "gesperrt");
         if (!handle->StillNamed()) continue;  // deleted and made anew meanwhile: look again
         if (!created) {
@@ -163,6 +189,14 @@ CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout, std::chrono::millisec
             const bool otherComputer = !holder.computer.empty() && holder.computer != HostName();
             const bool stale = !holder.computer.empty() && (holder.pid == OwnPid() || !ProcessAlive(holder.pid));
             if (otherComputer || (!systemLocks && !stale)) ThrowBusy(file_, holder, true);
+            // without the system's locks only the text holds the lock
+            if (!systemLocks && !own)
+                ThrowNotOurs(file_, "dieses Programm kann sie nicht sperren, da der Ordner keine Sperren kennt.");
+        }
+        own_ = own;
+        if (!own) {
+            handle_ = std::move(handle);
+            return;
         }
         if (std::error_code wec = ops_.Overwrite(*handle, Holder() + "\n")) {
             if (created) ops_.Remove(file_);
@@ -177,8 +211,8 @@ CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout, std::chrono::millisec
 CSaveLock::~CSaveLock()
 {
     // Deleted before it is let go: a program waiting for it then finds its
-    // handle on a file without a name and looks again.
-    if (handle_ && handle_->StillNamed()) ops_.Remove(file_);
+    // handle on a file without a name and looks again. Another user's stays.
+    if (handle_ && own_ && handle_->StillNamed()) ops_.Remove(file_);
     handle_.reset();
 }
 

@@ -10,7 +10,9 @@
 // docs/architecture.md, "Saving a layout", step 2. On a file system without
 // such locks, a lock file is taken over only when its text names a process
 // of this computer that has ended. A folder or a link under the lock's name
-// is not ours: the save is refused with a message naming it.
+// is not ours: the save is refused with a message naming it. A lock file of
+// another user (or one this user may not write) is locked through a handle
+// for reading; its text and the file stay as they are.
 
 #include "layoutcore/files/FileOps.h"
 
@@ -28,10 +30,11 @@ public:
     // Takes the lock of `layout`, waiting up to `patience` while another
     // program holds it. Throws FileError (cause: device or resource busy)
     // naming the holder when another save holds it, and FileError naming
-    // the file when the lock's name is taken by something else.
+    // the file when the lock's name is taken by something else; Refusal when
+    // a lock file that is not this user's cannot serve as the lock.
     CSaveLock(FileOps& ops, const std::filesystem::path& layout,
               std::chrono::milliseconds patience = std::chrono::milliseconds(0));
-    // Deletes the lock file while still holding it, then lets go.
+    // Deletes the lock file (this user's) while still holding it, then lets go.
     ~CSaveLock();
     CSaveLock(const CSaveLock&) = delete;
     CSaveLock& operator=(const CSaveLock&) = delete;
@@ -42,6 +45,7 @@ private:
     FileOps& ops_;
     std::filesystem::path layout_, file_;
     std::unique_ptr<OwnFile> handle_;
+    bool own_ = false;  // the lock file is this user's to write and delete
 };
 
 }  // namespace tavrik

@@ -124,13 +124,16 @@ void CSaveRecovery::FinishInterruptedSave(Prefer prefer)
     if (kind == EntryKind::None) return;  // resolved by its own save meanwhile
     // never followed, never more read than a record holds; what it is, it says
     CCommitRecord::Contents read = CCommitRecord::Read(record, FolderOf(layout_));
-    if (kind != EntryKind::File || !list_.Proves(record)) {
+    // another user's record is none of ours, whatever the list says
+    const bool foreign = kind == EntryKind::File && OfAnotherUser(record);
+    if (kind != EntryKind::File || foreign || !list_.Proves(record)) {
         PutAside(record,
-                 kind != EntryKind::File
-                     ? read.why
-                     : FormatMsg("Dieses Programm hat sie nicht beim Speichern dieser Anlage angelegt%n(sie steht "
-                                 "nicht in seiner Liste der Hilfsdateien; vielleicht wurde der Ordner kopiert oder "
-                                 "ausgepackt)."),
+                 kind != EntryKind::File ? read.why
+                 : foreign ? FormatMsg("Sie gehört einem anderen Benutzer; dieses Programm hat sie nicht für Sie "
+                                       "angelegt.")
+                           : FormatMsg("Dieses Programm hat sie nicht beim Speichern dieser Anlage angelegt%n(sie "
+                                       "steht nicht in seiner Liste der Hilfsdateien; vielleicht wurde der Ordner "
+                                       "kopiert oder ausgepackt)."),
                  false);
         return;
     }
@@ -238,6 +241,14 @@ void CSaveRecovery::RemoveLeftovers()
     if ((!listLeft && !lockLeft) || !Lock(listLeft) || !listLeft) return;
     const CHelperFileList::Cleaned cleaned = list_.CleanUp(true);
     notes_.insert(notes_.end(), cleaned.problems.begin(), cleaned.problems.end());
+    // Another user's list that could not be put aside stays, and no save can
+    // note its files while it is there.
+    if (const fs::path list = CHelperFileList::PathFor(layout_);
+        KindOf(list) != EntryKind::None && OfAnotherUser(list)) {
+        whole_ = false;
+        notes_.push_back(FormatMsg("Die Anlage kann erst wieder gespeichert werden, wenn die Datei%n%1%nentfernt ist.",
+                                   {list.string()}));
+    }
     if (cleaned.deleted.empty()) return;
     std::string names;
     for (const std::string& name : cleaned.deleted) names += "\n" + name;

@@ -40,7 +40,9 @@ public:
     void RemoveLeftovers();
 
     // A record of ours is left that could not be resolved, or a file under
-    // the record's name that cannot be put aside: no save can write its record.
+    // the record's name that cannot be put aside: no save can write its
+    // record; or another user's list of helper files that cannot be put
+    // aside: no save can note its files.
     bool Unresolved() const noexcept { return !whole_; }
 
     // What was found and done since the last call, for the load log.

@@ -2,9 +2,10 @@
 // File operations that fail at the n-th step, the way a full disk, a removed
 // USB stick or a file locked by another program would: a file being written
 // fills the disk after a few bytes, a copy stops half-way, a link is not
-// supported, a rename, a delete, a sync or new permission bits are refused. Every other step runs on the real file
-// system. With `killAt`, the process ends at that step instead (SIGKILL), as
-// a crash or a power failure would end it.
+// supported, a rename, a delete, a sync, a new owner or new permission bits
+// are refused. Every other step runs on the real file system. With `killAt`,
+// the process ends at that step instead (SIGKILL), as a crash or a power
+// failure would end it.
 //
 //   FailingFileOps ops;
 //   files.Bitmaps().SetFileOps(ops);
@@ -120,6 +121,22 @@ public:
         if (Tick("SetPermissions " + file.Path().filename().string()))
             return std::make_error_code(failWith.value_or(std::errc::operation_not_permitted));
         return FileOps::SetPermissions(file, bits);
+    }
+
+    std::error_code SetOwner(OwnFile& file, const FileOwner& owner) override
+    {
+        // a user who may not give a file away or a group he is not in
+        if (Tick("SetOwner " + file.Path().filename().string()))
+            return std::make_error_code(failWith.value_or(std::errc::operation_not_permitted));
+        return FileOps::SetOwner(file, owner);
+    }
+
+    // What the sticky-folder query answers instead of the system's rules
+    // (nothing: those rules), to reach the renames those rules would refuse.
+    std::optional<bool> stickyFolderAllows;
+    bool StickyFolderAllows(const std::filesystem::path& p) override
+    {
+        return stickyFolderAllows ? *stickyFolderAllows : FileOps::StickyFolderAllows(p);
     }
 
     void Reset(int failAtStep = 0)
