@@ -165,6 +165,12 @@ void StageBitmaps(CBitmap& bitmaps, const fs::path& folder, const BitmapNames* n
     if (!saveAs)
         for (BitmapKind kind : kBitmapKinds)
             if (bitmaps.IsGrown(kind)) bitmaps.RequireLoadedUnchanged(kind);
+    // Every bitmap this save writes, and every check of it, before the first
+    // file is made: a refusal leaves nothing to undo.
+    struct Bitmap {
+        fs::path source, target;
+    };
+    std::vector<Bitmap> planned;
     for (BitmapKind kind : kBitmapKinds) {
         const std::string& current = bitmaps.CurrentName(kind);
         if (current.empty() || (!saveAs && !bitmaps.IsGrown(kind))) continue;
@@ -191,13 +197,13 @@ void StageBitmaps(CBitmap& bitmaps, const fs::path& folder, const BitmapNames* n
         std::error_code ec;
         if (fs::is_directory(source, ec))
             Refuse("Die Bitmap %1 ist ein Ordner und keine Datei; sie kann nicht kopiert werden.", {source.string()});
-        if (!saveAs) {
-            if (KindOf(source) != EntryKind::File)
-                Throw(err::FileNotFound, "Die vergrößerte Bitmap %1 fehlt.", {source.string()});
-            staged.Grown(target, source);
-            continue;
-        }
-        staged.Copy(target, source, note);
+        if (!saveAs && KindOf(source) != EntryKind::File)
+            Throw(err::FileNotFound, "Die vergrößerte Bitmap %1 fehlt.", {source.string()});
+        planned.push_back({source, target});
+    }
+    for (const Bitmap& b : planned) {
+        if (saveAs) staged.Copy(b.target, b.source, note);
+        else staged.Grown(b.target, b.source);
     }
 }
 

@@ -101,12 +101,12 @@ bool LocksUnsupported(const std::error_code& ec)
 [[noreturn]] void ThrowBusy(const fs::path& file, const HolderText& holder, bool otherComputer)
 {
     const std::string who = holder.shown.empty() ? std::string() : ", " + holder.shown;
-    throw FileError(std::make_error_code(std::errc::device_or_resource_busy),
-                    FormatMsg("Die Anlage wird gerade von einem anderen Programm gespeichert (Sperrdatei %1%2).%m%3",
-                              {file.string(), who,
-                               otherComputer ? "Falls kein anderes Programm diese Anlage speichert, löschen Sie die "
-                                               "Sperrdatei und versuchen es erneut."
-                                             : "Versuchen Sie es erneut, wenn es damit fertig ist."}));
+    throw Refusal(FormatMsg("Die Anlage wird gerade von einem anderen Programm gespeichert (Sperrdatei %1%2).%m%3",
+                            {file.string(), who,
+                             otherComputer ? "Falls kein anderes Programm diese Anlage speichert, löschen Sie die "
+                                             "Sperrdatei und versuchen es erneut."
+                                           : "Versuchen Sie es erneut, wenn es damit fertig ist."}),
+                  std::make_error_code(std::errc::device_or_resource_busy));
 }
 
 // A lock file this program may not write its text into or delete: another
