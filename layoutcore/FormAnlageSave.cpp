@@ -2,14 +2,34 @@
 // (CLayoutFiles), then the changed mark and, after Save As, the new name.
 #include "layoutcore/FormAnlageCore.h"
 
+#include "core/Encoding.h"
+#include "core/FormatMsg.h"
 #include "core/Messages.h"
+#include "layoutcore/files/Bitmap.h"
+#include "layoutcore/files/LayoutFiles.h"
+#include "model/Anlage.h"
+#include "model/XmlIO.h"
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace tavrik {
 
 namespace fs = std::filesystem;
+
+namespace {
+// A name for a message: each byte that is no UTF-8 text shown as the replacement character.
+std::string Showable(std::string_view name)
+{
+    std::string shown;
+    for (std::size_t bad = FindInvalidUtf8(name); bad != std::string_view::npos; bad = FindInvalidUtf8(name)) {
+        shown.append(name.substr(0, bad)) += "\uFFFD";
+        name.remove_prefix(bad + 1);
+    }
+    return shown.append(name);
+}
+}  // namespace
 
 bool FormAnlageCore::SaveAnlage()
 {
@@ -35,6 +55,20 @@ bool FormAnlageCore::SaveAnlageAs(const std::string& path)
     if (file.empty()) return false;
     const std::string dir = p.parent_path().string();
     const std::string name = full.substr(dir.size());
+    // The bitmaps of the layout's folder are named after the new file, and
+    // the layout file holds their names: a name it cannot hold (bytes that
+    // are no UTF-8 text) would give a file that never opens again.
+    for (BitmapKind kind : kBitmapKinds) {
+        const std::string& old = BitmapFiles()[Index(kind)];
+        if (old.empty() || !IsNameInsideLayoutFolder(old)) continue;  // keeps its name
+        if (ReadsBackAsAttributeValue(CLayoutFiles::BitmapNameFor(name, "FHTB"[Index(kind)]), AnlageDoc()->FileEncoding()))
+            continue;
+        MsgError(FormatMsg("Unter dem Namen%n%1%nkann die Anlage nicht gespeichert werden: Ihre Bitmaps werden nach "
+                           "ihm benannt, und er enthält Zeichen, die die Anlagendatei nicht aufnehmen kann (keine "
+                           "gültige UTF-8-Zeichenfolge).%mBitte wählen Sie einen anderen Namen.",
+                           {Showable(file)}));
+        return false;
+    }
     // a Save As to this name that was cut off is undone first: the question
     // below must never be about files the program left there itself
     files_.RecoverBeforeSaveAs(dir, name);

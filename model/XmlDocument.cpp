@@ -21,11 +21,9 @@ namespace tavrik {
 using namespace xml_detail;
 
 namespace {
-ReadResult Refuse(std::size_t position, int code, std::string reason)
+XmlParseError Refuse(std::size_t position, int code, std::string reason)
 {
-    ReadResult r;
-    r.parseError = XmlParseError{position, code, std::move(reason)};
-    return r;
+    return XmlParseError{position, code, std::move(reason)};
 }
 }  // namespace
 
@@ -66,39 +64,25 @@ std::optional<XmlParseError> DecodeLayoutBytes(std::string& bytes, TextEncoding&
     return std::nullopt;
 }
 
-std::optional<std::vector<std::pair<std::string, std::string>>> ReadStartTag(std::string bytes, std::string_view name)
-{
-    TextEncoding encoding;
-    bool bom = false;
-    if (DecodeLayoutBytes(bytes, encoding, bom)) return std::nullopt;
-    const std::size_t at = bytes.find("<" + std::string(name));
-    const std::size_t end = bytes.find('>', at);
-    if (end == std::string::npos) return std::nullopt;
-    // parsed as an element of its own, without the children it may have
-    std::string tag = bytes.substr(at, end - at);
-    if (!tag.ends_with('/')) tag += '/';
-    tag += '>';
-    pugi::xml_document dom;
-    if (!dom.load_buffer(tag.data(), tag.size(), pugi::parse_default, pugi::encoding_utf8)) return std::nullopt;
-    std::vector<std::pair<std::string, std::string>> attributes;
-    for (const pugi::xml_attribute a : dom.first_child().attributes()) attributes.emplace_back(a.name(), a.value());
-    return attributes;
-}
-
 namespace {
-ReadResult ReadAnlageBytes(CAnlage& doc, std::string bytes, XmlReader::Options options)
+// The encoding the bytes of a file were decoded from.
+struct Decoded {
+    TextEncoding encoding = TextEncoding::Utf8;
+    bool bom = false;
+};
+
+// The opening's reading of a layout file up to its DOM: the bytes decoded to
+// UTF-8 in place (`buffer`, which the DOM points into), checked, parsed and
+// held to one document element. `decoded` is set once the bytes could be
+// decoded, also when a later check refuses them. Every reader of a layout
+// file goes through here, so that all of them read a file the same way.
+std::optional<XmlParseError> ParseLayout(std::string& buffer, pugi::xml_document& dom, std::optional<Decoded>& decoded)
 {
     TextEncoding encoding;
     bool bom = false;
-    if (auto refused = DecodeLayoutBytes(bytes, encoding, bom)) {
-        ReadResult r;
-        r.parseError = std::move(refused);
-        return r;
-    }
-    std::string& buffer = bytes;
+    if (auto refused = DecodeLayoutBytes(buffer, encoding, bom)) return refused;
+    decoded = Decoded{encoding, bom};
 
-    doc.SetFileEncoding(encoding);
-    doc.SetFileHadBom(bom);
     // pugixml ends the document at a NUL: whatever follows would be lost
     if (std::size_t nul = buffer.find('\0'); nul != std::string::npos)
         return Refuse(CharPosition(buffer, static_cast<std::ptrdiff_t>(nul)), kCodeNulCharacter,
@@ -118,7 +102,6 @@ ReadResult ReadAnlageBytes(CAnlage& doc, std::string bytes, XmlReader::Options o
                                 {shown}));
     }
 
-    pugi::xml_document dom;
     // as a fragment, so that text outside the document element reaches us
     // (pugixml would drop it silently) and can be refused below
     const unsigned parseOptions = pugi::parse_default | pugi::parse_pi | pugi::parse_comments |
@@ -163,6 +146,33 @@ ReadResult ReadAnlageBytes(CAnlage& doc, std::string bytes, XmlReader::Options o
                           "Es ist nur ein Element auf oberster Ebene erlaubt.");
     }
     if (elements == 0) return Refuse(0, pugi::status_no_document_element, ParserReason(pugi::status_no_document_element));
+    return std::nullopt;
+}
+
+// The node after `n` in document order that is not inside it; `depth`
+// counts the elements left on the way.
+pugi::xml_node NextInDocument(pugi::xml_node document, pugi::xml_node n, int& depth)
+{
+    for (; n != document; n = n.parent(), --depth)
+        if (pugi::xml_node next = n.next_sibling()) return next;
+    return {};
+}
+
+ReadResult ReadAnlageBytes(CAnlage& doc, std::string bytes, XmlReader::Options options)
+{
+    std::string& buffer = bytes;
+    pugi::xml_document dom;
+    std::optional<Decoded> decoded;
+    std::optional<XmlParseError> refused = ParseLayout(buffer, dom, decoded);
+    if (decoded) {
+        doc.SetFileEncoding(decoded->encoding);
+        doc.SetFileHadBom(decoded->bom);
+    }
+    if (refused) {
+        ReadResult r;
+        r.parseError = std::move(refused);
+        return r;
+    }
 
     XmlReader reader(std::move(options));
     // the buffer is known to the descent's messages only while it is read
@@ -207,6 +217,59 @@ ReadResult ReadAnlageFile(CAnlage& doc, const std::filesystem::path& file, XmlRe
         return {};
     }
     return ReadAnlage(doc, std::move(bytes), std::move(options));
+}
+
+std::optional<XmlAttributeMap> ReadElementAttributes(std::string bytes, std::string_view element)
+{
+    pugi::xml_document dom;
+    std::optional<Decoded> decoded;
+    if (ParseLayout(bytes, dom, decoded)) return std::nullopt;
+    // Walked as the descent walks it (XmlReader): depth first, each element
+    // before its content, and only as far as the descent goes on.
+    const int maxDepth = XmlReader::Options{}.maxDepth;
+    XmlAttributeMap attributes;
+    int depth = 0;  // the elements around `n`
+    for (pugi::xml_node n = dom.first_child(); n;) {
+        switch (n.type()) {
+        case pugi::node_element: break;
+        case pugi::node_pcdata:
+        case pugi::node_pi:
+        case pugi::node_declaration: n = NextInDocument(dom, n, depth); continue;
+        // comments, CDATA sections and document types stop the descent
+        default: return attributes;
+        }
+        std::string_view duplicate;
+        if (depth + 1 > maxDepth || HasDuplicateAttribute(n, duplicate)) return attributes;
+        if (element == n.name())
+            for (const pugi::xml_attribute a : n.attributes()) attributes.insert_or_assign(a.name(), a.value());
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+        } else {
+            n = NextInDocument(dom, n, depth);
+        }
+    }
+    return attributes;
+}
+
+bool ReadsBackAsAttributeValue(std::string_view value, TextEncoding encoding)
+{
+    // written by the writer into a file of that encoding and read back by
+    // the opening's reader: the pair decides, not a rule of its own
+    const char* declared = encoding == TextEncoding::Latin1        ? "ISO-8859-1"
+                           : encoding == TextEncoding::Windows1252 ? "windows-1252"
+                                                                   : "UTF-8";
+    std::string bytes;
+    XmlStreamWriter writer(bytes, encoding);
+    writer.ProcessingInstruction("xml", FormatMsg("version=\"1.0\" encoding=\"%1\"", {declared}));
+    XmlOut document = writer.Document();
+    document.AppendElement("a").AppendAttribute("v", value);
+    writer.Finish();
+    if (writer.Failure()) return false;
+    pugi::xml_document dom;
+    std::optional<Decoded> decoded;
+    if (ParseLayout(bytes, dom, decoded)) return false;
+    return std::string_view(dom.child("a").attribute("v").value()) == value;
 }
 
 bool WriteAnlage(const CAnlage& doc, std::string& bytes, std::string* why)

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -124,18 +125,32 @@ struct ReadResult {
 // the bytes are not valid in it.
 std::optional<XmlParseError> DecodeLayoutBytes(std::string& bytes, TextEncoding& encoding, bool& bom);
 
-// The attributes of the first start tag "<`name`" in the beginning of a
-// layout file (its bytes up to the ">" that closes that tag), decoded as
-// ReadAnlage decodes them; nothing when they cannot be read.
-std::optional<std::vector<std::pair<std::string, std::string>>> ReadStartTag(std::string bytes, std::string_view name);
+// Attributes by name.
+using XmlAttributeMap = std::map<std::string, std::string, std::less<>>;
+
+// The attributes of the elements named `element` in the bytes of a layout
+// file, as the opening hands them to a class that takes an element of that
+// name wherever it stands (as the landscape element "Schandlaft"): read by
+// ReadAnlage's own decoding, checks and parser; every such element in
+// document order, an attribute of a later one replacing that of an earlier
+// one; only as far as the descent reads (it stops at a comment, a CDATA
+// section, a document type, an element nested too deep or naming an
+// attribute twice). Nothing when the file is refused before its elements are
+// read. The file is parsed whole: as much memory as the opening needs.
+std::optional<XmlAttributeMap> ReadElementAttributes(std::string bytes, std::string_view element);
 
 // Reads the bytes of a layout file into `doc` (whose FormAnlage must be set).
 ReadResult ReadAnlage(CAnlage& doc, std::string bytes, XmlReader::Options options = {});
 ReadResult ReadAnlageFile(CAnlage& doc, const std::filesystem::path& file, XmlReader::Options options = {});
 
+// Whether `value`, written as an attribute value into a file of `encoding`,
+// is read back as it is (false for bytes that are no UTF-8 text, or a NUL).
+bool ReadsBackAsAttributeValue(std::string_view value, TextEncoding encoding);
+
 // The bytes of the document, encoded as the file declared. False when a node
-// failed to write or a name cannot be written in that encoding; `why` then
-// says what (German, for the log), and nothing may be saved.
+// failed to write, a name cannot be written in that encoding or a text is no
+// valid UTF-8 (bytes the reader would refuse or read as other characters);
+// `why` then says what (German, for the log), and nothing may be saved.
 bool WriteAnlage(const CAnlage& doc, std::string& bytes, std::string* why = nullptr);
 
 // Writes the document over `file`, through a temporary file in the same folder

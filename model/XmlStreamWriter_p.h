@@ -75,6 +75,7 @@ public:
         out_ += ' ';
         PutName(name);
         out_ += "=\"";
+        RequireUtf8(value, "im Wert des Attributs", name);
         PutEscaped(value, false);
         out_ += '"';
     }
@@ -84,6 +85,7 @@ public:
         Enter(element);
         // even an empty text is content: the element gets an end tag
         CloseStartTag();
+        RequireUtf8(text, "im Text des Elements", Name(element));
         // A reader drops a text of whitespace only, and turns a raw carriage
         // return into a line feed; as references they read back the same.
         if (!text.empty() && text.find_first_not_of(" \t\n\r") == std::string_view::npos) {
@@ -178,9 +180,29 @@ private:
         PutRaw(name.empty() ? std::string_view(":anonymous") : name, "einem Namen");
     }
 
+    // Text inside the program is UTF-8; bytes that are none would reach the
+    // file as they are (where the reader refuses them) or as references to
+    // characters they do not stand for: they fail the writing. `where` (and
+    // `name`) say where in the file they would stand.
+    void RequireUtf8(std::string_view text, std::string_view where, std::string_view name = {})
+    {
+        text = UpToNul(text);
+        const std::size_t bad = FindInvalidUtf8(text);
+        if (bad == std::string_view::npos || failure_) return;
+        // what comes before, as much as a message can show
+        constexpr std::size_t kShown = 40;
+        std::size_t from = bad > kShown ? bad - kShown : 0;
+        while (from < bad && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) ++from;
+        std::string place(where);
+        if (!name.empty() && FindInvalidUtf8(name) == std::string_view::npos) place += " \"" + std::string(name) + '"';
+        failure_ = FormatMsg("Eine ungültige UTF-8-Zeichenfolge %1 kann nicht geschrieben werden (nach \"%2%3\").",
+                             {place, from > 0 ? "..." : "", std::string(text.substr(from, bad - from))});
+    }
+
     // Markup that has no escapes: a character the encoding cannot hold fails.
     void PutRaw(std::string_view text, const char* where)
     {
+        if (FindInvalidUtf8(text) != std::string_view::npos) RequireUtf8(text, std::string("in ") + where);
         if (encoding_ == TextEncoding::Utf8) {
             out_ += text;
             return;

@@ -1,5 +1,6 @@
 #include "layoutcore/files/HelperNames.h"
 
+#include "core/Files.h"
 #include "core/FormatMsg.h"
 #include "core/StringUtil.h"
 #include "layoutcore/files/Bitmap.h"
@@ -8,8 +9,6 @@
 #include "model/XmlIO.h"
 
 #include <algorithm>
-#include <array>
-#include <fstream>
 #include <string>
 
 namespace tavrik {
@@ -20,32 +19,19 @@ namespace {
 
 bool AllDigits(std::string_view s) { return std::ranges::all_of(s, [](char c) { return c >= '0' && c <= '9'; }); }
 
-// The bitmap names the layout file's landscape element gives, read up to
-// that element and decoded as the reader decodes the file; nothing when it
-// cannot be read.
-std::optional<std::array<std::string, 4>> StoredBitmapNames(const fs::path& layout)
+// The bitmap names the layout file's landscape element gives, read by the
+// opening's reader (every attribute of a bitmap kind, so that a kind added
+// to kBitmapKinds is read as well); none when the file cannot be read.
+std::vector<std::string> StoredBitmapNames(const fs::path& layout)
 {
-    constexpr std::string_view kElement = "<Schandlaft";
-    std::ifstream in(layout, std::ios::binary);
-    std::string head;
-    std::array<char, 1 << 16> chunk;
-    std::size_t at = std::string::npos, end = std::string::npos;
-    // the element stands near the top; a file without one is not read whole
-    constexpr std::size_t kMaxHead = 64 << 20;
-    while (end == std::string::npos && head.size() < kMaxHead && in.read(chunk.data(), chunk.size()).gcount() > 0) {
-        const std::size_t from = head.size() > kElement.size() ? head.size() - kElement.size() : 0;
-        head.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        if (at == std::string::npos) at = head.find(kElement, from);
-        if (at != std::string::npos) end = head.find('>', at);
-    }
-    if (end == std::string::npos) return std::nullopt;
-    head.resize(end + 1);
-    const auto attributes = ReadStartTag(std::move(head), kElement.substr(1));
-    if (!attributes) return std::nullopt;
-    std::array<std::string, 4> names;
-    for (const auto& [name, value] : *attributes)
-        for (BitmapKind kind : kBitmapKinds)
-            if (name == BitmapKindText(kind)) names[Index(kind)] = value;
+    std::string bytes;
+    std::error_code ec;
+    if (!ReadFileBytes(layout, bytes, ec)) return {};
+    const std::optional<XmlAttributeMap> attributes = ReadElementAttributes(std::move(bytes), "Schandlaft");
+    std::vector<std::string> names;
+    if (!attributes) return names;
+    for (BitmapKind kind : kBitmapKinds)
+        if (const auto it = attributes->find(BitmapKindText(kind)); it != attributes->end()) names.push_back(it->second);
     return names;
 }
 
@@ -83,10 +69,9 @@ const std::vector<fs::path>& CLayoutTargets::Named()
 {
     if (!named_) {
         named_.emplace();
-        if (const auto names = StoredBitmapNames(layout_))
-            for (const std::string& name : *names)
-                if (!name.empty() && IsNameInsideLayoutFolder(name))
-                    named_->push_back(CBitmap::PathIn(layout_.parent_path(), name).lexically_normal());
+        for (const std::string& name : StoredBitmapNames(layout_))
+            if (!name.empty() && IsNameInsideLayoutFolder(name))
+                named_->push_back(CBitmap::PathIn(layout_.parent_path(), name).lexically_normal());
     }
     return *named_;
 }

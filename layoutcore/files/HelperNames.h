@@ -27,7 +27,7 @@ std::filesystem::path HelperPath(std::filesystem::path file, std::string_view ta
 enum class HelperName { None, Staged, Backup, Copy };
 
 // The targets of a save of one layout: the layout, the bitmaps its file
-// names, read from it (up to its landscape element) only when first asked
+// names, read from it (by the opening's reader) only when first asked
 // for, and those a Save As under its name makes (CLayoutFiles::BitmapNameFor).
 class CLayoutTargets {
 public:

@@ -15,6 +15,7 @@
 #include "layoutcore/files/FileSetCommit.h"
 #include "layoutcore/files/CopyInUse.h"
 #include "layoutcore/files/HelperFileList.h"
+#include "layoutcore/files/LayoutFiles.h"
 #include "layoutcore/files/SaveRecovery.h"
 #include "layoutcore/files/SaveLock.h"
 #include "tests/layoutcore/BmpFixture.h"
@@ -116,6 +117,21 @@ protected:
         f.core.SetextX(kNewWidth);
         f.core.Changed(true);
         return saveAs.empty() ? f.core.SaveAnlage() : f.core.SaveAnlageAs(saveAs.string());
+    }
+
+    // The sample saved as `layout` by the program, its own files gone, as a
+    // user names a layout; false (the sample as it was) when the program
+    // refuses the name.
+    bool SavedAsFromSample(const fs::path& layout)
+    {
+        {
+            CoreFixture f;
+            CollectingLoadLog log;
+            if (!f.core.Init(path.string(), log) || !f.core.SaveAnlageAs(layout.string())) return false;
+        }
+        fs::remove(path);
+        for (const char* kind : kKinds) fs::remove(Bmp(kind));
+        return true;
     }
 
     // Opens a layout through `ops` as the window does; true when it opened.
@@ -230,17 +246,27 @@ TEST_F(CrashSafeSaveTest, KillingASaveOrItsRecoveryAtAnyStepLeavesTheOldOrTheNew
 // Layouts named as this system allows, though Windows would not or a line
 // format might trip over them: a grow and save killed at the first step of
 // every kind and at every rename, then an opening: the old or the new set,
-// nothing of ours left. Every name the save writes down, it reads back.
+// nothing of ours left. Every name the save writes down, it reads back. Each
+// layout is the sample saved under its name, so that its bitmaps are named
+// after it as a user's are, where the program names them so; else the
+// sample renamed.
 TEST_F(CrashSafeSaveTest, ASaveOfALayoutWithAnUnusualNameIsRecoveredWhereverItIsKilled)
 {
     const std::string names[] = {"Plan:1.anl3", "Plan\\1.anl3", "Mein Plan 1.anl3", "Pl\u00e4n Gr\u00f6\u00dfe.anl3",
-                                 "Pl\xe4n.anl3", "-Plan.anl3", "Plan%00\t.anl3"};
+                                 "Pl\xe4n.anl3", "-Plan.anl3", "Plan%00\t.anl3", "Pl>an.anl3"};
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const fs::path layout = dir / name;
+        const bool namedAfter = IsNameInsideLayoutFolder(CLayoutFiles::BitmapNameFor(name, 'F'));
+        std::string stem;
         auto fresh = [&] {
             Fresh();
-            fs::rename(path, layout);
+            if (namedAfter && SavedAsFromSample(layout)) {
+                stem = layout.stem().string();
+            } else {
+                fs::rename(path, layout);
+                stem = "sample";
+            }
         };
         fresh();
         FailingFileOps probe;
@@ -258,7 +284,7 @@ TEST_F(CrashSafeSaveTest, ASaveOfALayoutWithAnUnusualNameIsRecoveredWhereverItIs
             fresh();
             ASSERT_TRUE(KilledAt(k, [&](FailingFileOps& ops) { return GrowAndSave(layout, ops); }));
             std::string log;
-            const std::int32_t width = OpenedWidth(layout, &log);
+            const std::int32_t width = OpenedWidth(layout, &log, stem.c_str());
             EXPECT_TRUE(width == kOldWidth || width == kNewWidth) << width << "\n" << log;
             news += width == kNewWidth;
             EXPECT_EQ(log.find("beiseite"), std::string::npos) << log;

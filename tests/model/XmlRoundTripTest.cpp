@@ -227,26 +227,3 @@ TEST(XmlRoundTrip, AnUndefinedEntityIsRefusedAtItsPosition)
         EXPECT_EQ(f.Save(), saved);
     }
 }
-
-// A start tag read alone (the landscape element's bitmap names, read before
-// the layout is) gives the values the reader gives: references decoded, the
-// file's declared encoding honoured; a tag that cannot be read gives none.
-TEST(XmlRoundTrip, AStartTagReadAloneIsDecodedAsTheReaderDecodesIt)
-{
-    using Attributes = std::vector<std::pair<std::string, std::string>>;
-    struct Case {
-        std::string bytes;
-        std::optional<Attributes> attributes;
-    };
-    const Case cases[] = {
-        {"<Anlage><Schandlaft a='x&amp;&lt;&#65;&#xE4;' FarbenFile=\"\\F &quot;1&quot;.bmp\">",
-         Attributes{{"a", "x&<A\xC3\xA4"}, {"FarbenFile", "\\F \"1\".bmp"}}},
-        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><A><Schandlaft F=\"Gr\xF6\xDF" "e\"/>",
-         Attributes{{"F", "Gr\xC3\xB6\xC3\x9F" "e"}}},
-        {"<A><Schandlaft>", Attributes{}},
-        {"<A><Schandlaft F=\"x>", std::nullopt},
-        {"<A><Schandlaft F=x>", std::nullopt},
-        {"<A><Landschaft F=\"x\">", std::nullopt},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ReadStartTag(c.bytes, "Schandlaft"), c.attributes) << c.bytes;
-}
