@@ -57,16 +57,19 @@ bool FormAnlageCore::SaveAnlageAs(const std::string& path)
     const std::string name = full.substr(dir.size());
     // The bitmaps of the layout's folder are named after the new file, and
     // the layout file holds their names: a name it cannot hold (bytes that
-    // are no UTF-8 text) would give a file that never opens again.
+    // are no UTF-8 text) would give a file that never opens again, and one
+    // with a colon would name a drive or a stream where the layout is used.
+    const BitmapNames fresh = CLayoutFiles::NewBitmapNames(BitmapFiles(), name);
     for (BitmapKind kind : kBitmapKinds) {
-        const std::string& old = BitmapFiles()[Index(kind)];
-        if (old.empty() || !IsNameInsideLayoutFolder(old)) continue;  // keeps its name
-        if (ReadsBackAsAttributeValue(CLayoutFiles::BitmapNameFor(name, "FHTB"[Index(kind)]), AnlageDoc()->FileEncoding()))
-            continue;
+        const std::string& bitmap = fresh[Index(kind)];
+        if (bitmap == BitmapFiles()[Index(kind)]) continue;  // keeps its name
+        const bool inside = IsNameInsideLayoutFolder(bitmap);
+        if (inside && ReadsBackAsAttributeValue(bitmap, AnlageDoc()->FileEncoding())) continue;
         MsgError(FormatMsg("Unter dem Namen%n%1%nkann die Anlage nicht gespeichert werden: Ihre Bitmaps werden nach "
-                           "ihm benannt, und er enthält Zeichen, die die Anlagendatei nicht aufnehmen kann (keine "
-                           "gültige UTF-8-Zeichenfolge).%mBitte wählen Sie einen anderen Namen.",
-                           {Showable(file)}));
+                           "ihm benannt, und er enthält %2.%mBitte wählen Sie einen anderen Namen.",
+                           {Showable(file), inside ? "Zeichen, die die Anlagendatei nicht aufnehmen kann (keine gültige "
+                                                     "UTF-8-Zeichenfolge)"
+                                                   : "einen Doppelpunkt, der in den Namen von Bitmaps nicht stehen darf"}));
         return false;
     }
     // a Save As to this name that was cut off is undone first: the question

@@ -237,25 +237,15 @@ void ShowAfterSave(const std::vector<std::string>& problems, const std::vector<s
     MsgInfo(text);
 }
 
-// The name a bitmap of the layout gets when it is saved as `name`: one after
-// the new file, so that the new layout and its bitmaps belong together. A
-// name that leads out of the layout's folder is no bitmap the program
-// copies: it is written back as it stands.
-std::string NewBitmapName(const std::string& old, const std::string& name, BitmapKind kind)
-{
-    return old.empty() || !IsNameInsideLayoutFolder(old) ? old : CLayoutFiles::BitmapNameFor(name, "FHTB"[Index(kind)]);
-}
-
 }  // namespace
 
 bool CLayoutFiles::ConfirmBitmapsReplaced(const FormAnlageData& layout, const std::string& dir, const std::string& name)
 {
-    const BitmapNames& old = layout.BitmapFiles();
+    const BitmapNames fresh = NewBitmapNames(layout.BitmapFiles(), name);
     std::string found;
     for (BitmapKind kind : kBitmapKinds) {
         if (bitmaps_.CurrentName(kind).empty()) continue;  // a kind the window holds no file of
-        const std::string fresh = NewBitmapName(old[Index(kind)], name, kind);
-        const fs::path target = CBitmap::PathIn(fs::path(dir), fresh);
+        const fs::path target = CBitmap::PathIn(fs::path(dir), fresh[Index(kind)]);
         if (!bitmaps_.Ops().Exists(target)) continue;
         found += "\r\n" + target.filename().string();
     }
@@ -263,6 +253,15 @@ bool CLayoutFiles::ConfirmBitmapsReplaced(const FormAnlageData& layout, const st
     return AskYesNo(FormatMsg("Im Ordner%n%1%ngibt es schon:%2%mSie gehören vielleicht zu einer anderen Anlage. "
                               "Sollen sie durch die Bitmaps dieser Anlage ersetzt werden?",
                               {dir, found}));
+}
+
+BitmapNames CLayoutFiles::NewBitmapNames(BitmapNames names, const std::string& fileName)
+{
+    for (BitmapKind kind : kBitmapKinds) {
+        std::string& name = names[Index(kind)];
+        if (!name.empty() && IsNameInsideLayoutFolder(name)) name = BitmapNameFor(fileName, "FHTB"[Index(kind)]);
+    }
+    return names;
 }
 
 std::string CLayoutFiles::BitmapNameFor(const std::string& fileName, char kind)
@@ -408,7 +407,7 @@ bool CLayoutFiles::CreateFiles(const CAnlage& doc, FormAnlageData& layout, const
     auto restore = [&] { layout.SetBitmapFiles(noted); };
     try {
         // The landscape element writes the new names into the new file.
-        for (BitmapKind kind : kBitmapKinds) layout.SetBitmapFile(kind, NewBitmapName(noted[Index(kind)], name, kind));
+        layout.SetBitmapFiles(NewBitmapNames(noted, name));
         const fs::path folder(dir);
         // the bitmaps copied as they are, which another window may have
         // changed since this one read them

@@ -172,17 +172,28 @@ TEST_F(StoredBitmapNamesTest, EveryFormOfTheElementGivesBothReadersTheSameNames)
 TEST_F(StoredBitmapNamesTest, SaveAsRefusesANameTheLayoutFileCannotHoldBeforeMakingAnything)
 {
     const std::string latin1Name = "Pl\xE4n.anl3";
-    for (const char* declaration : {kUtf8, kLatin1}) {
-        SCOPED_TRACE(declaration);
+    struct Refused {
+        std::string name, shown, why;
+    };
+    const Refused refused[] = {
+        {latin1Name, "Pl\xEF\xBF\xBDn.anl3",
+         "Zeichen, die die Anlagendatei nicht aufnehmen kann (keine gültige UTF-8-Zeichenfolge)"},
+        // a drive or a stream where the layout is used
+        {"Plan:1.anl3", "Plan:1.anl3", "einen Doppelpunkt, der in den Namen von Bitmaps nicht stehen darf"},
+    };
+    std::vector<std::pair<const char*, Refused>> cases;
+    for (const char* declaration : {kUtf8, kLatin1})
+        for (const Refused& r : refused) cases.emplace_back(declaration, r);
+    for (const auto& [declaration, r] : cases) {
+        SCOPED_TRACE(declaration + r.shown);
         TempFolder here, other;
         CoreFixture f;
         OpenSample(f, SampleDeclared(declaration), here.Path());
         const Snapshot before = Snap(here.Path());
-        EXPECT_FALSE(f.core.SaveAnlageAs((other / latin1Name).string()));
-        EXPECT_EQ(Shown(f), "Unter dem Namen\r\nPl\xEF\xBF\xBDn.anl3\r\nkann die Anlage nicht gespeichert werden: Ihre "
-                            "Bitmaps werden nach ihm benannt, und er enthält Zeichen, die die Anlagendatei nicht "
-                            "aufnehmen kann (keine gültige UTF-8-Zeichenfolge).\r\n\r\nBitte wählen Sie einen "
-                            "anderen Namen.\n----\n");
+        EXPECT_FALSE(f.core.SaveAnlageAs((other / r.name).string()));
+        EXPECT_EQ(Shown(f), "Unter dem Namen\r\n" + r.shown + "\r\nkann die Anlage nicht gespeichert werden: Ihre "
+                            "Bitmaps werden nach ihm benannt, und er enthält " + r.why + ".\r\n\r\nBitte wählen "
+                            "Sie einen anderen Namen.\n----\n");
         EXPECT_TRUE(Snap(other.Path()).empty()) << Names(Snap(other.Path()));
         EXPECT_EQ(Snap(here.Path()), before);
         EXPECT_TRUE(f.core.IsChanged());
