@@ -53,6 +53,8 @@ std::string ErrorDescriptionOf(const std::exception& e)
     return e.what();
 }
 
+std::error_code LastSystemError() noexcept { return {errno ? errno : EIO, std::generic_category()}; }
+
 std::string CauseText(const std::error_code& ec)
 {
     struct Words {

@@ -47,6 +47,10 @@ private:
 int ErrorNumberOf(const std::exception& e) noexcept;
 std::string ErrorDescriptionOf(const std::exception& e);
 
+// The cause the system gave for the call that failed last (errno); an
+// input/output error when it gave none.
+std::error_code LastSystemError() noexcept;
+
 // The system's cause of a failed file operation in German words, for the
 // parentheses of a message ("… kann nicht angelegt werden (Datenträger
 // voll)."): never the system's English text; a cause without words of its

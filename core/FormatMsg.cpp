@@ -1,6 +1,7 @@
 #include "core/FormatMsg.h"
 
 #include "core/Encoding.h"
+#include "core/Errors.h"
 #include "core/NumberText.h"
 
 #include <algorithm>
@@ -61,6 +62,11 @@ std::string FormatMsg(std::string_view tpl, const std::vector<MsgArg>& args)
 std::string FormatMsg(std::string_view tpl, std::initializer_list<MsgArg> args)
 {
     return FormatMsg(tpl, std::vector<MsgArg>(args));
+}
+
+void ThrowMsg(int number, std::string_view tpl, std::initializer_list<MsgArg> args)
+{
+    throw TavrikError(number, FormatMsg(tpl, args));
 }
 
 }  // namespace tavrik

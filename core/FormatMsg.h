@@ -39,4 +39,7 @@ private:
 std::string FormatMsg(std::string_view tpl, const std::vector<MsgArg>& args);
 std::string FormatMsg(std::string_view tpl, std::initializer_list<MsgArg> args = {});
 
+// Throws TavrikError with the error number and the formatted text.
+[[noreturn]] void ThrowMsg(int number, std::string_view tpl, std::initializer_list<MsgArg> args = {});
+
 }  // namespace tavrik

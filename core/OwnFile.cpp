@@ -1,5 +1,7 @@
 #include "core/OwnFile.h"
 
+#include "core/Errors.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -30,7 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::error_code Errno() { return {errno ? errno : EIO, std::generic_category()}; }
 
 #ifdef _WIN32
 std::optional<FileStamp> StampOfHandle(HANDLE h)
@@ -175,7 +176,7 @@ private:
 #else
             const int n = _write(fd_, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
 #endif
-            if (n < 0) return Errno();
+            if (n < 0) return LastSystemError();
             data += n;
             size -= static_cast<std::size_t>(n);
         }
@@ -231,14 +232,14 @@ std::unique_ptr<OwnFile> OwnFile::Create(const fs::path& p, std::error_code& ec,
 #endif
     const int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
-        ec = Errno();
+        ec = LastSystemError();
         return nullptr;
     }
 #else
     int fd = -1;
     if (_wsopen_s(&fd, p.c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _SH_DENYNO,
                   _S_IREAD | _S_IWRITE) != 0) {
-        ec = Errno();
+        ec = LastSystemError();
         return nullptr;
     }
 #endif
@@ -268,7 +269,7 @@ std::unique_ptr<OwnFile> OwnFile::OpenExisting(const fs::path& p, std::error_cod
 #ifndef _WIN32
     const int fd = ::open(p.c_str(), (access == Access::Read ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        ec = errno == ELOOP ? std::make_error_code(std::errc::too_many_symbolic_link_levels) : Errno();
+        ec = errno == ELOOP ? std::make_error_code(std::errc::too_many_symbolic_link_levels) : LastSystemError();
         return nullptr;
     }
     struct stat st {};
@@ -290,7 +291,7 @@ std::unique_ptr<OwnFile> OwnFile::OpenExisting(const fs::path& p, std::error_cod
     int fd = -1;
     if (_wsopen_s(&fd, p.c_str(), (access == Access::Read ? _O_RDONLY : _O_RDWR) | _O_BINARY | _O_NOINHERIT,
                   _SH_DENYNO, 0) != 0) {
-        ec = Errno();
+        ec = LastSystemError();
         return nullptr;
     }
 #endif
@@ -328,9 +329,9 @@ std::error_code OwnFile::Sync()
 {
     if (const std::error_code ec = Flush()) return ec;
 #ifndef _WIN32
-    if (::fsync(fd_) != 0) return Errno();
+    if (::fsync(fd_) != 0) return LastSystemError();
 #else
-    if (_commit(fd_) != 0) return Errno();
+    if (_commit(fd_) != 0) return LastSystemError();
 #endif
     return {};
 }
@@ -339,9 +340,9 @@ std::error_code OwnFile::Overwrite(std::string_view bytes, bool sync)
 {
     if (const std::error_code ec = Flush()) return ec;
 #ifndef _WIN32
-    if (::ftruncate(fd_, 0) != 0) return Errno();
+    if (::ftruncate(fd_, 0) != 0) return LastSystemError();
 #else
-    if (_chsize_s(fd_, 0) != 0) return Errno();
+    if (_chsize_s(fd_, 0) != 0) return LastSystemError();
 #endif
     return Append(bytes, sync);  // the end of the empty file is its start
 }
@@ -350,9 +351,9 @@ std::error_code OwnFile::Append(std::string_view bytes, bool sync)
 {
     if (const std::error_code ec = Flush()) return ec;
 #ifndef _WIN32
-    if (::lseek(fd_, 0, SEEK_END) < 0) return Errno();
+    if (::lseek(fd_, 0, SEEK_END) < 0) return LastSystemError();
 #else
-    if (_lseeki64(fd_, 0, SEEK_END) < 0) return Errno();
+    if (_lseeki64(fd_, 0, SEEK_END) < 0) return LastSystemError();
 #endif
     write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return sync ? Sync() : Flush();
@@ -375,7 +376,7 @@ std::error_code OwnFile::ReadAll(std::string& out, std::size_t maxBytes) const
 #else
         const int n = _read(fd_, chunk.data(), static_cast<unsigned>(chunk.size()));
 #endif
-        if (n < 0) return Errno();
+        if (n < 0) return LastSystemError();
         if (n == 0) break;
         if (out.size() + static_cast<std::size_t>(n) > maxBytes) return std::make_error_code(std::errc::file_too_large);
         out.append(chunk.data(), static_cast<std::size_t>(n));
@@ -394,7 +395,7 @@ std::error_code OwnFile::Lock(bool exclusive, bool wait)
     while (::flock(fd_, op) != 0) {
         if (errno == EINTR) continue;
         if (errno == EWOULDBLOCK) return std::make_error_code(std::errc::resource_unavailable_try_again);
-        return Errno();
+        return LastSystemError();
     }
     return {};
 #else
@@ -426,9 +427,9 @@ std::error_code OwnFile::Close()
     if (fd_ < 0) return {};
     std::error_code ec = Flush();
 #ifndef _WIN32
-    if (::close(fd_) != 0 && !ec) ec = Errno();
+    if (::close(fd_) != 0 && !ec) ec = LastSystemError();
 #else
-    if (_close(fd_) != 0 && !ec) ec = Errno();
+    if (_close(fd_) != 0 && !ec) ec = LastSystemError();
 #endif
     fd_ = -1;
     if (ec) setstate(std::ios::badbit);
@@ -442,9 +443,9 @@ std::error_code SyncFolder(const fs::path& folder) noexcept
 #ifndef _WIN32
     const fs::path f = folder.empty() ? fs::path(".") : folder;
     const int fd = ::open(f.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return Errno();
+    if (fd < 0) return LastSystemError();
     std::error_code ec;
-    if (::fsync(fd) != 0) ec = Errno();
+    if (::fsync(fd) != 0) ec = LastSystemError();
     ::close(fd);
     return ec;
 #else
@@ -457,11 +458,11 @@ std::error_code RenameNoReplace(const fs::path& from, const fs::path& to) noexce
 {
 #ifndef _WIN32
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
-    if (errno != EINVAL && errno != ENOSYS) return Errno();
+    if (errno != EINVAL && errno != ENOSYS) return LastSystemError();
     // A file system without that kind of rename: a second name, then the
     // first one goes; `to` is never replaced either way.
-    if (::link(from.c_str(), to.c_str()) != 0) return Errno();
-    if (::unlink(from.c_str()) != 0) return Errno();
+    if (::link(from.c_str(), to.c_str()) != 0) return LastSystemError();
+    if (::unlink(from.c_str()) != 0) return LastSystemError();
     return {};
 #else
     if (MoveFileExW(from.c_str(), to.c_str(), 0)) return {};

@@ -59,7 +59,7 @@ bool FormAnlageCore::SaveAnlageAs(const std::string& path)
     // the layout file holds their names: a name it cannot hold (bytes that
     // are no UTF-8 text) would give a file that never opens again, and one
     // with a colon would name a drive or a stream where the layout is used.
-    const BitmapNames fresh = CLayoutFiles::NewBitmapNames(BitmapFiles(), name);
+    const BitmapNames fresh = NewBitmapNames(BitmapFiles(), name);
     for (BitmapKind kind : kBitmapKinds) {
         const std::string& bitmap = fresh[Index(kind)];
         if (bitmap == BitmapFiles()[Index(kind)]) continue;  // keeps its name

@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "core/Files.h"
 #include "core/FormatMsg.h"
+#include "core/HelperFileNames.h"
 #include "core/Messages.h"
 #include "core/OwnFile.h"
 #include "core/StringUtil.h"
@@ -316,9 +317,8 @@ bool SaveAnlageFile(const CAnlage& doc, const std::filesystem::path& file, std::
     std::unique_ptr<OwnFile> out;
     std::filesystem::path temp;
     std::error_code ec;
-    for (int n = 1; n <= 9999 && !out; ++n) {
-        temp = file;
-        temp += n == 1 ? std::string(".tavrik-neu") : ".tavrik-neu" + std::to_string(n);
+    for (int n = 1; n <= kLastSiblingNumber && !out; ++n) {
+        temp = SiblingPath(file, kStagedTag, n);
         out = OwnFile::Create(temp, ec);
         if (!out && ec != std::errc::file_exists)
             throw TavrikError(err::PathFileAccess, "Die Datei " + temp.string() + " kann nicht angelegt werden (" +

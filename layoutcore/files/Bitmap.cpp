@@ -19,51 +19,12 @@ namespace tavrik {
 
 namespace fs = std::filesystem;
 
-std::string_view BitmapKindText(BitmapKind kind) noexcept
-{
-    switch (kind) {
-    case BitmapKind::F: return "FarbenFile";
-    case BitmapKind::H: return "HoehenFile";
-    case BitmapKind::T: return "TexturenFile";
-    case BitmapKind::B: return "TextureBinFile";
-    }
-    return "";
-}
 
 namespace {
 
-// Whether Windows takes a path component for a device instead of a file:
-// CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 in any case, also with
-// an extension ("nul.bmp") and with spaces before it ("CON .bmp"), since
-// Windows ignores both when it looks for a device name.
-bool IsWindowsDeviceName(std::string_view part) noexcept
-{
-    std::string_view stem = part.substr(0, part.find('.'));
-    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
-    for (std::string_view device : {"CON", "PRN", "AUX", "NUL"})
-        if (EqualsNoCase(stem, device)) return true;
-    if (stem.size() != 4 || stem[3] < '1' || stem[3] > '9') return false;
-    return EqualsNoCase(stem.substr(0, 3), "COM") || EqualsNoCase(stem.substr(0, 3), "LPT");
-}
 
 }  // namespace
 
-bool IsNameInsideLayoutFolder(std::string_view name) noexcept
-{
-    if (name.empty()) return true;
-    if (name.find('/') != std::string_view::npos) return false;  // a path of this machine
-    if (name.size() >= 2 && name[0] == '\\' && name[1] == '\\') return false;  // \\server\share, \\?\C:
-    // A drive ("C:", also after a backslash: Windows resolves "\Sub\D:\x"
-    // on drive D) or a stream of a file ("a.bmp:x"): never a file here.
-    if (name.find(':') != std::string_view::npos) return false;
-    for (std::size_t start = 0;;) {
-        const std::size_t bs = name.find('\\', start);
-        const std::string_view part = name.substr(start, bs - start);  // without a backslash: to the end
-        if (part == ".." || IsWindowsDeviceName(part)) return false;
-        if (bs == std::string_view::npos) return true;
-        start = bs + 1;
-    }
-}
 
 std::string BitmapCheckNote(BitmapKind kind, std::string_view storedName, const BitmapCheck& check,
                             std::int32_t extX, std::int32_t extY)
@@ -158,10 +119,6 @@ private:
     std::unique_ptr<char[]> buffer_;
 };
 
-[[noreturn]] void Throw(int number, std::string_view tpl, std::initializer_list<MsgArg> args)
-{
-    throw TavrikError(number, FormatMsg(tpl, args));
-}
 
 // One kind to grow, worked out before anything is written.
 struct GrowPlan {
@@ -189,13 +146,13 @@ void PlanGrow(GrowPlan& plan, const Edges& e, const char*& proc)
 {
     proc = "CBitmap.GrowFile";
     std::ifstream in(plan.source, std::ios::binary);
-    if (!in) Throw(err::PathFileAccess, "Die Bitmap-Datei %1 kann nicht geöffnet werden.", {plan.source.string()});
+    if (!in) ThrowMsg(err::PathFileAccess, "Die Bitmap-Datei %1 kann nicht geöffnet werden.", {plan.source.string()});
     proc = "CBitmap.BuildHead";
     BmpHead old;
     if (!in.read(reinterpret_cast<char*>(old.b.data()), kHeadBytes))
-        Throw(err::PathFileAccess, "Die Datei %1 ist zu kurz für eine BMP-Datei.", {plan.source.string()});
+        ThrowMsg(err::PathFileAccess, "Die Datei %1 ist zu kurz für eine BMP-Datei.", {plan.source.string()});
     if (!IsPlainForm(old))
-        Throw(err::InvalidCall,
+        ThrowMsg(err::InvalidCall,
               "Die Datei %1 ist keine BMP-Datei der erwarteten Form (24 Bit je Pixel, unkomprimiert, "
               "40-Byte-Kopf, Bildzeilen ab Byte 54, von unten nach oben).",
               {plan.source.string()});
@@ -203,18 +160,18 @@ void PlanGrow(GrowPlan& plan, const Edges& e, const char*& proc)
     std::error_code ec;
     const auto fileBytes = fs::file_size(plan.source, ec);
     if (ec || static_cast<std::int64_t>(kHeadBytes) + BmpRowBytes(w0) * h0 > static_cast<std::int64_t>(fileBytes))
-        Throw(err::PathFileAccess, "Die Bitmap-Datei %1 ist kürzer, als ihr Kopf angibt (%2 x %3 Pixel).",
+        ThrowMsg(err::PathFileAccess, "Die Bitmap-Datei %1 ist kürzer, als ihr Kopf angibt (%2 x %3 Pixel).",
               {plan.source.string(), w0, h0});
 
     const std::int64_t cutW = std::max<std::int64_t>(-e.west, 0), cutE = std::max<std::int64_t>(-e.east, 0);
     const std::int64_t cutN = std::max<std::int64_t>(-e.north, 0), cutS = std::max<std::int64_t>(-e.south, 0);
     const std::int64_t w1 = w0 + e.west + e.east, h1 = h0 + e.north + e.south;
     if (cutW + cutE > w0 || cutN + cutS > h0 || w1 < 1 || h1 < 1)
-        Throw(err::InvalidCall, "Die Bitmap %1 hat nur %2 x %3 Pixel; so viel kann nicht abgeschnitten werden.",
+        ThrowMsg(err::InvalidCall, "Die Bitmap %1 hat nur %2 x %3 Pixel; so viel kann nicht abgeschnitten werden.",
               {plan.source.string(), w0, h0});
     const std::int64_t sizeImage = BmpRowBytes(w1) * h1;  // no overflow: w1, h1 < 2^33
     if (w1 > kMaxFileBytes || h1 > kMaxFileBytes || static_cast<std::int64_t>(kHeadBytes) + sizeImage > kMaxFileBytes)
-        Throw(err::Overflow, "Die neue Größe %2 x %3 Pixel der Bitmap %1 ist für eine BMP-Datei zu groß.",
+        ThrowMsg(err::Overflow, "Die neue Größe %2 x %3 Pixel der Bitmap %1 ist für eine BMP-Datei zu groß.",
               {plan.source.string(), w1, h1});
 
     plan.w0 = static_cast<std::int32_t>(w0);
@@ -243,15 +200,15 @@ void GrowFile(FileOps& ops, std::unique_ptr<OwnFile> out, GrowPlan& plan, const 
     BmpHead old;
     auto read = [&](void* bytes, std::int64_t n) {
         if (!in.read(static_cast<char*>(bytes), static_cast<std::streamsize>(n)))
-            Throw(err::PathFileAccess, "Die Bitmap-Datei %1 konnte nicht vollständig gelesen werden.",
+            ThrowMsg(err::PathFileAccess, "Die Bitmap-Datei %1 konnte nicht vollständig gelesen werden.",
                   {plan.source.string()});
         if (plan.fromLoaded) hash.Add(bytes, static_cast<std::size_t>(n));
     };
-    if (!in) Throw(err::PathFileAccess, "Die Bitmap-Datei %1 kann nicht geöffnet werden.", {plan.source.string()});
+    if (!in) ThrowMsg(err::PathFileAccess, "Die Bitmap-Datei %1 kann nicht geöffnet werden.", {plan.source.string()});
     read(old.b.data(), kHeadBytes);
     // another program wrote the file since its header was looked at
     if (old.b != plan.old.b)
-        Throw(err::PathFileAccess, "Die Bitmap-Datei %1 wurde verändert, während sie gelesen wurde.",
+        ThrowMsg(err::PathFileAccess, "Die Bitmap-Datei %1 wurde verändert, während sie gelesen wurde.",
               {plan.source.string()});
 
     auto notWritten = [&](std::error_code ec) {
@@ -297,7 +254,7 @@ void GrowFile(FileOps& ops, std::unique_ptr<OwnFile> out, GrowPlan& plan, const 
         while (in.read(reinterpret_cast<char*>(inRow.data()), static_cast<std::streamsize>(rowIn)) || in.gcount() > 0)
             hash.Add(inRow.data(), static_cast<std::size_t>(in.gcount()));
         if (in.bad())
-            Throw(err::PathFileAccess, "Die Bitmap-Datei %1 konnte nicht vollständig gelesen werden.",
+            ThrowMsg(err::PathFileAccess, "Die Bitmap-Datei %1 konnte nicht vollständig gelesen werden.",
                   {plan.source.string()});
         plan.hash = hash.Value();
     }
@@ -324,17 +281,6 @@ CBitmap::~CBitmap()
     }
 }
 
-fs::path CBitmap::PathIn(const fs::path& folder, std::string_view storedName)
-{
-    std::string dirPart, filePart;
-    SplitPath(storedName, dirPart, filePart);
-    const fs::path parent = dirPart.empty() ? folder : JoinStoredName(folder, dirPart);
-    std::string_view file = filePart;
-    if (!file.empty() && file.front() == '\\') file.remove_prefix(1);
-    const fs::path candidate = file.empty() ? parent : parent / fs::path(std::string(file));
-    if (auto resolved = ResolveNoCase(candidate)) return *resolved;
-    return candidate;
-}
 
 void CBitmap::Init(fs::path folder, BitmapNames names)
 {
@@ -479,7 +425,7 @@ bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std
     try {
         // Everything is checked before the first file is written.
         if (!slot(BitmapKind::H).loaded.empty() && (heightCm < kMinFillHeight || heightCm > kMaxFillHeight))
-            Throw(err::Overflow, "Die Höhe %1 cm für neues Gelände liegt außerhalb von %2 bis %3 cm.",
+            ThrowMsg(err::Overflow, "Die Höhe %1 cm für neues Gelände liegt außerhalb von %2 bis %3 cm.",
                   {heightCm, kMinFillHeight, kMaxFillHeight});
         // the names a save of this growth writes down must read back
         if (helperFiles_) RequireHelperNamesFit(helperFiles_->Layout(), true);
@@ -617,11 +563,9 @@ void CBitmap::DeleteCopies(bool report)
 bool CBitmap::RemoveFile(const fs::path& p, std::string_view proc, bool report)
 {
     marks_.erase(p);
-    const std::error_code ec = ops_->Remove(p);
-    if (ec && report)
-        ReportError(proc, err::PathFileAccess,
-                    FormatMsg("Die temporäre Datei %1 konnte nicht gelöscht werden (%2).", {p.string(), CauseText(ec)}));
-    return !ec;
+    const std::string problem = RemoveHelperFile(*ops_, p);
+    if (!problem.empty() && report) ReportError(proc, err::PathFileAccess, problem);
+    return problem.empty();
 }
 
 const RgbImage* CBitmap::PictureF()

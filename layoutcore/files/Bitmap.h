@@ -20,6 +20,7 @@
 #include "layoutcore/files/CopyInUse.h"
 #include "layoutcore/files/FileOps.h"
 #include "layoutcore/files/HelperFileList.h"
+#include "layoutcore/files/StoredNames.h"
 #include "model/FormAnlage.h"
 #include "model/RgbImage.h"
 
@@ -36,19 +37,6 @@
 namespace tavrik {
 
 class IFormAnlage;
-
-// The attribute of "Schandlaft" that names the kind ("FarbenFile", ...), also
-// the kind's name in the load-log notes.
-std::string_view BitmapKindText(BitmapKind kind) noexcept;
-
-// Whether a stored name stays inside the layout's folder: no ".." part, no
-// "/", no colon anywhere (a drive "C:", also behind a backslash, or a file's
-// stream), no network name ("\\server"), no part that Windows takes for a
-// device (CON, PRN, AUX, NUL, COM1-9, LPT1-9, any case, any extension).
-// Names come from the layout file and must never make the program read,
-// replace or delete a file elsewhere. An empty name is inside (it names
-// nothing).
-bool IsNameInsideLayoutFolder(std::string_view storedName) noexcept;
 
 // The result of checking one bitmap of a layout being opened.
 struct BitmapCheck {
@@ -176,8 +164,7 @@ public:
 
     // Full path of a stored name in the folder: its existing folders and file
     // found without regard to case, the rest as written.
-    std::filesystem::path PathOf(std::string_view storedName) const { return PathIn(folder_, storedName); }
-    static std::filesystem::path PathIn(const std::filesystem::path& folder, std::string_view storedName);
+    std::filesystem::path PathOf(std::string_view storedName) const { return StoredNamePath(folder_, storedName); }
 
 private:
     struct Slot {

@@ -1,7 +1,7 @@
 #include "layoutcore/files/CommitRecord.h"
 
 #include "core/FormatMsg.h"
-#include "layoutcore/files/HelperNames.h"
+#include "core/HelperFileNames.h"
 #include "layoutcore/files/NamesInFolder.h"
 
 #include <string_view>

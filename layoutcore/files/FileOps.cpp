@@ -1,7 +1,7 @@
 #include "layoutcore/files/FileOps.h"
 
 #include "core/FormatMsg.h"
-#include "layoutcore/files/HelperNames.h"
+#include "core/HelperFileNames.h"
 
 #include <array>
 #include <cerrno>
@@ -38,7 +38,6 @@ int NumberFor(const std::error_code& ec)
     return err::PathFileAccess;
 }
 
-std::error_code Errno() { return {errno ? errno : EIO, std::generic_category()}; }
 
 #ifndef _WIN32
 FileOwner OwnerFrom(const struct stat& st)
@@ -200,19 +199,19 @@ std::error_code FileOps::Copy(const fs::path& from, const fs::path& to, const Ow
     // read. A pipe or a device must neither stop nor feed the program.
 #ifndef _WIN32
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (in < 0) return Errno();
+    if (in < 0) return LastSystemError();
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closeIn{in};
     struct stat st {};
-    if (::fstat(in, &st) != 0) return Errno();
+    if (::fstat(in, &st) != 0) return LastSystemError();
     if (S_ISDIR(st.st_mode)) return std::make_error_code(std::errc::is_a_directory);
     if (!S_ISREG(st.st_mode)) return std::make_error_code(std::errc::invalid_argument);
 #else
     if (KindOf(from) == EntryKind::Folder) return std::make_error_code(std::errc::is_a_directory);
     std::ifstream in(from, std::ios::binary);
-    if (!in) return Errno();
+    if (!in) return LastSystemError();
 #endif
     std::error_code ec;
     std::unique_ptr<OwnFile> out = Create(to, ec, announce);
@@ -222,7 +221,7 @@ std::error_code FileOps::Copy(const fs::path& from, const fs::path& to, const Ow
 #ifndef _WIN32
         const ssize_t n = ::read(in, chunk.data(), chunk.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ec = Errno();
+        if (n < 0) ec = LastSystemError();
 #else
         in.read(chunk.data(), chunk.size());
         const std::streamsize n = in.bad() ? -1 : in.gcount();
@@ -249,7 +248,7 @@ std::error_code FileOps::Link(const fs::path& from, const fs::path& to)
 {
 #ifndef _WIN32
     // link(2) gives a link a second name, never the file it names
-    if (::link(from.c_str(), to.c_str()) != 0) return Errno();
+    if (::link(from.c_str(), to.c_str()) != 0) return LastSystemError();
     return {};
 #else
     std::error_code ec;
@@ -270,7 +269,7 @@ std::error_code FileOps::MoveAside(const fs::path& from, const fs::path& to) { r
 std::error_code FileOps::Remove(const fs::path& p)
 {
 #ifndef _WIN32
-    if (::unlink(p.c_str()) != 0 && errno != ENOENT) return Errno();
+    if (::unlink(p.c_str()) != 0 && errno != ENOENT) return LastSystemError();
     return {};
 #else
     if (KindOf(p) == EntryKind::Folder) return std::make_error_code(std::errc::is_a_directory);
@@ -283,7 +282,7 @@ std::error_code FileOps::Remove(const fs::path& p)
 std::error_code FileOps::SetPermissions(OwnFile& file, fs::perms bits)
 {
 #ifndef _WIN32
-    if (::fchmod(file.Handle(), static_cast<mode_t>(bits & fs::perms::mask)) != 0) return Errno();
+    if (::fchmod(file.Handle(), static_cast<mode_t>(bits & fs::perms::mask)) != 0) return LastSystemError();
     return {};
 #else
     std::error_code ec;  // the read-only attribute, the one bit Windows keeps
@@ -295,7 +294,7 @@ std::error_code FileOps::SetPermissions(OwnFile& file, fs::perms bits)
 std::error_code FileOps::SetOwner(OwnFile& file, const FileOwner& owner)
 {
 #ifndef _WIN32
-    if (::fchown(file.Handle(), static_cast<uid_t>(owner.user), static_cast<gid_t>(owner.group)) != 0) return Errno();
+    if (::fchown(file.Handle(), static_cast<uid_t>(owner.user), static_cast<gid_t>(owner.group)) != 0) return LastSystemError();
     return {};
 #else
     (void)file;
@@ -351,7 +350,7 @@ fs::path MakeSibling(FileOps& ops, const fs::path& p, std::string_view tag,
                      const std::function<std::error_code(const fs::path&)>& make)
 {
     for (int n = 1; n <= kLastSiblingNumber; ++n) {
-        const fs::path candidate = HelperPath(p, n > 1 ? std::string(tag) + std::to_string(n) : std::string(tag));
+        const fs::path candidate = SiblingPath(p, tag, n);
         if (ops.Exists(candidate)) continue;
         const std::error_code ec = make(candidate);
         if (!ec) return candidate;

@@ -158,7 +158,7 @@ public:
 void RequireStickyFolderAllows(FileOps& ops, const std::filesystem::path& target);
 
 // `p` followed by "." and the tag, or by the tag and a number from 2 to
-// kLastSiblingNumber (HelperNames.h): the candidates for a file of ours
+// kLastSiblingNumber (core/HelperFileNames.h): the candidates for a file of ours
 // beside `p`. `make` is called with each in turn until it answers anything
 // but "exists"; answers the name taken. Throws TavrikError when every
 // candidate is taken or `make` fails.

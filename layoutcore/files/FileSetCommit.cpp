@@ -1,8 +1,8 @@
 #include "layoutcore/files/FileSetCommit.h"
 
 #include "core/FormatMsg.h"
+#include "core/HelperFileNames.h"
 #include "layoutcore/files/CommitRecord.h"
-#include "layoutcore/files/HelperNames.h"
 
 #include <algorithm>
 #include <set>
@@ -178,8 +178,7 @@ std::vector<std::string> CFileSetCommit::Finish()
     recordWritten_ = false;
     for (Item& item : items_) {
         if (!item.backup.empty())
-            Done(ops_.Remove(item.backup), "Die ersetzte Datei %1 kann nicht gelöscht werden (%2).", item.backup,
-                 problems, cause);
+            Done(ops_.Remove(item.backup), kHelperNotRemoved, item.backup, problems, cause);
         item.backup.clear();
     }
     return problems;

@@ -3,9 +3,9 @@
 #include "core/Files.h"
 #include "core/FormatMsg.h"
 #include "core/StringUtil.h"
-#include "layoutcore/files/Bitmap.h"
-#include "layoutcore/files/LayoutFiles.h"
+#include "layoutcore/files/FileOps.h"
 #include "layoutcore/files/NamesInFolder.h"
+#include "layoutcore/files/StoredNames.h"
 #include "model/XmlIO.h"
 
 #include <algorithm>
@@ -53,16 +53,13 @@ HelperName HelperNameOf(const fs::path& helper, const fs::path& target, bool any
 
 }  // namespace
 
-fs::path HelperPath(fs::path file, std::string_view tag) { return file += "." + std::string(tag); }
-
 CLayoutTargets::CLayoutTargets(const fs::path& layout, const std::vector<fs::path>& known)
     : layout_(layout.lexically_normal())
 {
     for (const fs::path& bitmap : known) known_.push_back(bitmap.lexically_normal());
     const fs::path folder = layout_.parent_path();
-    for (const char kind : {'F', 'H', 'T', 'B'})
-        saveAs_.push_back(
-            CBitmap::PathIn(folder, CLayoutFiles::BitmapNameFor(layout_.filename().string(), kind)).lexically_normal());
+    for (BitmapKind kind : kBitmapKinds)
+        saveAs_.push_back(StoredNamePath(folder, BitmapNameFor(layout_.filename().string(), kind)).lexically_normal());
 }
 
 const std::vector<fs::path>& CLayoutTargets::Named()
@@ -71,7 +68,7 @@ const std::vector<fs::path>& CLayoutTargets::Named()
         named_.emplace();
         for (const std::string& name : StoredBitmapNames(layout_))
             if (!name.empty() && IsNameInsideLayoutFolder(name))
-                named_->push_back(CBitmap::PathIn(layout_.parent_path(), name).lexically_normal());
+                named_->push_back(StoredNamePath(layout_.parent_path(), name).lexically_normal());
     }
     return *named_;
 }

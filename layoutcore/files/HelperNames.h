@@ -1,8 +1,9 @@
 #pragma once
-// The names the program gives the helper files beside a layout, shared by
-// the code that makes them and the recovery and clean-up that act on them;
-// which helper belongs to which target: docs/architecture.md ("Saving a
-// layout"). A put-aside file, not ours, is "<file>.nicht-verwendet" … .
+// Which helper file (core/HelperFileNames.h) belongs to which target of a
+// layout's save, shared by the code that makes them and the recovery and
+// clean-up that act on them: docs/architecture.md ("Saving a layout").
+
+#include "core/HelperFileNames.h"
 
 #include <filesystem>
 #include <optional>
@@ -10,19 +11,6 @@
 #include <vector>
 
 namespace tavrik {
-
-inline constexpr std::string_view kListTag = "tavrik-dateien";
-inline constexpr std::string_view kRecordTag = "tavrik-ersetzen";
-inline constexpr std::string_view kLockTag = "tavrik-sperre";
-inline constexpr std::string_view kStagedTag = "tavrik-neu";
-inline constexpr std::string_view kBackupTag = "tavrik-alt";
-inline constexpr std::string_view kAsideTag = "nicht-verwendet";
-// the highest number MakeSibling gives a name ("….tavrik-neu9999")
-inline constexpr int kLastSiblingNumber = 9999;
-// grown copies ".001" … ".999"
-inline constexpr int kLastCopyNumber = 999;
-
-std::filesystem::path HelperPath(std::filesystem::path file, std::string_view tag);
 
 enum class HelperName { None, Staged, Backup, Copy };
 

@@ -42,10 +42,6 @@ constexpr const char* kNotSaved = "Die Anlage wurde NICHT gespeichert!!";
 constexpr std::chrono::milliseconds kWaitForTheLock{3000};
 constexpr const char* kProcXml = "FAnlage.CreateXmlDoc";
 
-[[noreturn]] void Throw(int number, std::string_view tpl, std::initializer_list<MsgArg> args)
-{
-    throw TavrikError(number, FormatMsg(tpl, args));
-}
 
 // The way out of a refusal that concerns one file of the save.
 constexpr const char* kSaveElsewhere = "Mit »Speichern unter…« behalten Sie Ihre Änderungen unter einem anderen Namen.";
@@ -112,7 +108,7 @@ public:
         const fs::path staged = MakeSibling(ops_, target, kStagedTag, [&](const fs::path& candidate) {
             const std::error_code ec = ops_.Copy(source, candidate, AnnounceTo(note));  // a copy cut short deletes itself
             if (ec == std::errc::is_a_directory || ec == std::errc::no_such_file_or_directory)
-                Throw(err::PathFileAccess, "Die Bitmap %1 kann nicht kopiert werden (%2).",
+                ThrowMsg(err::PathFileAccess, "Die Bitmap %1 kann nicht kopiert werden (%2).",
                       {source.string(), CauseText(ec)});
             return ec;
         });
@@ -186,9 +182,9 @@ void StageBitmaps(CBitmap& bitmaps, const fs::path& folder, const BitmapNames* n
         if (saveAs) {
             const std::string& name = (*newNames)[Index(kind)];
             if (name.empty() || !IsNameInsideLayoutFolder(name))
-                Throw(err::InvalidCall, "'%1' ist kein zulässiger Name für die Bitmap %2.",
+                ThrowMsg(err::InvalidCall, "'%1' ist kein zulässiger Name für die Bitmap %2.",
                       {name, BitmapKindText(kind)});
-            target = CBitmap::PathIn(folder, name);
+            target = StoredNamePath(folder, name);
         }
         if (!ReachedWithoutLinks(folder, target))
             Refuse("Die Bitmap %1 liegt in einem Ordner, der eine Verknüpfung ist; dort ersetzt Tavrik keine Datei.",
@@ -198,7 +194,7 @@ void StageBitmaps(CBitmap& bitmaps, const fs::path& folder, const BitmapNames* n
         if (fs::is_directory(source, ec))
             Refuse("Die Bitmap %1 ist ein Ordner und keine Datei; sie kann nicht kopiert werden.", {source.string()});
         if (!saveAs && KindOf(source) != EntryKind::File)
-            Throw(err::FileNotFound, "Die vergrößerte Bitmap %1 fehlt.", {source.string()});
+            ThrowMsg(err::FileNotFound, "Die vergrößerte Bitmap %1 fehlt.", {source.string()});
         planned.push_back({source, target});
     }
     for (const Bitmap& b : planned) {
@@ -245,7 +241,7 @@ bool CLayoutFiles::ConfirmBitmapsReplaced(const FormAnlageData& layout, const st
     std::string found;
     for (BitmapKind kind : kBitmapKinds) {
         if (bitmaps_.CurrentName(kind).empty()) continue;  // a kind the window holds no file of
-        const fs::path target = CBitmap::PathIn(fs::path(dir), fresh[Index(kind)]);
+        const fs::path target = StoredNamePath(fs::path(dir), fresh[Index(kind)]);
         if (!bitmaps_.Ops().Exists(target)) continue;
         found += "\r\n" + target.filename().string();
     }
@@ -255,23 +251,7 @@ bool CLayoutFiles::ConfirmBitmapsReplaced(const FormAnlageData& layout, const st
                               {dir, found}));
 }
 
-BitmapNames CLayoutFiles::NewBitmapNames(BitmapNames names, const std::string& fileName)
-{
-    for (BitmapKind kind : kBitmapKinds) {
-        std::string& name = names[Index(kind)];
-        if (!name.empty() && IsNameInsideLayoutFolder(name)) name = BitmapNameFor(fileName, "FHTB"[Index(kind)]);
-    }
-    return names;
-}
 
-std::string CLayoutFiles::BitmapNameFor(const std::string& fileName, char kind)
-{
-    std::string stem = fileName;
-    if (!stem.empty() && (stem.front() == '/' || stem.front() == '\\')) stem.erase(0, 1);
-    const std::size_t dot = stem.rfind('.');
-    if (dot != std::string::npos && dot > 0) stem.erase(dot);
-    return "\\" + stem + kind + ".bmp";
-}
 
 bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, const fs::path& bitmapFolder,
                                const BitmapNames* newNames)

@@ -101,15 +101,6 @@ public:
     // Deletes the grown copies of an unsaved grow and tidies the layout's
     // list of helper files; the window closes.
     void Terminate();
-    // The names of a layout's bitmaps after Save As under `fileName`: "\",
-    // the file name without its last extension, and "F.bmp", "H.bmp", "T.bmp"
-    // or "B.bmp".
-    static std::string BitmapNameFor(const std::string& fileName, char kind);
-    // The bitmap names of a layout saved as `fileName`: named after the new
-    // file, so that the new layout and its bitmaps belong together; a name
-    // that leads out of the layout's folder names no bitmap the program
-    // copies and stays as it stands, as does an empty one.
-    static BitmapNames NewBitmapNames(BitmapNames names, const std::string& fileName);
 
 private:
     // `newNames`: Save As's names of the bitmaps in `bitmapFolder`; nullptr for Save.

@@ -1,7 +1,7 @@
 #include "layoutcore/files/SaveLock.h"
 
 #include "core/FormatMsg.h"
-#include "layoutcore/files/HelperNames.h"
+#include "core/HelperFileNames.h"
 
 #include <cerrno>
 #include <charconv>

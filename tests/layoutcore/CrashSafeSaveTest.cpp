@@ -257,7 +257,7 @@ TEST_F(CrashSafeSaveTest, ASaveOfALayoutWithAnUnusualNameIsRecoveredWhereverItIs
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const fs::path layout = dir / name;
-        const bool namedAfter = IsNameInsideLayoutFolder(CLayoutFiles::BitmapNameFor(name, 'F'));
+        const bool namedAfter = IsNameInsideLayoutFolder(BitmapNameFor(name, BitmapKind::F));
         std::string stem;
         auto fresh = [&] {
             Fresh();

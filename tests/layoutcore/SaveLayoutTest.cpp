@@ -269,7 +269,7 @@ TEST_F(SaveLayoutTest, SaveAsAsksBeforeReplacingBitmapsOfTheNewNames)
         ASSERT_TRUE(f.core.SaveAnlageAs(target)) << Shown();
         EXPECT_EQ(f.platform.messages.shown.size(), 1u);
         for (const char* kind : {"F", "H", "T", "B"})
-            EXPECT_EQ(ReadBmp(CBitmap::PathIn(other.Path(), std::string("\\Neu") + kind + ".bmp")).width, 40) << kind;
+            EXPECT_EQ(ReadBmp(StoredNamePath(other.Path(), std::string("\\Neu") + kind + ".bmp")).width, 40) << kind;
         EXPECT_EQ(Leftovers(Snap(other.Path())), "");
 
         // back to the old file; its bitmaps are there under the old names
@@ -290,10 +290,10 @@ TEST_F(SaveLayoutTest, SaveAsRefusesAFileNameWithABackslash)
 
 TEST_F(SaveLayoutTest, BitmapNamesAfterTheNewFileName)
 {
-    EXPECT_EQ(CLayoutFiles::BitmapNameFor("/Neu.anl3", 'F'), "\\NeuF.bmp");
-    EXPECT_EQ(CLayoutFiles::BitmapNameFor("/Neu.alt.anl3", 'H'), "\\Neu.altH.bmp");
-    EXPECT_EQ(CLayoutFiles::BitmapNameFor("/Neu", 'T'), "\\NeuT.bmp");
-    EXPECT_EQ(CLayoutFiles::BitmapNameFor("/.anl3", 'B'), "\\.anl3B.bmp");
+    EXPECT_EQ(BitmapNameFor("/Neu.anl3", BitmapKind::F), "\\NeuF.bmp");
+    EXPECT_EQ(BitmapNameFor("/Neu.alt.anl3", BitmapKind::H), "\\Neu.altH.bmp");
+    EXPECT_EQ(BitmapNameFor("/Neu", BitmapKind::T), "\\NeuT.bmp");
+    EXPECT_EQ(BitmapNameFor("/.anl3", BitmapKind::B), "\\.anl3B.bmp");
 }
 
 // Every step of every kind of save made to fail in turn: the files on disk

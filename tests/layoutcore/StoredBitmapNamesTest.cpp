@@ -60,7 +60,7 @@ protected:
         CLayoutTargets targets(layout);
         for (const std::string& name : candidates) {
             if (!IsNameInsideLayoutFolder(name)) continue;  // never a file of the layout
-            const fs::path bitmap = CBitmap::PathIn(dir.Path(), name);
+            const fs::path bitmap = StoredNamePath(dir.Path(), name);
             const bool expected = named.contains(name);
             EXPECT_EQ(targets.IsTarget(bitmap), expected) << name;
             EXPECT_EQ(targets.HelperOf(fs::path(bitmap) += ".001", bitmap) == HelperName::Copy, expected) << name;
