@@ -261,7 +261,7 @@ TEST_F(BitmapTest, AFailureAtAnyStepOfAGrowGoesBackToTheEarlierCopies)
         platform.messages.shown.clear();
         ops.Reset();
         for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove(e.path());
-        MakeLayout("A", "FHTB", 5, 3);
+        MakeLayout("A", "FHTBS", 5, 3);
         ASSERT_TRUE(bitmaps.Grow(1, 0, 0, 0, 0, kColour));
         bitmaps.AcceptGrow();
         const Snapshot before = Snap(dir.Path());
@@ -280,7 +280,7 @@ TEST_F(BitmapTest, AFailureAtAnyStepOfAGrowGoesBackToTheEarlierCopies)
             EXPECT_EQ(bitmaps.CurrentName(k), bitmaps.LoadedName(k) + ".001");
         bitmaps.Terminate();
     }
-    EXPECT_EQ(failures, 8) << "a create and a flush to disk per kind";
+    EXPECT_EQ(failures, 10) << "a create and a flush to disk per kind";
 }
 
 TEST_F(BitmapTest, AFailingThirdKindRollsBackTheFirstTwo)

@@ -151,12 +151,12 @@ std::string OwnFilesIn(const fs::path& folder)
     return out;
 }
 
-std::array<std::string, 4> WriteBitmaps(const fs::path& folder, const std::string& stem, const std::string& kinds,
-                                        std::int32_t w, std::int32_t h)
+BitmapNames WriteBitmaps(const fs::path& folder, const std::string& stem, const std::string& kinds, std::int32_t w,
+                         std::int32_t h)
 {
-    std::array<std::string, 4> names;
-    const std::string letters = "FHTB";
-    for (std::size_t k = 0; k < 4; ++k) {
+    BitmapNames names;
+    const std::string letters = "FHTBS";
+    for (std::size_t k = 0; k < names.size(); ++k) {
         if (kinds.find(letters[k]) == std::string::npos) continue;
         BmpShape shape;
         shape.width = w;

@@ -4,6 +4,7 @@
 // that they are never copied), read back byte by byte, and a snapshot of a
 // folder to prove that a refused or failed operation left it as it was.
 
+#include "model/FormAnlage.h"
 #include "tests/support/TempFolder.h"
 
 #include <array>
@@ -35,10 +36,10 @@ struct BmpShape {
 Px PatternPixel(std::int32_t x, std::int32_t rowFromBottom, std::uint8_t tag = 0xC0);
 
 std::string MakeBmp(const BmpShape& shape, std::uint8_t tag = 0xC0);
-// Writes "<stem>F.bmp" ... into `folder` for the kinds in `kinds` ("FHTB"),
+// Writes "<stem>F.bmp" ... into `folder` for the kinds in `kinds` ("FHTBS"),
 // each of w × h pixels with its own tag (0xC0 + the kind's index); answers
 // the stored names ("\\<stem>F.bmp", "" for a kind not written).
-std::array<std::string, 4> WriteBitmaps(const fs::path& folder, const std::string& stem, const std::string& kinds,
+BitmapNames WriteBitmaps(const fs::path& folder, const std::string& stem, const std::string& kinds,
                                         std::int32_t w, std::int32_t h);
 void WriteFile(const fs::path& p, const std::string& bytes);
 std::string ReadFile(const fs::path& p);

@@ -67,7 +67,7 @@ protected:
         f.core.SetextX(f.core.extX() + 1);
         f.core.Changed(true);
     }
-    std::array<std::string, 4> FileNames() const
+    BitmapNames FileNames() const
     {
         return {f.core.BitmapFiles()};
     }
@@ -245,7 +245,7 @@ TEST_F(SaveLayoutTest, SaveAsAsksBeforeReplacingBitmapsOfTheNewNames)
         f.core.Changed(true);
         const Snapshot before = Snap(dir.Path());
         const Snapshot there = Snap(other.Path());
-        const std::array<std::string, 4> names = FileNames();
+        const BitmapNames names = FileNames();
         ops.Reset();
         f.platform.messages.shown.clear();
         f.platform.messages.answers = {false};
@@ -309,7 +309,7 @@ TEST_F(SaveLayoutTest, AFailureAtAnyStepLosesNothing)
             f.core.SetextY(f.core.extY() + 1);  // the new file differs from the old
             f.core.Changed(true);
             const Snapshot before = Snap(dir.Path());
-            const std::array<std::string, 4> names = FileNames();
+            const BitmapNames names = FileNames();
             const std::string path = f.core.Filename();
             const std::string target = (other / "Neu.anl3").string();
             bool saved = false;
