@@ -265,7 +265,7 @@ void GrowFile(FileOps& ops, std::unique_ptr<OwnFile> out, GrowPlan& plan, const 
             for (std::int64_t x = 0; x < left; ++x) std::copy_n(at(outRow, left), 3, at(outRow, x));
             for (std::int64_t x = right; x < plan.w1; ++x) std::copy_n(at(outRow, right - 1), 3, at(outRow, x));
             if (r == 0)
-                for (std::int64_t s = 0; s < e.south; ++s) writeRow(outRow);
+                for (std::int64_t k = 0; k < e.south; ++k) writeRow(outRow);
         }
         writeRow(outRow);
     }

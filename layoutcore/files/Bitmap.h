@@ -107,13 +107,13 @@ public:
     // the west and east side and rows on the north and south side into a new
     // temporary copy, new pixels filled per kind: colour `colour`
     // (red + 256 × green + 65536 × blue), height `heightCm` (cm), texture 1,
-    // texture bin 25600; the texture scale repeats its nearest edge pixel of
-    // what is kept (a uniform bitmap stays uniform). All or nothing: every kind is checked before
-    // anything is written; when one fails, this call's copies are deleted and
-    // every kind keeps its current file. On success the files replaced are
-    // kept until AcceptGrow (deletes them) or UndoGrow (goes back to them);
-    // a grow not yet accepted is accepted by the next Grow or Save, and
-    // Terminate deletes both copies.
+    // texture bin 25600; the texture scale repeats its nearest pixel kept (a
+    // bitmap of one value keeps it). All or nothing: every kind is checked
+    // before anything is written; when one fails, this call's copies are
+    // deleted and every kind keeps its current file. On success the files
+    // replaced are kept until AcceptGrow (deletes them) or UndoGrow (goes
+    // back to them); a grow not yet accepted is accepted by the next Grow or
+    // Save, and Terminate deletes both copies.
     // A loaded file changed since the window read it (painted in an image
     // program, or saved by another window) is taken as it is now while it
     // still has `layoutSize`, the size the window's layout needs; otherwise
