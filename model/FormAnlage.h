@@ -16,13 +16,14 @@ namespace tavrik {
 
 class CChapters;
 
-// The four landscape bitmaps, in the order of every pass over them: colour,
-// height, texture, texture bin.
-enum class BitmapKind : int { F = 0, H = 1, T = 2, B = 3 };
-inline constexpr std::array<BitmapKind, 4> kBitmapKinds{BitmapKind::F, BitmapKind::H, BitmapKind::T,
-                                                        BitmapKind::B};
+// The landscape bitmaps, in the order of every pass over them: colour,
+// height, texture, texture bin, and the texture scale that newer layouts
+// name as well (every kind is optional: a layout names those it has).
+enum class BitmapKind : int { F = 0, H = 1, T = 2, B = 3, S = 4 };
+inline constexpr std::array<BitmapKind, 5> kBitmapKinds{BitmapKind::F, BitmapKind::H, BitmapKind::T,
+                                                        BitmapKind::B, BitmapKind::S};
 // One name per kind, indexed by the kind.
-using BitmapNames = std::array<std::string, 4>;
+using BitmapNames = std::array<std::string, kBitmapKinds.size()>;
 constexpr std::size_t Index(BitmapKind kind) noexcept { return static_cast<std::size_t>(kind); }
 
 class IFormAnlage {
@@ -39,7 +40,7 @@ public:
     virtual NodeArrayPtr& Kameras() = 0;
 
     // Landscape: raster size in raster points, west/south edge in cm, density
-    // in raster points per cm, and the stored names of the four bitmaps.
+    // in raster points per cm, and the stored names of the bitmaps.
     virtual std::int32_t extX() const = 0;
     virtual void SetextX(std::int32_t v) = 0;
     virtual std::int32_t extY() const = 0;
@@ -96,7 +97,7 @@ public:
     void SetDichte(double v) override { dichte_ = v; }
     const std::string& BitmapFile(BitmapKind kind) const override { return bitmapFiles_[Index(kind)]; }
     void SetBitmapFile(BitmapKind kind, std::string name) override { bitmapFiles_[Index(kind)] = std::move(name); }
-    // All four names at once, as stored.
+    // Every kind's name at once, as stored.
     const BitmapNames& BitmapFiles() const noexcept { return bitmapFiles_; }
     void SetBitmapFiles(BitmapNames names) noexcept { bitmapFiles_ = std::move(names); }
 

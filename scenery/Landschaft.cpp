@@ -14,13 +14,15 @@
 namespace tavrik {
 
 namespace {
-enum class Field { extX, extY, posX, posY, dichte, fileH, fileF, fileT, fileB };
+enum class Field { extX, extY, posX, posY, dichte, fileH, fileF, fileT, fileB, fileS };
 
 struct Attr {
     std::string_view name;
     Field field;
 };
-constexpr std::array<Attr, 9> kAttrs{{{"extX", Field::extX},
+// The texture atlases a newer landscape element names as well
+// ("AtlasDFile" …) are none of them: their attributes stay as read.
+constexpr std::array<Attr, 10> kAttrs{{{"extX", Field::extX},
                                       {"extY", Field::extY},
                                       {"posX", Field::posX},
                                       {"posY", Field::posY},
@@ -28,7 +30,8 @@ constexpr std::array<Attr, 9> kAttrs{{{"extX", Field::extX},
                                       {"HoehenFile", Field::fileH},
                                       {"FarbenFile", Field::fileF},
                                       {"TexturenFile", Field::fileT},
-                                      {"TextureBinFile", Field::fileB}}};
+                                      {"TextureBinFile", Field::fileB},
+                                      {"TextureScaleFile", Field::fileS}}};
 
 const Attr* Find(std::string_view key)
 {
@@ -87,6 +90,7 @@ AttrResult CNodeLandschaft::CheckAttribute(std::string_view key, std::string_vie
     case Field::fileF: form->SetBitmapFile(BitmapKind::F, std::string(value)); break;
     case Field::fileT: form->SetBitmapFile(BitmapKind::T, std::string(value)); break;
     case Field::fileB: form->SetBitmapFile(BitmapKind::B, std::string(value)); break;
+    case Field::fileS: form->SetBitmapFile(BitmapKind::S, std::string(value)); break;
     }
     return AttrResult::Regenerate();
 }
@@ -112,6 +116,7 @@ XmlValue CNodeLandschaft::XmlAttr(std::string_view key)
     case Field::fileF: return form->BitmapFile(BitmapKind::F);
     case Field::fileT: return form->BitmapFile(BitmapKind::T);
     case Field::fileB: return form->BitmapFile(BitmapKind::B);
+    case Field::fileS: return form->BitmapFile(BitmapKind::S);
     }
     return std::monostate{};
 }

@@ -88,7 +88,9 @@ bool IsPlainForm(const BmpHead& h)
 
 using Pixel = std::array<std::uint8_t, 3>;
 
-// The three bytes of a new pixel in file order.
+// The three bytes of a new pixel in file order. The texture scale's new
+// pixels repeat the nearest kept one (see GrowFile); this value, the one the
+// simulator gives every pixel of it, serves only where nothing is kept.
 Pixel FillPixel(BitmapKind kind, std::int32_t heightCm, PackedColor colour)
 {
     auto bytesOf = [](std::uint32_t v) {
@@ -100,6 +102,7 @@ Pixel FillPixel(BitmapKind kind, std::int32_t heightCm, PackedColor colour)
     case BitmapKind::H: return bytesOf(static_cast<std::uint32_t>(heightCm + 10000));
     case BitmapKind::T: return Pixel{1, 0, 0};
     case BitmapKind::B: return Pixel{0, 100, 0};  // 25600
+    case BitmapKind::S: return Pixel{1, 0, 0};
     }
     return Pixel{};
 }
@@ -191,6 +194,10 @@ void PlanGrow(GrowPlan& plan, const Edges& e, const char*& proc)
 // up, one old row in and one new row out at a time. The source is read from
 // its first byte to its last, also where rows are cut off, so that the
 // checksum of a loaded file covers what a later save compares.
+// New pixels get `fill`, except in the texture scale: there each new pixel
+// repeats the nearest pixel kept, of its row in the west and east and of the
+// first or last row kept in the south and north, so that a bitmap of one
+// value keeps that value and the simulator finds no scale it never wrote.
 void GrowFile(FileOps& ops, std::unique_ptr<OwnFile> out, GrowPlan& plan, const Edges& e, const Pixel& fill,
               const char*& proc)
 {
@@ -238,17 +245,32 @@ void GrowFile(FileOps& ops, std::unique_ptr<OwnFile> out, GrowPlan& plan, const 
     std::vector<std::uint8_t> outRow = fillRow;
     std::vector<std::uint8_t> inRow(static_cast<std::size_t>(rowIn));
 
-    auto writeRow = [&](const std::vector<std::uint8_t>& row) { write(row.data(), row.size()); };
-    for (std::int64_t r = 0; r < e.south; ++r) writeRow(fillRow);
-    for (std::int64_t r = 0; r < cutS; ++r) read(inRow.data(), rowIn);
     const std::int64_t keep = plan.h0 - cutN - cutS;
+    // with no pixel kept there is no edge to repeat: the fill serves
+    const bool fromEdges = plan.kind == BitmapKind::S && keep > 0 && take > 0;
+    const auto at = [](std::vector<std::uint8_t>& row, std::int64_t x) {
+        return row.begin() + static_cast<std::ptrdiff_t>(3 * x);
+    };
+    auto writeRow = [&](const std::vector<std::uint8_t>& row) { write(row.data(), row.size()); };
+    // the south fill rows of a texture scale are its first kept row, read
+    // before they are written
+    if (!fromEdges)
+        for (std::int64_t r = 0; r < e.south; ++r) writeRow(fillRow);
+    for (std::int64_t r = 0; r < cutS; ++r) read(inRow.data(), rowIn);
     for (std::int64_t r = 0; r < keep; ++r) {
         read(inRow.data(), rowIn);
-        std::copy_n(inRow.begin() + static_cast<std::ptrdiff_t>(3 * cutW), take,
-                    outRow.begin() + static_cast<std::ptrdiff_t>(3 * left));
+        std::copy_n(at(inRow, cutW), take, at(outRow, left));
+        if (fromEdges) {
+            const std::int64_t right = left + take / 3;  // the first new pixel in the east
+            for (std::int64_t x = 0; x < left; ++x) std::copy_n(at(outRow, left), 3, at(outRow, x));
+            for (std::int64_t x = right; x < plan.w1; ++x) std::copy_n(at(outRow, right - 1), 3, at(outRow, x));
+            if (r == 0)
+                for (std::int64_t k = 0; k < e.south; ++k) writeRow(outRow);
+        }
         writeRow(outRow);
     }
-    for (std::int64_t r = 0; r < e.north; ++r) writeRow(fillRow);
+    // north of the rows kept: the last row written, or the fill
+    for (std::int64_t r = 0; r < e.north; ++r) writeRow(fromEdges ? outRow : fillRow);
     if (plan.fromLoaded) {
         // the rows cut off in the north and whatever follows the rows
         while (in.read(reinterpret_cast<char*>(inRow.data()), static_cast<std::streamsize>(rowIn)) || in.gcount() > 0)

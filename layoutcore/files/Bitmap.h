@@ -1,7 +1,8 @@
 #pragma once
 // The landscape bitmaps of one layout window: colours (F), heights (H),
-// textures (T) and the texture bin (B), one pixel per raster point, stored as
-// 24-bit bottom-up BMP files beside the layout file.
+// textures (T), the texture bin (B) and, where a newer layout names it, the
+// texture scale (S), one pixel per raster point, stored as 24-bit bottom-up
+// BMP files beside the layout file.
 //
 // For each kind the object holds three names, all stored names as the layout
 // file gives them (relative to the layout's folder, starting with a backslash):
@@ -96,7 +97,7 @@ public:
         if (list) list->SetBitmaps(LoadedFiles());
     }
 
-    // The layout's folder and the four names as the layout file gives them.
+    // The layout's folder and the names as the layout file gives them.
     // Every kind becomes as loaded. A name outside the folder is held as ""
     // (the kind is then never read, grown, saved or copied); the caller keeps
     // the text so that the layout file writes it back unchanged.
@@ -106,12 +107,13 @@ public:
     // the west and east side and rows on the north and south side into a new
     // temporary copy, new pixels filled per kind: colour `colour`
     // (red + 256 × green + 65536 × blue), height `heightCm` (cm), texture 1,
-    // texture bin 25600. All or nothing: every kind is checked before
-    // anything is written; when one fails, this call's copies are deleted and
-    // every kind keeps its current file. On success the files replaced are
-    // kept until AcceptGrow (deletes them) or UndoGrow (goes back to them);
-    // a grow not yet accepted is accepted by the next Grow or Save, and
-    // Terminate deletes both copies.
+    // texture bin 25600; the texture scale repeats its nearest pixel kept (a
+    // bitmap of one value keeps it). All or nothing: every kind is checked
+    // before anything is written; when one fails, this call's copies are
+    // deleted and every kind keeps its current file. On success the files
+    // replaced are kept until AcceptGrow (deletes them) or UndoGrow (goes
+    // back to them); a grow not yet accepted is accepted by the next Grow or
+    // Save, and Terminate deletes both copies.
     // A loaded file changed since the window read it (painted in an image
     // program, or saved by another window) is taken as it is now while it
     // still has `layoutSize`, the size the window's layout needs; otherwise
@@ -144,7 +146,7 @@ public:
 
     // One bitmap of a layout being opened, checked against the extent.
     BitmapCheck CheckBitmap(std::string_view storedName, std::int32_t extX, std::int32_t extY);
-    // The four bitmaps named by `form`, each note into the load log; true when
+    // The bitmaps named by `form`, each note into the load log; true when
     // the colour bitmap can serve as the ground image.
     bool CheckBitmaps(const IFormAnlage& form);
 
@@ -194,7 +196,7 @@ private:
     FileOps* ops_;
     CHelperFileList* helperFiles_ = nullptr;
     std::filesystem::path folder_;
-    std::array<Slot, 4> slots_;
+    std::array<Slot, kBitmapKinds.size()> slots_;
     bool growPending_ = false;
     GrowParams params_;
     std::optional<RgbImage> picture_;

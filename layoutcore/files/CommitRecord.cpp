@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kHead = "Tavrik-Ersetzen 2";
 constexpr std::string_view kOlderHead = "Tavrik-Ersetzen 1";
 constexpr std::string_view kEnd = "Ende";
-// far more than the four bitmaps and the layout of a save need
+// far more than the five bitmaps and the layout of a save need
 constexpr std::size_t kMaxRecordBytes = 64 << 10;
 
 constexpr std::string_view kKeys[] = {"Ziel=", "BisherKennung=", "Neu=", "NeuKennung=", "Alt=", "AltKennung="};

@@ -1,6 +1,6 @@
 #pragma once
 // CLayoutFiles: the files of one open layout — the layout file's path, the
-// four landscape bitmaps beside it (with the temporary copies of an unsaved
+// landscape bitmaps beside it (with the temporary copies of an unsaved
 // grow), whether the colour bitmap can serve as the ground image, and saving
 // them as one set. A user's layout must never be lost: no file is written
 // over in place; the new files are complete on the disk before the first old
@@ -51,7 +51,7 @@ public:
     void NoteLayoutRead(bool fromFile);
     void NoteLayoutContent(std::string_view bytes);
 
-    // The four landscape bitmaps. The plan's ground image is the colour bitmap.
+    // The landscape bitmaps. The plan's ground image is the colour bitmap.
     CBitmap& Bitmaps() noexcept { return bitmaps_; }
     const CBitmap& Bitmaps() const noexcept { return bitmaps_; }
     // The colour bitmap passed the checks after loading ("Bodenbild").

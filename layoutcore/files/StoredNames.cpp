@@ -15,6 +15,7 @@ std::string_view BitmapKindText(BitmapKind kind) noexcept
     case BitmapKind::H: return "HoehenFile";
     case BitmapKind::T: return "TexturenFile";
     case BitmapKind::B: return "TextureBinFile";
+    case BitmapKind::S: return "TextureScaleFile";
     }
     return "";
 }
@@ -72,7 +73,7 @@ std::string BitmapNameFor(const std::string& fileName, BitmapKind kind)
     if (!stem.empty() && (stem.front() == '/' || stem.front() == '\\')) stem.erase(0, 1);
     const std::size_t dot = stem.rfind('.');
     if (dot != std::string::npos && dot > 0) stem.erase(dot);
-    return "\\" + stem + "FHTB"[Index(kind)] + ".bmp";
+    return "\\" + stem + "FHTBS"[Index(kind)] + ".bmp";
 }
 
 BitmapNames NewBitmapNames(BitmapNames names, const std::string& fileName)

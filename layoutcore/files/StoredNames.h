@@ -31,7 +31,8 @@ bool IsNameInsideLayoutFolder(std::string_view storedName) noexcept;
 std::filesystem::path StoredNamePath(const std::filesystem::path& folder, std::string_view storedName);
 
 // The name of a layout's bitmap after Save As under `fileName`: "\", the file
-// name without its last extension, and "F.bmp", "H.bmp", "T.bmp" or "B.bmp".
+// name without its last extension, and "F.bmp", "H.bmp", "T.bmp", "B.bmp" or
+// "S.bmp".
 std::string BitmapNameFor(const std::string& fileName, BitmapKind kind);
 
 // The bitmap names of a layout saved as `fileName`: named after the new

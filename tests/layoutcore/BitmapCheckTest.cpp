@@ -100,6 +100,44 @@ TEST_F(BitmapCheckTest, CheckBitmapsWritesOneNotePerBitmapAndAnswersForTheColour
     EXPECT_FALSE(bitmaps.CheckBitmaps(form)) << "no colour bitmap, no ground image";
 }
 
+// The texture scale a newer layout names gets the same notes, under its
+// attribute's name; it never decides the ground image.
+TEST_F(BitmapCheckTest, TheTextureScaleIsCheckedLikeTheOthers)
+{
+    FakeFormAnlage form;
+    form.SetextX(7);
+    form.SetextY(5);
+    struct Case {
+        const char* colour;
+        const char* scale;
+        bool ground;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"\\ok.bmp", "\\ok.bmp", true, nullptr},
+        {"\\ok.bmp", "", true, nullptr},
+        {"\\ok.bmp", "\\fehlt.bmp", true, "TextureScaleFile 'fehlt.bmp' nicht vorhanden"},
+        {"\\ok.bmp", "\\narrow.bmp", true,
+         "TextureScaleFile 'narrow.bmp' hat die falsche Größe 6 x 5;\r\nerwartet werden 7 x 5 Pixel."},
+        {"\\ok.bmp", "\\text.bmp", true,
+         "TextureScaleFile 'text.bmp' ist keine gültige BMP-Datei;\r\nsie wird während dieser Sitzung ignoriert."},
+        {"\\ok.bmp", "\\..\\x.bmp", true,
+         "TextureScaleFile '..\\x.bmp' liegt nicht im Verzeichnis der Anlage;\r\nsie wird während dieser Sitzung "
+         "ignoriert."},
+        {"", "\\ok.bmp", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        platform.loadLog.entries.clear();
+        form.SetBitmapFile(BitmapKind::F, c.colour);
+        form.SetBitmapFile(BitmapKind::S, c.scale);
+        EXPECT_EQ(bitmaps.CheckBitmaps(form), c.ground);
+        EXPECT_EQ(platform.loadLog.Errors().size(), 0u);
+        EXPECT_EQ(platform.loadLog.Hints(), c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+    }
+    EXPECT_TRUE(platform.messages.shown.empty()) << Shown();
+}
+
 TEST_F(BitmapCheckTest, AnyFileStartingWithBmIsABitmapWithItsHeadersSize)
 {
     BmpShape shape;

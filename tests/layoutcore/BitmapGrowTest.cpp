@@ -2,6 +2,7 @@
 
 #include "tests/layoutcore/BitmapTestBase.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace tavrik::test {
@@ -19,67 +20,140 @@ Px Expected(std::int32_t x, std::int32_t r, std::int32_t w0, std::int32_t h0, st
     return fill;
 }
 
+// Where a pixel of the grown texture scale comes from: the nearest pixel
+// kept of the old bitmap (the old columns and rows not cut off), or, when
+// none is kept, the simulator's value.
+Px ExpectedScale(std::int32_t x, std::int32_t r, std::int32_t w0, std::int32_t h0, std::int32_t west,
+                 std::int32_t north, std::int32_t east, std::int32_t south)
+{
+    const std::int32_t firstX = std::max(-west, 0), lastX = w0 - 1 - std::max(-east, 0);
+    const std::int32_t firstRow = std::max(-south, 0), lastRow = h0 - 1 - std::max(-north, 0);
+    if (firstX > lastX || firstRow > lastRow) return kScalePixel;
+    return PatternPixel(std::clamp(x - west, firstX, lastX), std::clamp(r - south, firstRow, lastRow));
+}
+
+struct GrowCase {
+    const char* what;
+    std::int32_t w0, h0, west, north, east, south;
+};
+const GrowCase kGrowCases[] = {
+    {"two columns west, one east: rows without filler", 5, 3, 2, 0, 1, 0},
+    {"1021 wide grows to 1024", 1021, 2, 2, 0, 1, 0},
+    {"one column east: one filler byte", 4, 2, 0, 0, 1, 0},
+    {"cut west and south", 7, 4, -2, 0, 0, -1},
+    {"rows north", 5, 5, 0, 2, 0, 0},
+    {"rows south", 5, 5, 0, 0, 0, 2},
+    {"cut north and east, grow west and south", 3, 4, 1, -1, -1, 2},
+    {"cut south and west, grow north and east", 4, 4, -1, 2, 3, -2},
+    {"grow every side", 3, 3, 2, 2, 2, 2},
+    {"cut every side", 5, 3, -1, -1, -1, -1},
+    {"from one pixel", 1, 1, 3, 2, 1, 1},
+    {"cut five of six columns west, grow east", 6, 2, -5, 0, 2, 0},
+    {"cut every column west, grow east", 5, 2, -5, 0, 2, 0},
+    {"cut every row south, grow north", 3, 2, 1, 1, 0, -2},
+    {"nothing changes", 5, 3, 0, 0, 0, 0},
+};
+
+// Grows "A_X.bmp", a pattern of w0 × h0 and the layout's only bitmap, of
+// the kind `kind`, by the case; checks the copy's header and that the loaded
+// file stays as it was; answers the copy as read.
+BmpRead GrowOne(CBitmap& bitmaps, const fs::path& folder, BitmapKind kind, const GrowCase& c, PackedColor colour)
+{
+    BmpShape shape;
+    shape.width = c.w0;
+    shape.height = c.h0;
+    const std::string original = MakeBmp(shape);
+    WriteFile(folder / "A_X.bmp", original);
+    BitmapNames names;
+    names[Index(kind)] = "\\A_X.bmp";
+    bitmaps.Init(folder, names);
+
+    if (!bitmaps.Grow(c.west, c.north, c.east, c.south, 0, colour)) {
+        ADD_FAILURE() << "not grown";
+        return {};
+    }
+    EXPECT_EQ(bitmaps.CurrentName(kind), "\\A_X.bmp.001");
+    BmpRead r = ReadBmp(folder / "A_X.bmp.001");
+    EXPECT_TRUE(r.ok) << "file size " << r.bytesOnDisk;
+    const std::int32_t w1 = c.w0 + c.west + c.east, h1 = c.h0 + c.north + c.south;
+    const std::uint32_t rowBytes = static_cast<std::uint32_t>((3 * w1 + 3) / 4 * 4);
+    EXPECT_EQ(r.width, w1);
+    EXPECT_EQ(r.height, h1);
+    EXPECT_EQ(r.sizeImage, rowBytes * static_cast<std::uint32_t>(h1));
+    EXPECT_EQ(r.fileSize, 54 + r.sizeImage);
+    EXPECT_EQ(r.bytesOnDisk, r.fileSize);
+    EXPECT_TRUE(r.fillerZero);
+    // carried over
+    EXPECT_EQ(r.reserved1, 0x1234);
+    EXPECT_EQ(r.reserved2, 0x5678);
+    EXPECT_EQ(r.offBits, 54u);
+    EXPECT_EQ(r.infoSize, 40u);
+    EXPECT_EQ(r.planes, 1);
+    EXPECT_EQ(r.bits, 24);
+    EXPECT_EQ(r.compression, 0u);
+    EXPECT_EQ(r.xPels, 2835u);
+    EXPECT_EQ(r.yPels, 3780u);
+    EXPECT_EQ(r.clrUsed, 7u);
+    EXPECT_EQ(r.clrImportant, 9u);
+    EXPECT_EQ(ReadFile(folder / "A_X.bmp"), original) << "the loaded file is never written by a grow";
+    return r;
+}
+
 TEST_F(BitmapTest, GrowAndCutEachSidePixelByPixel)
 {
-    struct Case {
-        const char* what;
-        std::int32_t w0, h0, west, north, east, south;
-    };
-    const Case cases[] = {
-        {"two columns west, one east: rows without filler", 5, 3, 2, 0, 1, 0},
-        {"1021 wide grows to 1024", 1021, 2, 2, 0, 1, 0},
-        {"one column east: one filler byte", 4, 2, 0, 0, 1, 0},
-        {"cut west and south", 7, 4, -2, 0, 0, -1},
-        {"rows north", 5, 5, 0, 2, 0, 0},
-        {"cut north and east, grow west and south", 3, 4, 1, -1, -1, 2},
-        {"cut every side", 5, 3, -1, -1, -1, -1},
-        {"from one pixel", 1, 1, 3, 2, 1, 1},
-        {"cut five of six columns west, grow east", 6, 2, -5, 0, 2, 0},
-        {"nothing changes", 5, 3, 0, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
+    for (const GrowCase& c : kGrowCases) {
         SCOPED_TRACE(c.what);
-        BmpShape shape;
-        shape.width = c.w0;
-        shape.height = c.h0;
-        const std::string original = MakeBmp(shape);
-        WriteFile(dir / "A_F.bmp", original);
-        bitmaps.Init(dir.Path(), {"\\A_F.bmp", "", "", ""});
-
-        ASSERT_TRUE(bitmaps.Grow(c.west, c.north, c.east, c.south, 0, kColour)) << Shown();
-        EXPECT_EQ(bitmaps.CurrentName(BitmapKind::F), "\\A_F.bmp.001");
-        const BmpRead r = ReadBmp(dir / "A_F.bmp.001");
-        ASSERT_TRUE(r.ok) << "file size " << r.bytesOnDisk;
-        const std::int32_t w1 = c.w0 + c.west + c.east, h1 = c.h0 + c.north + c.south;
-        const std::uint32_t rowBytes = static_cast<std::uint32_t>((3 * w1 + 3) / 4 * 4);
-        EXPECT_EQ(r.width, w1);
-        EXPECT_EQ(r.height, h1);
-        EXPECT_EQ(r.sizeImage, rowBytes * static_cast<std::uint32_t>(h1));
-        EXPECT_EQ(r.fileSize, 54 + r.sizeImage);
-        EXPECT_EQ(r.bytesOnDisk, r.fileSize);
-        EXPECT_TRUE(r.fillerZero);
-        // carried over
-        EXPECT_EQ(r.reserved1, 0x1234);
-        EXPECT_EQ(r.reserved2, 0x5678);
-        EXPECT_EQ(r.offBits, 54u);
-        EXPECT_EQ(r.infoSize, 40u);
-        EXPECT_EQ(r.planes, 1);
-        EXPECT_EQ(r.bits, 24);
-        EXPECT_EQ(r.compression, 0u);
-        EXPECT_EQ(r.xPels, 2835u);
-        EXPECT_EQ(r.yPels, 3780u);
-        EXPECT_EQ(r.clrUsed, 7u);
-        EXPECT_EQ(r.clrImportant, 9u);
+        const BmpRead r = GrowOne(bitmaps, dir.Path(), BitmapKind::F, c, kColour);
+        ASSERT_TRUE(r.ok);
         int wrong = 0;
-        for (std::int32_t y = 0; y < h1; ++y)
-            for (std::int32_t x = 0; x < w1; ++x)
+        for (std::int32_t y = 0; y < r.height; ++y)
+            for (std::int32_t x = 0; x < r.width; ++x)
                 if (r.rows[y][x] != Expected(x, y, c.w0, c.h0, c.west, c.south, kColourBytes, 0xC0) && wrong++ < 3)
                     ADD_FAILURE() << "pixel " << x << "," << y;
         EXPECT_EQ(wrong, 0);
-        EXPECT_EQ(ReadFile(dir / "A_F.bmp"), original) << "the loaded file is never written by a grow";
         bitmaps.Terminate();
-        EXPECT_FALSE(fs::exists(dir / "A_F.bmp.001"));
+        EXPECT_FALSE(fs::exists(dir / "A_X.bmp.001"));
     }
+    EXPECT_TRUE(platform.messages.shown.empty()) << Shown();
+}
+
+// The texture scale has no value of its own for new land: each new pixel
+// repeats the nearest one kept, in its row to the west and east, and the
+// first or last row kept to the south and north. So a bitmap of one value
+// (as the simulator writes it) keeps that value, whatever is grown or cut.
+TEST_F(BitmapTest, TheTextureScaleRepeatsTheNearestPixelKept)
+{
+    for (const GrowCase& c : kGrowCases) {
+        SCOPED_TRACE(c.what);
+        const BmpRead r = GrowOne(bitmaps, dir.Path(), BitmapKind::S, c, kColour);
+        ASSERT_TRUE(r.ok);
+        int wrong = 0;
+        for (std::int32_t y = 0; y < r.height; ++y)
+            for (std::int32_t x = 0; x < r.width; ++x)
+                if (r.rows[y][x] != ExpectedScale(x, y, c.w0, c.h0, c.west, c.north, c.east, c.south) && wrong++ < 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y;
+        EXPECT_EQ(wrong, 0);
+        bitmaps.Terminate();
+    }
+
+    // one value everywhere stays one value, beside kinds filled as ever
+    MakeLayout("A", "FT", 4, 3);
+    WriteFile(dir / "AS.bmp", UniformBmp(4, 3, Px{7, 8, 9}));
+    BitmapNames names = {"\\AF.bmp", "", "\\AT.bmp", "", "\\AS.bmp"};
+    bitmaps.Init(dir.Path(), names);
+    ASSERT_TRUE(bitmaps.Grow(2, -1, 1, 3, 0, kColour)) << Shown();
+    bitmaps.AcceptGrow();
+    ASSERT_TRUE(bitmaps.Grow(-1, 2, -2, 1, 0, kColour)) << Shown();
+    const BmpRead scale = ReadBmp(dir / "AS.bmp.002");
+    ASSERT_TRUE(scale.ok);
+    EXPECT_EQ(scale.width, 4);
+    EXPECT_EQ(scale.height, 8);
+    for (const std::vector<Px>& row : scale.rows)
+        for (const Px& p : row) EXPECT_EQ(p, (Px{7, 8, 9}));
+    const BmpRead texture = ReadBmp(dir / "AT.bmp.002");
+    ASSERT_TRUE(texture.ok);
+    EXPECT_EQ(texture.rows[0][0], (Px{1, 0, 0})) << "the texture's fill";
+    EXPECT_EQ(texture.rows[7][3], (Px{1, 0, 0}));
     EXPECT_TRUE(platform.messages.shown.empty()) << Shown();
 }
 
@@ -261,7 +335,7 @@ TEST_F(BitmapTest, AFailureAtAnyStepOfAGrowGoesBackToTheEarlierCopies)
         platform.messages.shown.clear();
         ops.Reset();
         for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove(e.path());
-        MakeLayout("A", "FHTB", 5, 3);
+        MakeLayout("A", "FHTBS", 5, 3);
         ASSERT_TRUE(bitmaps.Grow(1, 0, 0, 0, 0, kColour));
         bitmaps.AcceptGrow();
         const Snapshot before = Snap(dir.Path());
@@ -280,7 +354,7 @@ TEST_F(BitmapTest, AFailureAtAnyStepOfAGrowGoesBackToTheEarlierCopies)
             EXPECT_EQ(bitmaps.CurrentName(k), bitmaps.LoadedName(k) + ".001");
         bitmaps.Terminate();
     }
-    EXPECT_EQ(failures, 8) << "a create and a flush to disk per kind";
+    EXPECT_EQ(failures, 10) << "a create and a flush to disk per kind";
 }
 
 TEST_F(BitmapTest, AFailingThirdKindRollsBackTheFirstTwo)

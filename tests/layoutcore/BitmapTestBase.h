@@ -1,5 +1,5 @@
 #pragma once
-// A layout folder with up to four tiny bitmaps, a CBitmap on it whose file
+// A layout folder with up to five tiny bitmaps, a CBitmap on it whose file
 // operations can be made to fail, and the recorded message boxes.
 
 #include "layoutcore/files/Bitmap.h"
@@ -17,12 +17,11 @@ class BitmapTest : public ::testing::Test {
 protected:
     static constexpr PackedColor kColour = PackRgb(10, 20, 30);
 
-    // Writes "<stem>F.bmp" ... for the kinds in `kinds` ("FHTB"), each of
+    // Writes "<stem>F.bmp" ... for the kinds in `kinds` ("FHTBS"), each of
     // w × h pixels with its own tag, and initialises the CBitmap with them.
     void MakeLayout(const std::string& stem, const std::string& kinds, std::int32_t w, std::int32_t h)
     {
-        const std::array<std::string, 4> names = WriteBitmaps(dir.Path(), stem, kinds, w, h);
-        bitmaps.Init(dir.Path(), {names[0], names[1], names[2], names[3]});
+        bitmaps.Init(dir.Path(), WriteBitmaps(dir.Path(), stem, kinds, w, h));
     }
 
     // The critical messages shown, one per line.

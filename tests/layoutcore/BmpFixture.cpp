@@ -70,6 +70,42 @@ std::string MakeBmp(const BmpShape& shape, std::uint8_t tag)
     return s;
 }
 
+std::string UniformBmp(std::int32_t w, std::int32_t h, const Px& pixel)
+{
+    BmpShape shape;
+    shape.width = w;
+    shape.height = h;
+    shape.filler = 0;
+    std::string s = MakeBmp(shape);
+    const std::size_t rowBytes = RowBytes(w);
+    for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x)
+            for (std::size_t i = 0; i < 3; ++i)
+                s[54 + rowBytes * static_cast<std::size_t>(y) + 3 * static_cast<std::size_t>(x) + i] =
+                    static_cast<char>(pixel[i]);
+    return s;
+}
+
+std::string FiveBitmapSample()
+{
+    std::string bytes = ReadFile(fs::path(TAVRIK_TEST_DATA) / "sample.anl3");
+    const std::string after = R"(TextureBinFile="\sampleB.bmp")";
+    const std::size_t at = bytes.find(after);
+    if (at == std::string::npos) throw std::runtime_error("the sample names no texture bin");
+    bytes.insert(at + after.size(), R"( TextureScaleFile="\sampleS.bmp" AtlasDFile="\sampleAD.dds" )"
+                                    R"(AtlasNFile="\sampleAN.dds" AtlasHFile="\sampleAH.dds")");
+    return bytes;
+}
+
+void WriteFiveBitmaps(const fs::path& folder)
+{
+    for (const char* kind : {"F", "H", "T", "B"}) {
+        const std::string name = std::string("sample") + kind + ".bmp";
+        fs::copy_file(fs::path(TAVRIK_TEST_DATA) / name, folder / name, fs::copy_options::overwrite_existing);
+    }
+    WriteFile(folder / "sampleS.bmp", UniformBmp(40, 30, kScalePixel));
+}
+
 void WriteFile(const fs::path& p, const std::string& bytes)
 {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -151,12 +187,12 @@ std::string OwnFilesIn(const fs::path& folder)
     return out;
 }
 
-std::array<std::string, 4> WriteBitmaps(const fs::path& folder, const std::string& stem, const std::string& kinds,
-                                        std::int32_t w, std::int32_t h)
+BitmapNames WriteBitmaps(const fs::path& folder, const std::string& stem, const std::string& kinds, std::int32_t w,
+                         std::int32_t h)
 {
-    std::array<std::string, 4> names;
-    const std::string letters = "FHTB";
-    for (std::size_t k = 0; k < 4; ++k) {
+    BitmapNames names;
+    const std::string letters = "FHTBS";
+    for (std::size_t k = 0; k < names.size(); ++k) {
         if (kinds.find(letters[k]) == std::string::npos) continue;
         BmpShape shape;
         shape.width = w;

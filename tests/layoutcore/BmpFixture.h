@@ -4,6 +4,7 @@
 // that they are never copied), read back byte by byte, and a snapshot of a
 // folder to prove that a refused or failed operation left it as it was.
 
+#include "model/FormAnlage.h"
 #include "tests/support/TempFolder.h"
 
 #include <array>
@@ -35,11 +36,24 @@ struct BmpShape {
 Px PatternPixel(std::int32_t x, std::int32_t rowFromBottom, std::uint8_t tag = 0xC0);
 
 std::string MakeBmp(const BmpShape& shape, std::uint8_t tag = 0xC0);
-// Writes "<stem>F.bmp" ... into `folder` for the kinds in `kinds` ("FHTB"),
+// Writes "<stem>F.bmp" ... into `folder` for the kinds in `kinds` ("FHTBS"),
 // each of w × h pixels with its own tag (0xC0 + the kind's index); answers
 // the stored names ("\\<stem>F.bmp", "" for a kind not written).
-std::array<std::string, 4> WriteBitmaps(const fs::path& folder, const std::string& stem, const std::string& kinds,
+BitmapNames WriteBitmaps(const fs::path& folder, const std::string& stem, const std::string& kinds,
                                         std::int32_t w, std::int32_t h);
+// A bitmap of w × h pixels, every one `pixel` (filler bytes zero).
+std::string UniformBmp(std::int32_t w, std::int32_t h, const Px& pixel);
+
+// The texture scale as the simulator writes it: blue 1, green 0, red 0.
+inline constexpr Px kScalePixel{1, 0, 0};
+// The sample layout as newer layouts come: its landscape element names a
+// fifth bitmap, the texture scale "\sampleS.bmp", and three texture atlases
+// ("\sampleAD.dds", "\sampleAN.dds", "\sampleAH.dds") that no layout comes
+// with. The file's bytes.
+std::string FiveBitmapSample();
+// Copies the sample's four bitmaps into `folder` and writes "sampleS.bmp"
+// beside them, of the sample's extent (40 × 30) with every pixel kScalePixel.
+void WriteFiveBitmaps(const fs::path& folder);
 void WriteFile(const fs::path& p, const std::string& bytes);
 std::string ReadFile(const fs::path& p);
 

@@ -156,6 +156,13 @@ protected:
             EXPECT_EQ(bmp.width, f.core.extX()) << kind << "\n" << LogText(log);
             EXPECT_EQ(bmp.height, f.core.extY()) << kind;
         }
+        if (!f.core.BitmapFile(BitmapKind::S).empty()) {  // a texture scale of its one value
+            const BmpRead bmp = ReadBmp(Bmp("S", stem));
+            EXPECT_EQ(bmp.width, f.core.extX()) << "S\n" << LogText(log);
+            EXPECT_EQ(bmp.height, f.core.extY()) << "S";
+            for (const std::vector<Px>& row : bmp.rows)
+                EXPECT_EQ(std::count(row.begin(), row.end(), kScalePixel), static_cast<std::ptrdiff_t>(row.size()));
+        }
         EXPECT_TRUE(f.core.Files().ColourUsable()) << LogText(log);
         return f.core.extX();
     }
@@ -241,6 +248,57 @@ TEST_F(CrashSafeSaveTest, KillingASaveOrItsRecoveryAtAnyStepLeavesTheOldOrTheNew
     EXPECT_GT(olds, 0);
     EXPECT_GT(news, 1) << "a save killed after its commit record was written is finished at opening";
     EXPECT_GT(k, 10);
+}
+
+// A layout that names a texture scale, as newer layouts do: a grow and save
+// killed before each of its renames and each step on the texture scale's
+// files, then the opening's recovery killed at each of its own steps in turn. The next opening finds all five bitmaps at
+// the old or all at the new size, never a scale of another size than the
+// rest; no file of ours is left, and the atlas beside them stays as it was.
+TEST_F(CrashSafeSaveTest, AFiveBitmapLayoutKilledAnywhereInAGrowAndSaveKeepsItsFiveAtOneSize)
+{
+    auto fresh = [&] {
+        Fresh();
+        WriteFile(path, FiveBitmapSample());
+        WriteFile(Bmp("S"), UniformBmp(kOldWidth, 30, kScalePixel));
+        WriteFile(dir / "sampleAD.dds", "an atlas");
+        originals = Snap(dir);
+    };
+    fresh();
+    FailingFileOps probe;
+    ASSERT_TRUE(GrowAndSave(path, probe));
+    std::vector<int> points;
+    int renames = 0;
+    for (std::size_t i = 0; i < probe.log.size(); ++i) {
+        const bool rename = probe.log[i].rfind("Rename", 0) == 0;
+        renames += rename;
+        if (rename || probe.log[i].find("sampleS.bmp") != std::string::npos) points.push_back(static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(renames, 6) << "the layout and the five bitmaps";
+    int olds = 0, news = 0;
+    for (const int k : points) {
+        SCOPED_TRACE(probe.log[static_cast<std::size_t>(k) - 1]);
+        for (int j = 1;; ++j) {
+            SCOPED_TRACE(testing::Message() << "recovery killed at " << j);
+            fresh();
+            ASSERT_TRUE(KilledAt(k, [&](FailingFileOps& ops) { return GrowAndSave(path, ops); }));
+            const bool recoveryKilled = k % kRecoveryKilledEvery == 0 && KilledAt(j, [&](FailingFileOps& ops) {
+                Open(path, ops);
+                return true;
+            });
+            std::string log;
+            const std::int32_t width = OpenedWidth(path, &log);
+            EXPECT_TRUE(width == kOldWidth || width == kNewWidth) << width;
+            (width == kOldWidth ? olds : news) += 1;
+            EXPECT_EQ(log.find("File '"), std::string::npos) << "no note of a bitmap: " << log;
+            EXPECT_EQ(OwnFilesIn(dir), "") << log;
+            EXPECT_EQ(ReadFile(dir / "sampleAD.dds"), "an atlas");
+            ExpectOutsideUntouched();
+            if (!recoveryKilled) break;
+        }
+    }
+    EXPECT_GT(olds, 0);
+    EXPECT_GT(news, 0) << "a save killed after its commit record was written is finished at opening";
 }
 
 // Layouts named as this system allows, though Windows would not or a line

@@ -87,11 +87,14 @@ struct Layout {
     double cornerY = 240;  // of track 1; the tree lies 20 cm below
     std::string moreTracks;
     std::string tail;
+    // also names a texture scale bitmap, as newer layouts do
+    bool textureScale = false;
 
     std::string Xml() const
     {
         return "<Anlage><Schandlaft " + landscape +
-               R"( HoehenFile="\gH.bmp" FarbenFile="\gF.bmp" TexturenFile="\gT.bmp" TextureBinFile="\gB.bmp"/>)"
+               R"( HoehenFile="\gH.bmp" FarbenFile="\gF.bmp" TexturenFile="\gT.bmp" TextureBinFile="\gB.bmp")" +
+               (textureScale ? R"( TextureScaleFile="\gS.bmp")" : "") + "/>" +
                R"(<Weather Typ="1"><Local PosX="-300" PosY="200" Regen="0"/><Wolke PosX="-300" PosY="200"/>)"
                R"(<Local PosX="0" PosY="0"/></Weather>)"
                R"(<Gleissystem GleissystemID="1">)" +
@@ -113,14 +116,16 @@ class ResizeLayoutTest : public ::testing::Test {
 protected:
     ResizeLayoutTest() { f.core.Files().Bitmaps().SetFileOps(ops); }
 
-    // Writes the layout and its four bitmaps (odd widths: rows with filler)
-    // into the folder and reads it, as the window opens it.
+    // Writes the layout and its four bitmaps (odd widths: rows with filler),
+    // and the texture scale of one value where it names one, into the folder
+    // and reads it, as the window opens it.
     void Open(const Layout& layout, std::int32_t width = 7, std::int32_t height = 5)
     {
         BmpShape shape;
         shape.width = width;
         shape.height = height;
         for (const char* kind : {"F", "H", "T", "B"}) WriteFile(dir / (std::string("g") + kind + ".bmp"), MakeBmp(shape));
+        if (layout.textureScale) WriteFile(dir / "gS.bmp", UniformBmp(width, height, kScalePixel));
         f.core.SetFilename((dir / "g.anl3").string());
         ASSERT_TRUE(f.core.ReadLayout(layout.Xml()).ok && !f.platform.loadLog.HasError()) << f.platform.loadLog.Text();
         f.core.SetLayoutOpen(true);
@@ -268,6 +273,39 @@ TEST_F(ResizeLayoutTest, ShrinkingEverySideDeletesTheStripsOnceConfirmed)
     EXPECT_EQ(r.width, 5);
     EXPECT_EQ(r.height, 3);
     EXPECT_EQ(r.rows[0][0], PatternPixel(1, 1));
+}
+
+// A layout that names a texture scale grows and shrinks with all five of
+// its bitmaps at the new extent; the scale keeps its one value.
+TEST_F(ResizeLayoutTest, TheTextureScaleGrowsAndShrinksWithTheOtherBitmaps)
+{
+    Layout layout;
+    layout.textureScale = true;
+    Open(layout);
+    struct Step {
+        ResizeRequest request;
+        std::int32_t width, height;
+    };
+    const Step steps[] = {{Edges(200, 200, 0, 0), 9, 7}, {Edges(0, 0, -100, -300), 8, 4}};
+    for (const Step& step : steps) {
+        dialogs.request = step.request;
+        dialogs.confirms = {true};
+        ASSERT_TRUE(f.core.ResizeLayout(dialogs)) << Shown();
+        ASSERT_EQ(f.core.extX(), step.width);
+        ASSERT_EQ(f.core.extY(), step.height);
+        for (BitmapKind kind : kBitmapKinds) {
+            SCOPED_TRACE(BitmapKindText(kind));
+            const BmpRead r = ReadBmp(f.core.Files().Bitmaps().PathOf(f.core.Files().Bitmaps().CurrentName(kind)));
+            ASSERT_TRUE(r.ok);
+            EXPECT_EQ(r.width, step.width);
+            EXPECT_EQ(r.height, step.height);
+            if (kind != BitmapKind::S) continue;
+            for (const std::vector<Px>& row : r.rows)
+                for (const Px& p : row) EXPECT_EQ(p, kScalePixel);
+        }
+    }
+    EXPECT_EQ(ReadBmp(dir / "gS.bmp").width, 7) << "the loaded file stays until a save";
+    EXPECT_EQ(Shown(), "");
 }
 
 TEST_F(ResizeLayoutTest, TheViewHearsWhetherTheStripsLeaveASelection)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <string>
@@ -67,10 +68,48 @@ protected:
         f.core.SetextX(f.core.extX() + 1);
         f.core.Changed(true);
     }
-    std::array<std::string, 4> FileNames() const
+    BitmapNames FileNames() const
     {
         return {f.core.BitmapFiles()};
     }
+
+    // The sample as newer layouts come (its landscape element names a
+    // texture scale and three atlases) written into `folder` as "Alt.anl3"
+    // with its five bitmaps and one atlas file, and opened as the window
+    // opens it; answers the load log.
+    std::string OpenFive(const fs::path& folder)
+    {
+        WriteFile(folder / "Alt.anl3", FiveBitmapSample());
+        WriteFiveBitmaps(folder);
+        WriteFile(folder / "sampleAD.dds", "an atlas");
+        CollectingLoadLog log;
+        EXPECT_TRUE(f.core.Init((folder / "Alt.anl3").string(), log)) << LogText(log);
+        return LogText(log);
+    }
+    // Opens the layout file as the window does: every one of its five
+    // bitmaps is there with the layout's extent, without a note, the texture
+    // scale still of its one value.
+    static void ExpectFiveFit(const fs::path& layout, std::int32_t width)
+    {
+        CoreFixture g;
+        CollectingLoadLog log;
+        ASSERT_TRUE(g.core.Init(layout.string(), log)) << LogText(log);
+        EXPECT_EQ(g.core.extX(), width);
+        EXPECT_EQ(LogText(log).find("File '"), std::string::npos) << LogText(log);
+        for (BitmapKind kind : kBitmapKinds) {
+            SCOPED_TRACE(BitmapKindText(kind));
+            ASSERT_NE(g.core.BitmapFile(kind), "");
+            const BmpRead bmp = ReadBmp(g.core.Files().Bitmaps().PathOf(g.core.BitmapFile(kind)));
+            EXPECT_EQ(bmp.width, width);
+            EXPECT_EQ(bmp.height, g.core.extY());
+            if (kind != BitmapKind::S) continue;
+            for (const std::vector<Px>& row : bmp.rows)
+                EXPECT_EQ(std::count(row.begin(), row.end(), kScalePixel), static_cast<std::ptrdiff_t>(row.size()));
+        }
+    }
+    // The atlases' attributes as the fixture has them.
+    static constexpr const char* kAtlases =
+        R"(AtlasDFile="\sampleAD.dds" AtlasNFile="\sampleAN.dds" AtlasHFile="\sampleAH.dds")";
 
     // The file operations and the folders outlive the core, whose release
     // deletes the copies of unsaved growth through them.
@@ -245,7 +284,7 @@ TEST_F(SaveLayoutTest, SaveAsAsksBeforeReplacingBitmapsOfTheNewNames)
         f.core.Changed(true);
         const Snapshot before = Snap(dir.Path());
         const Snapshot there = Snap(other.Path());
-        const std::array<std::string, 4> names = FileNames();
+        const BitmapNames names = FileNames();
         ops.Reset();
         f.platform.messages.shown.clear();
         f.platform.messages.answers = {false};
@@ -294,6 +333,7 @@ TEST_F(SaveLayoutTest, BitmapNamesAfterTheNewFileName)
     EXPECT_EQ(BitmapNameFor("/Neu.alt.anl3", BitmapKind::H), "\\Neu.altH.bmp");
     EXPECT_EQ(BitmapNameFor("/Neu", BitmapKind::T), "\\NeuT.bmp");
     EXPECT_EQ(BitmapNameFor("/.anl3", BitmapKind::B), "\\.anl3B.bmp");
+    EXPECT_EQ(BitmapNameFor("/Neu.anl3", BitmapKind::S), "\\NeuS.bmp");
 }
 
 // Every step of every kind of save made to fail in turn: the files on disk
@@ -309,7 +349,7 @@ TEST_F(SaveLayoutTest, AFailureAtAnyStepLosesNothing)
             f.core.SetextY(f.core.extY() + 1);  // the new file differs from the old
             f.core.Changed(true);
             const Snapshot before = Snap(dir.Path());
-            const std::array<std::string, 4> names = FileNames();
+            const BitmapNames names = FileNames();
             const std::string path = f.core.Filename();
             const std::string target = (other / "Neu.anl3").string();
             bool saved = false;
@@ -365,6 +405,132 @@ TEST_F(SaveLayoutTest, AFailureAtAnyStepLosesNothing)
             }
         }
     }
+}
+
+// A layout whose landscape element names a texture scale ("…S.bmp", as
+// newer layouts do), grown and saved: the scale grows with the other four,
+// so the simulator finds all five of the layout's size. Save As into another
+// folder copies it under the new name and names it so; the atlases keep
+// their names and their files stay where they are, untouched.
+TEST_F(SaveLayoutTest, AFiveBitmapLayoutGrowsAndIsSavedAsWithItsTextureScale)
+{
+    EXPECT_EQ(OpenFive(dir.Path()).find("File '"), std::string::npos);
+    const Snapshot before = Snap(dir.Path());
+    Grow();
+    EXPECT_EQ(ReadBmp(dir / "sampleS.bmp.001").width, 41);
+    // a file of the new texture scale's name may be another layout's: asked first
+    WriteFile(other / "NeuS.bmp", "another layout's scale");
+    f.platform.messages.answers = {false};
+    EXPECT_FALSE(f.core.SaveAnlageAs((other / "Neu.anl3").string()));
+    ASSERT_EQ(f.platform.messages.shown.size(), 1u) << Shown();
+    EXPECT_EQ(f.platform.messages.shown[0].text,
+              "Im Ordner\r\n" + other.Path().string() + "\r\ngibt es schon:\r\nNeuS.bmp\r\n\r\nSie gehören vielleicht "
+              "zu einer anderen Anlage. Sollen sie durch die Bitmaps dieser Anlage ersetzt werden?");
+    EXPECT_EQ(Names(Snap(other.Path())), "NeuS.bmp ");
+    f.platform.messages.shown.clear();
+    f.platform.messages.answers = {true};
+    ASSERT_TRUE(f.core.SaveAnlageAs((other / "Neu.anl3").string())) << Shown();
+    f.platform.messages.shown.clear();
+    EXPECT_EQ(Names(Snap(other.Path())), "Neu.anl3 NeuB.bmp NeuF.bmp NeuH.bmp NeuS.bmp NeuT.bmp ");
+    EXPECT_NE(ReadFile(other / "Neu.anl3")
+                  .find(R"(TextureBinFile="\NeuB.bmp" TextureScaleFile="\NeuS.bmp" )" + std::string(kAtlases) + "/>"),
+              std::string::npos);
+    EXPECT_EQ(Snap(dir.Path()), before) << "the old layout keeps its files, the grown copies are gone";
+    ExpectFiveFit(other / "Neu.anl3", 41);
+
+    // the new layout, grown again (and cut) and saved over its own files
+    ASSERT_TRUE(f.core.Files().Bitmaps().Grow(-1, 0, 3, 0, 0, PackRgb(1, 2, 3))) << Shown();
+    f.core.Files().Bitmaps().AcceptGrow();
+    f.core.SetextX(43);
+    f.core.Changed(true);
+    ASSERT_TRUE(f.core.SaveAnlage()) << Shown();
+    EXPECT_EQ(Names(Snap(other.Path())), "Neu.anl3 NeuB.bmp NeuF.bmp NeuH.bmp NeuS.bmp NeuT.bmp ");
+    ExpectFiveFit(other / "Neu.anl3", 43);
+    EXPECT_EQ(Shown(), "");
+}
+
+// Two layouts of one folder: Save As beside the old one gives the new one
+// a texture scale of its own, so growing either leaves the other whole.
+TEST_F(SaveLayoutTest, TwoLayoutsOfOneFolderNeverShareATextureScale)
+{
+    OpenFive(dir.Path());
+    ASSERT_TRUE(f.core.SaveAnlageAs((dir / "Zwei.anl3").string())) << Shown();
+    EXPECT_EQ(ReadFile(dir / "ZweiS.bmp"), ReadFile(dir / "sampleS.bmp"));
+    EXPECT_NE(ReadFile(dir / "Zwei.anl3").find(R"(TextureScaleFile="\ZweiS.bmp")"), std::string::npos);
+    const Snapshot old = Snap(dir.Path());
+    Grow();
+    ASSERT_TRUE(f.core.SaveAnlage()) << Shown();
+    ExpectFiveFit(dir / "Zwei.anl3", 41);
+    ExpectFiveFit(dir / "Alt.anl3", 40);
+    for (const char* file : {"Alt.anl3", "sampleF.bmp", "sampleS.bmp", "sampleAD.dds"})
+        EXPECT_EQ(ReadFile(dir / file), old.at(file)) << file;
+}
+
+// A texture scale the layout names but that is not there, or not of the
+// layout's size: a note at opening, as for the other bitmaps, and the layout
+// opens. Saved, the name stays as read and no file appears; Save As names it
+// after the new file, still without a file, as it does the other kinds.
+TEST_F(SaveLayoutTest, ATextureScaleMissingOrOfAnotherSizeIsNotedAndTheLayoutSavedAsRead)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* note;
+        const char* savedAs;  // the files of the new layout
+    };
+    const Case cases[] = {
+        {"missing", [&] { fs::remove(dir / "sampleS.bmp"); }, "TextureScaleFile 'sampleS.bmp' nicht vorhanden",
+         "Neu.anl3 NeuB.bmp NeuF.bmp NeuH.bmp NeuT.bmp "},
+        {"another size", [&] { WriteFile(dir / "sampleS.bmp", UniformBmp(39, 30, kScalePixel)); },
+         "TextureScaleFile 'sampleS.bmp' hat die falsche Größe 39 x 30;\r\nerwartet werden 40 x 30 Pixel.",
+         "Neu.anl3 NeuB.bmp NeuF.bmp NeuH.bmp NeuS.bmp NeuT.bmp "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const TempFolder* folder : {&dir, &other})
+            for (const auto& entry : fs::directory_iterator(folder->Path())) fs::remove(entry.path());
+        WriteFile(dir / "Alt.anl3", FiveBitmapSample());
+        WriteFiveBitmaps(dir.Path());
+        c.spoil();
+        const Snapshot before = Snap(dir.Path());
+        CollectingLoadLog log;
+        ASSERT_TRUE(f.core.Init((dir / "Alt.anl3").string(), log)) << LogText(log);
+        const std::string text = LogText(log);
+        const std::size_t note = text.find(std::string(c.note) + "\n");
+        EXPECT_NE(note, std::string::npos) << text;
+        EXPECT_EQ(text.find("File '"), note + std::string_view("TextureScale").size()) << "the only note of a bitmap";
+        EXPECT_EQ(text.find("File '", note + 1 + std::string_view("TextureScale").size()), std::string::npos) << text;
+        EXPECT_TRUE(f.core.Files().ColourUsable());
+
+        f.core.Changed(true);
+        ASSERT_TRUE(f.core.SaveAnlage()) << Shown();
+        EXPECT_EQ(Snap(dir.Path()), before);
+
+        ASSERT_TRUE(f.core.SaveAnlageAs((other / "Neu.anl3").string())) << Shown();
+        EXPECT_EQ(Names(Snap(other.Path())), c.savedAs);
+        EXPECT_NE(ReadFile(other / "Neu.anl3").find(R"(TextureScaleFile="\NeuS.bmp" )" + std::string(kAtlases)),
+                  std::string::npos);
+        EXPECT_EQ(Shown(), "");
+        f.core.ReleaseAll();
+    }
+}
+
+// A layout opened through a link from another folder keeps everything
+// beside the file the link names: the texture scale too is grown and
+// replaced there, and nothing appears beside the link.
+TEST_F(SaveLayoutTest, ALinkedFiveBitmapLayoutGrowsItsTextureScaleBesideItsTarget)
+{
+    WriteFile(other / "real.anl3", FiveBitmapSample());
+    WriteFiveBitmaps(other.Path());
+    fs::create_symlink(other / "real.anl3", dir / "Alt.anl3");
+    CollectingLoadLog log;
+    ASSERT_TRUE(f.core.Init((dir / "Alt.anl3").string(), log)) << LogText(log);
+    EXPECT_EQ(LogText(log).find("File '"), std::string::npos) << LogText(log);
+    Grow();
+    ASSERT_TRUE(f.core.SaveAnlage()) << Shown();
+    EXPECT_EQ(Names(Snap(dir.Path())), "Alt.anl3 ");
+    EXPECT_EQ(Names(Snap(other.Path())), "real.anl3 sampleB.bmp sampleF.bmp sampleH.bmp sampleS.bmp sampleT.bmp ");
+    ExpectFiveFit(dir / "Alt.anl3", 41);
 }
 
 TEST_F(SaveLayoutTest, AWriteProtectedLayoutFileIsNotReplaced)

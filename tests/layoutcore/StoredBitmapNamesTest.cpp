@@ -98,11 +98,12 @@ TEST_F(StoredBitmapNamesTest, EveryNameTheWriterWritesIsReadBackTheSameByBoth)
             SCOPED_TRACE(std::string(declaration) + stem);
             CoreFixture w;
             ASSERT_TRUE(w.Load(std::string(declaration) + "<Anlage><Schandlaft " + kLand +
-                               " FarbenFile=\"\" HoehenFile=\"\" TexturenFile=\"\" TextureBinFile=\"\"/></Anlage>"))
+                               " FarbenFile=\"\" HoehenFile=\"\" TexturenFile=\"\" TextureBinFile=\"\" "
+                               "TextureScaleFile=\"\"/></Anlage>"))
                 << w.platform.loadLog.Text();
             BitmapNames names;
             for (BitmapKind kind : kBitmapKinds) {
-                names[Index(kind)] = "\\" + stem + "FHTB"[Index(kind)] + ".bmp";
+                names[Index(kind)] = "\\" + stem + "FHTBS"[Index(kind)] + ".bmp";
                 w.core.SetBitmapFile(kind, names[Index(kind)]);
             }
             const std::string bytes = Written(*w.core.AnlageDoc());

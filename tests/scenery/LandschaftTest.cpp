@@ -54,6 +54,37 @@ TEST_F(Landschaft, ValuesGoToTheWindowAndComeBackFromItInTheirPlaces)
                         R"(<Kind k="1"/></Schandlaft></A>)");
 }
 
+// Newer layouts name a fifth bitmap, the texture scale, and three texture
+// atlases. The scale's name goes to the window like the other four and comes
+// back from it in its place; the atlases are no bitmaps of the program and
+// stay as read. An element without the scale gets none, whatever the window
+// holds.
+TEST_F(Landschaft, TheTextureScaleIsAFifthBitmapNameAndTheAtlasesStayAsRead)
+{
+    auto element = [](const std::string& scale, const std::string& colour) {
+        return R"(<A><Schandlaft extX="75" extY="75" posX="0" posY="0" dichte="0.5" HoehenFile="\aH.bmp" )"
+               R"(FarbenFile=")" + colour + R"(" TexturenFile="\aT.bmp" TextureBinFile="\aB.bmp" )" + scale +
+               R"(AtlasDFile="\aAD.dds" AtlasNFile="\aAN.dds" AtlasHFile="\aAH.dds"/></A>)";
+    };
+    const std::string read = element(R"(TextureScaleFile="\aS.bmp" )", R"(\aF.bmp)");
+    LayoutFixture f;
+    ASSERT_TRUE(f.Load(read)) << f.platform.loadLog.Text();
+    EXPECT_EQ(f.form.BitmapFile(BitmapKind::S), "\\aS.bmp");
+    EXPECT_EQ(f.form.BitmapFile(BitmapKind::B), "\\aB.bmp");
+    EXPECT_EQ(f.Save(), read);
+    // the layout saved under a new name: the scale renamed in its place, the atlases as read
+    f.form.SetBitmapFile(BitmapKind::F, "\\bF.bmp");
+    f.form.SetBitmapFile(BitmapKind::S, "\\bS.bmp");
+    EXPECT_EQ(f.Save(), element(R"(TextureScaleFile="\bS.bmp" )", R"(\bF.bmp)"));
+
+    const std::string without = element("", R"(\aF.bmp)");
+    LayoutFixture g;
+    ASSERT_TRUE(g.Load(without)) << g.platform.loadLog.Text();
+    EXPECT_EQ(g.form.BitmapFile(BitmapKind::S), "");
+    g.form.SetBitmapFile(BitmapKind::S, "\\bS.bmp");
+    EXPECT_EQ(g.Save(), without);
+}
+
 TEST_F(Landschaft, DensityIsReadWithAPointInEveryLocaleAndMustGiveAPlan)
 {
     struct Case {

@@ -112,7 +112,7 @@ TEST_F(SampleLayout, LoadsCleanlyAndRegistersEverything)
     EXPECT_EQ(check.contacts, 7);
     EXPECT_EQ(check.dangling, 0);
 
-    // the landscape base data and the four bitmaps beside the file
+    // the landscape base data and the four bitmaps beside the file (no texture scale)
     EXPECT_EQ(f.form.Dichte(), 0.01);
     EXPECT_EQ(f.form.PosX(), -2000);
     EXPECT_EQ(f.form.PosY(), -1500);
@@ -126,16 +126,30 @@ TEST_F(SampleLayout, LoadsCleanlyAndRegistersEverything)
     }
 }
 
+// Also in the form of newer layouts, whose landscape element names a texture
+// scale bitmap and three texture atlases as well.
 TEST_F(SampleLayout, IsWrittenBackAsItStands)
 {
-    const std::string file = FileText(kData / "sample.anl3");
-    LayoutFixture f;
-    ASSERT_TRUE(f.Load(file)) << f.platform.loadLog.Text();
-    const std::string saved = f.Save();
-    EXPECT_EQ(saved, WithoutLayout(file));
+    const std::string sample = FileText(kData / "sample.anl3");
+    const std::string bin = R"(TextureBinFile="\sampleB.bmp")";
+    ASSERT_NE(sample.find(bin), std::string::npos);
+    const std::string newer = [&] {
+        std::string bytes = sample;
+        bytes.insert(bytes.find(bin) + bin.size(), R"( TextureScaleFile="\sampleS.bmp" AtlasDFile="\sampleAD.dds" )"
+                                                   R"(AtlasNFile="\sampleAN.dds" AtlasHFile="\sampleAH.dds")");
+        return bytes;
+    }();
+    for (const std::string* newest : {&sample, &newer}) {
+        const std::string& file = *newest;
+        LayoutFixture f;
+        ASSERT_TRUE(f.Load(file)) << f.platform.loadLog.Text();
+        EXPECT_EQ(f.form.BitmapFile(BitmapKind::S), newest == &sample ? "" : "\\sampleS.bmp");
+        const std::string saved = f.Save();
+        EXPECT_EQ(saved, WithoutLayout(file));
 
-    // and what was written once is written again byte for byte
-    LayoutFixture again;
-    ASSERT_TRUE(again.Load(saved)) << again.platform.loadLog.Text();
-    EXPECT_EQ(again.Save(), saved);
+        // and what was written once is written again byte for byte
+        LayoutFixture again;
+        ASSERT_TRUE(again.Load(saved)) << again.platform.loadLog.Text();
+        EXPECT_EQ(again.Save(), saved);
+    }
 }
