@@ -455,6 +455,10 @@ bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std
         for (BitmapKind kind : kBitmapKinds) {
             const Slot& s = slot(kind);
             if (s.loaded.empty()) continue;
+            // Layouts name a texture scale they were given without; unlike
+            // the four older bitmaps, whose absence stops the grow, it is
+            // passed over: it stays named, and missing, as it was read.
+            if (kind == BitmapKind::S && !IsGrown(kind) && KindOf(PathOf(s.current)) == EntryKind::None) continue;
             GrowPlan& plan = plans.emplace_back();
             plan.kind = kind;
             plan.source = PathOf(s.current);

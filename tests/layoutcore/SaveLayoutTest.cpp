@@ -469,7 +469,8 @@ TEST_F(SaveLayoutTest, TwoLayoutsOfOneFolderNeverShareATextureScale)
 // A texture scale the layout names but that is not there, or not of the
 // layout's size: a note at opening, as for the other bitmaps, and the layout
 // opens. Saved, the name stays as read and no file appears; Save As names it
-// after the new file, still without a file, as it does the other kinds.
+// after the new file, still without a file, as it does the other kinds. A
+// missing one does not stop a grow of the other four.
 TEST_F(SaveLayoutTest, ATextureScaleMissingOrOfAnotherSizeIsNotedAndTheLayoutSavedAsRead)
 {
     struct Case {
@@ -511,6 +512,10 @@ TEST_F(SaveLayoutTest, ATextureScaleMissingOrOfAnotherSizeIsNotedAndTheLayoutSav
         EXPECT_NE(ReadFile(other / "Neu.anl3").find(R"(TextureScaleFile="\NeuS.bmp" )" + std::string(kAtlases)),
                   std::string::npos);
         EXPECT_EQ(Shown(), "");
+        Grow();
+        ASSERT_TRUE(f.core.SaveAnlage()) << Shown();
+        EXPECT_EQ(ReadBmp(other / "NeuF.bmp").width, 41);
+        EXPECT_EQ(fs::exists(other / "NeuS.bmp"), std::string_view(c.savedAs).find("NeuS") != std::string_view::npos);
         f.core.ReleaseAll();
     }
 }
