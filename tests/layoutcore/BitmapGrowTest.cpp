@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 namespace tavrik::test {
 namespace {
@@ -99,18 +100,25 @@ BmpRead GrowOne(CBitmap& bitmaps, const fs::path& folder, BitmapKind kind, const
     return r;
 }
 
+// Every pixel of `r` is the one `expected` gives; the first few that are not are named.
+void ExpectPixels(const BmpRead& r, const std::function<Px(std::int32_t x, std::int32_t y)>& expected)
+{
+    int wrong = 0;
+    for (std::int32_t y = 0; y < r.height; ++y)
+        for (std::int32_t x = 0; x < r.width; ++x)
+            if (r.rows[y][x] != expected(x, y) && wrong++ < 3) ADD_FAILURE() << "pixel " << x << "," << y;
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(BitmapTest, GrowAndCutEachSidePixelByPixel)
 {
     for (const GrowCase& c : kGrowCases) {
         SCOPED_TRACE(c.what);
         const BmpRead r = GrowOne(bitmaps, dir.Path(), BitmapKind::F, c, kColour);
         ASSERT_TRUE(r.ok);
-        int wrong = 0;
-        for (std::int32_t y = 0; y < r.height; ++y)
-            for (std::int32_t x = 0; x < r.width; ++x)
-                if (r.rows[y][x] != Expected(x, y, c.w0, c.h0, c.west, c.south, kColourBytes, 0xC0) && wrong++ < 3)
-                    ADD_FAILURE() << "pixel " << x << "," << y;
-        EXPECT_EQ(wrong, 0);
+        ExpectPixels(r, [&](std::int32_t x, std::int32_t y) {
+            return Expected(x, y, c.w0, c.h0, c.west, c.south, kColourBytes, 0xC0);
+        });
         bitmaps.Terminate();
         EXPECT_FALSE(fs::exists(dir / "A_X.bmp.001"));
     }
@@ -127,12 +135,9 @@ TEST_F(BitmapTest, TheTextureScaleRepeatsTheNearestPixelKept)
         SCOPED_TRACE(c.what);
         const BmpRead r = GrowOne(bitmaps, dir.Path(), BitmapKind::S, c, kColour);
         ASSERT_TRUE(r.ok);
-        int wrong = 0;
-        for (std::int32_t y = 0; y < r.height; ++y)
-            for (std::int32_t x = 0; x < r.width; ++x)
-                if (r.rows[y][x] != ExpectedScale(x, y, c.w0, c.h0, c.west, c.north, c.east, c.south) && wrong++ < 3)
-                    ADD_FAILURE() << "pixel " << x << "," << y;
-        EXPECT_EQ(wrong, 0);
+        ExpectPixels(r, [&](std::int32_t x, std::int32_t y) {
+            return ExpectedScale(x, y, c.w0, c.h0, c.west, c.north, c.east, c.south);
+        });
         bitmaps.Terminate();
     }
 

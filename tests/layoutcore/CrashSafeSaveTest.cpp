@@ -202,6 +202,26 @@ protected:
             EXPECT_TRUE(e.path() == dir || e.path() == outside) << e.path();
     }
 
+    // After a save killed at step k, the opening's recovery is killed at its
+    // step j (every kRecoveryKilledEvery-th k only), then the layout opened
+    // once more: it has the old or the new width, every bitmap its size, no
+    // file of ours is left and nothing outside is touched. Answers whether
+    // the recovery was killed (else the next j need not be tried); counts
+    // the width found; `log` is the last opening's load log.
+    bool KillRecoveryAndOpen(int k, int j, int& olds, int& news, std::string& log)
+    {
+        const bool recoveryKilled = k % kRecoveryKilledEvery == 0 && KilledAt(j, [&](FailingFileOps& ops) {
+            Open(path, ops);
+            return true;
+        });
+        const std::int32_t width = OpenedWidth(path, &log);
+        EXPECT_TRUE(width == kOldWidth || width == kNewWidth) << width;
+        (width == kOldWidth ? olds : news) += 1;
+        EXPECT_EQ(OwnFilesIn(dir), "") << log;
+        ExpectOutsideUntouched();
+        return recoveryKilled;
+    }
+
     TempFolder root;
     const fs::path dir = root / "L";
     const fs::path outside = root / "O";
@@ -227,17 +247,8 @@ TEST_F(CrashSafeSaveTest, KillingASaveOrItsRecoveryAtAnyStepLeavesTheOldOrTheNew
             saveKilled = KilledAt(k, [&](FailingFileOps& ops) { return GrowAndSave(path, ops); });
             if (!saveKilled) break;
             // the opening's recovery cut off in turn, until one runs through
-            const bool recoveryKilled = k % kRecoveryKilledEvery == 0 && KilledAt(j, [&](FailingFileOps& ops) {
-                Open(path, ops);
-                return true;
-            });
             std::string log;
-            const std::int32_t width = OpenedWidth(path, &log);
-            EXPECT_TRUE(width == kOldWidth || width == kNewWidth) << width;
-            (width == kOldWidth ? olds : news) += 1;
-            EXPECT_EQ(OwnFilesIn(dir), "") << log;
-            ExpectOutsideUntouched();
-            if (!recoveryKilled) break;
+            if (!KillRecoveryAndOpen(k, j, olds, news, log)) break;
         }
         if (!saveKilled) {
             EXPECT_EQ(OpenedWidth(path), kNewWidth);
@@ -282,18 +293,10 @@ TEST_F(CrashSafeSaveTest, AFiveBitmapLayoutKilledAnywhereInAGrowAndSaveKeepsItsF
             SCOPED_TRACE(testing::Message() << "recovery killed at " << j);
             fresh();
             ASSERT_TRUE(KilledAt(k, [&](FailingFileOps& ops) { return GrowAndSave(path, ops); }));
-            const bool recoveryKilled = k % kRecoveryKilledEvery == 0 && KilledAt(j, [&](FailingFileOps& ops) {
-                Open(path, ops);
-                return true;
-            });
             std::string log;
-            const std::int32_t width = OpenedWidth(path, &log);
-            EXPECT_TRUE(width == kOldWidth || width == kNewWidth) << width;
-            (width == kOldWidth ? olds : news) += 1;
+            const bool recoveryKilled = KillRecoveryAndOpen(k, j, olds, news, log);
             EXPECT_EQ(log.find("File '"), std::string::npos) << "no note of a bitmap: " << log;
-            EXPECT_EQ(OwnFilesIn(dir), "") << log;
             EXPECT_EQ(ReadFile(dir / "sampleAD.dds"), "an atlas");
-            ExpectOutsideUntouched();
             if (!recoveryKilled) break;
         }
     }
