@@ -319,7 +319,7 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, const f
         // the staged files are in place now: their lines go, and with the last the list
         for (std::string& problem : list->CleanUp(false).problems) problems.push_back(std::move(problem));
     } catch (const std::exception& e) {
-        problems = staged.Rollback();
+        for (std::string& problem : staged.Rollback()) problems.push_back(std::move(problem));
         // what was staged is gone again: so are its lines (still under the lock)
         if (list) list->CleanUp(false);
         // a message stays open as long as the user likes: meanwhile another
