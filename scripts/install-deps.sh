@@ -9,7 +9,7 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n fonts-dejavu-core \
-  libpugixml-dev libgtest-dev xvfb xauth locales clang libclang-rt-14-dev >/dev/null
+  libpugixml-dev libxxhash-dev libgtest-dev xvfb xauth locales clang libclang-rt-14-dev >/dev/null
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
   grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
