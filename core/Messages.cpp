@@ -13,6 +13,11 @@ void MsgError(const std::string& msg) { Services().messages->Critical(msg); }
 void MsgInfo(const std::string& msg) { Services().messages->Information(msg); }
 bool AskYesNo(const std::string& msg) { return Services().messages->Question(msg); }
 
+std::string KeepChangesWayOut()
+{
+    return "Mit »" + std::string(kSaveLayoutAsEntry) + "« behalten Sie Ihre Änderungen unter einem anderen Namen.";
+}
+
 void MsgNoResDir()
 {
     MsgError(FormatMsg("Da Tavrik das Vantrel Resourcen-Verzeichnist nicht finden konnte,%n"

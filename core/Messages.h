@@ -10,6 +10,15 @@ namespace tavrik {
 
 inline constexpr std::string_view kProgramTitle = "Tavrik";
 
+// The layout window's entry that saves the layout under a new name, as its
+// menu shows it. Messages that send the user there name it with these very
+// words, so that the user finds it.
+inline constexpr std::string_view kSaveLayoutAsEntry = "Anlage speichern unter...";
+// How the user keeps the window's work when a save or a grow is refused:
+// "Mit »Anlage speichern unter...« behalten Sie Ihre Änderungen unter einem
+// anderen Namen."
+std::string KeepChangesWayOut();
+
 void MsgError(const std::string& msg);
 void MsgInfo(const std::string& msg);
 bool AskYesNo(const std::string& msg);

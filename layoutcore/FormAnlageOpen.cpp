@@ -149,11 +149,15 @@ bool FormAnlageCore::Open(const std::string& path, std::string* bytes, IOpeningL
                     lock.emplace(ops, layout, kWaitForASave);
                 } catch (const std::exception& e) {
                     const auto* fileError = dynamic_cast<const FileError*>(&e);
+                    // an opening has no changes yet to keep under another name
+                    std::string why = ErrorDescriptionOf(e);
+                    if (const std::string wayOut = "\r\n" + KeepChangesWayOut(); why.ends_with(wayOut))
+                        why.resize(why.size() - wayOut.size());
                     if (fileError && fileError->Cause() == std::errc::device_or_resource_busy)
                         LogHint(FormatMsg("Die Anlage wird gerade von einem anderen Programm gespeichert;%nsie wird "
                                           "trotzdem gelesen und kann Bitmaps einer anderen Größe zeigen.%nÖffnen Sie "
                                           "sie neu, wenn das Speichern beendet ist.%n%1",
-                                          {ErrorDescriptionOf(e)}));
+                                          {why}));
                 }
                 if (lock) recovery.emplace(ops, *lock);
                 else recovery.emplace(ops, layout);

@@ -4,6 +4,7 @@
 
 #include "app/FMain.h"
 #include "app/ShellServices.h"
+#include "core/Messages.h"
 #include "layoutwindow/ToolbarIcons.h"
 
 #include <QAction>
@@ -93,7 +94,9 @@ QMenu* FAnlage::CreateFileMenu()
     AddEntry(file, "mnuFileClose", QStringLiteral("Schließen"), &FAnlage::mnuFileClose_Click);
     file->addSeparator();
     AddEntry(file, "mnuFileSave", QStringLiteral("Anlage speichern"), &FAnlage::SaveAnlage, Ctrl(Qt::Key_S));
-    AddEntry(file, "mnuFileSaveAs", QStringLiteral("Anlage speichern unter..."), &FAnlage::SaveFileAs);
+    // the refusals of a save name this entry as the way out: one text for both
+    AddEntry(file, "mnuFileSaveAs", QString::fromUtf8(kSaveLayoutAsEntry.data(), qsizetype(kSaveLayoutAsEntry.size())),
+             &FAnlage::SaveFileAs);
     // the recently-used entries: entry 1 here, 2 to 9 from the shell; all
     // hidden until the shell gives them their captions
     AddMruEntries(mru_, file);

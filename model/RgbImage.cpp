@@ -160,6 +160,18 @@ void WriteBmp24(const std::filesystem::path& file, const RgbImage& image)
     });
 }
 
+bool ReadsAsBmp24(const std::array<std::uint8_t, 54>& head) noexcept
+{
+    if (head[0] != 'B' || head[1] != 'M') return false;
+    const std::uint32_t offBits = Get32(&head[10]);
+    const std::uint32_t infoSize = Get32(&head[14]);
+    const auto width = static_cast<std::int32_t>(Get32(&head[18]));
+    const auto rawHeight = static_cast<std::int32_t>(Get32(&head[22]));
+    if (infoSize < 40 || infoSize > 0xFFFFFF00u || offBits < 14 + infoSize) return false;
+    if (Get16(&head[26]) != 1 || Get16(&head[28]) != 24 || Get32(&head[30]) != 0) return false;
+    return width >= 1 && rawHeight != 0 && rawHeight != std::numeric_limits<std::int32_t>::min();
+}
+
 std::optional<RgbImage> ReadBmp24(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -167,15 +179,10 @@ std::optional<RgbImage> ReadBmp24(const std::filesystem::path& file)
     std::array<std::uint8_t, kHeaderBytes> head{};
     if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size())))
         return std::nullopt;
-    if (head[0] != 'B' || head[1] != 'M') return std::nullopt;
+    if (!ReadsAsBmp24(head)) return std::nullopt;
     const std::uint32_t offBits = Get32(&head[10]);
-    const std::uint32_t infoSize = Get32(&head[14]);
     const auto width = static_cast<std::int32_t>(Get32(&head[18]));
     const auto rawHeight = static_cast<std::int32_t>(Get32(&head[22]));
-    if (infoSize < 40 || offBits < 14 + infoSize) return std::nullopt;
-    if (Get16(&head[26]) != 1 || Get16(&head[28]) != 24 || Get32(&head[30]) != 0) return std::nullopt;
-    if (width < 1 || rawHeight == 0 || rawHeight == std::numeric_limits<std::int32_t>::min())
-        return std::nullopt;
     const bool topDown = rawHeight < 0;
     const std::int32_t height = topDown ? -rawHeight : rawHeight;
     const std::int64_t rowBytes = BmpRowBytes(width);

@@ -4,6 +4,7 @@
 // No toolkit types here: the plan surface stretches an RgbImage onto itself,
 // and the Qt side wraps its rows without copying them.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -82,5 +83,8 @@ bool WriteBmp24(std::ostream& out, std::int32_t width, std::int32_t height,
 // Reads an uncompressed 24-bit BMP (bottom-up or top-down, any pixel offset).
 // Nothing when the file cannot be read or is no such bitmap; no message.
 std::optional<RgbImage> ReadBmp24(const std::filesystem::path& file);
+// Whether ReadBmp24 takes a file that begins with these 54 bytes (the file
+// and information header), as far as the header tells.
+bool ReadsAsBmp24(const std::array<std::uint8_t, 54>& head) noexcept;
 
 }  // namespace tavrik

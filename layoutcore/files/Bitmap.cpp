@@ -20,35 +20,6 @@ namespace tavrik {
 namespace fs = std::filesystem;
 
 
-namespace {
-
-
-}  // namespace
-
-
-std::string BitmapCheckNote(BitmapKind kind, std::string_view storedName, const BitmapCheck& check,
-                            std::int32_t extX, std::int32_t extY)
-{
-    std::string_view shown = storedName;
-    if (!shown.empty() && shown.front() == '\\') shown.remove_prefix(1);
-    const std::string_view kindText = BitmapKindText(kind);
-    switch (check.status) {
-    case BitmapCheck::Status::NoName:
-    case BitmapCheck::Status::Ok: return {};
-    case BitmapCheck::Status::OutsideFolder:
-        return FormatMsg("%1 '%2' liegt nicht im Verzeichnis der Anlage;%nsie wird während dieser Sitzung ignoriert.",
-                         {kindText, shown});
-    case BitmapCheck::Status::Missing: return FormatMsg("%1 '%2' nicht vorhanden", {kindText, shown});
-    case BitmapCheck::Status::NotBmp:
-        return FormatMsg("%1 '%2' ist keine gültige BMP-Datei;%nsie wird während dieser Sitzung ignoriert.",
-                         {kindText, shown});
-    case BitmapCheck::Status::WrongSize:
-        return FormatMsg("%1 '%2' hat die falsche Größe %3 x %4;%nerwartet werden %5 x %6 Pixel.",
-                         {kindText, shown, check.width, check.height, extX, extY});
-    }
-    return {};
-}
-
 // ---------------------------------------------------------------------------
 // The BMP header and the streaming of rows while growing.
 
@@ -85,6 +56,49 @@ bool IsPlainForm(const BmpHead& h)
     return h.IsBm() && h.U32(10) == kHeadBytes && h.U32(14) == 40 && h.U16(26) == 1 && h.U16(28) == 24 &&
            h.U32(30) == 0 && h.I32(18) > 0 && h.I32(22) > 0;
 }
+
+// The form a grow can stream, in the user's words.
+constexpr const char* kGrowableForm = "Tavrik vergrößert und verkleinert nur Bitmaps mit 24 Bit je Pixel, "
+                                      "unkomprimiert, mit 40-Byte-Kopf und Bildzeilen ab Byte 54, von unten nach "
+                                      "oben gespeichert.";
+
+// What of the form of a bitmap with the header `h` keeps a grow from
+// streaming it, in the user's words ("32 Bit je Pixel, von oben nach unten
+// gespeichert"); "" for the plain form.
+std::string FormProblem(const BmpHead& h)
+{
+    if (IsPlainForm(h)) return {};
+    std::vector<std::string> parts;
+    const std::uint16_t bits = h.U16(28);
+    const std::uint32_t compression = h.U32(30);
+    if (bits != 24)
+        parts.push_back(FormatMsg(bits >= 1 && bits <= 8 ? "%1 Bit je Pixel mit Farbtabelle" : "%1 Bit je Pixel", {bits}));
+    // bit fields only say where each colour lies in a pixel
+    const bool bitFields = compression == 3 || compression == 6;
+    if (compression != 0 && !(bitFields && bits != 24)) parts.push_back(bitFields ? "mit Farbmasken" : "komprimiert");
+    if (h.U16(26) != 1) parts.push_back(FormatMsg("%1 Ebenen", {h.U16(26)}));
+    if (h.U32(14) != 40) parts.push_back(FormatMsg("mit %1-Byte-Kopf", {h.U32(14)}));
+    else if (h.U32(10) != kHeadBytes) parts.push_back(FormatMsg("Bildzeilen ab Byte %1", {h.U32(10)}));
+    if (h.I32(22) < 0) parts.push_back("von oben nach unten gespeichert");
+    if (h.I32(18) <= 0 || h.I32(22) == 0)
+        parts.push_back(FormatMsg("%1 x %2 Pixel im Kopf", {h.I32(18), h.I32(22)}));
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
+// The header of the file `p`; nothing when it holds no whole header.
+std::optional<BmpHead> ReadHead(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    BmpHead head;
+    if (!in || !in.read(reinterpret_cast<char*>(head.b.data()), kHeadBytes)) return std::nullopt;
+    return head;
+}
+
+// A size as the user counts it: a bitmap stored top-down gives its rows as
+// a negative height.
+std::int64_t Magnitude(std::int32_t v) { return v < 0 ? -static_cast<std::int64_t>(v) : v; }
 
 using Pixel = std::array<std::uint8_t, 3>;
 
@@ -138,6 +152,8 @@ struct GrowPlan {
     std::string temp;  // the new copy's stored name
     fs::path dest;
     bool created = false;
+    // other kinds whose names lead to the same file: they take the same copy
+    std::vector<BitmapKind> shared;
 };
 
 struct Edges {
@@ -149,16 +165,26 @@ void PlanGrow(GrowPlan& plan, const Edges& e, const char*& proc)
 {
     proc = "CBitmap.GrowFile";
     std::ifstream in(plan.source, std::ios::binary);
-    if (!in) ThrowMsg(err::PathFileAccess, "Die Bitmap-Datei %1 kann nicht geöffnet werden.", {plan.source.string()});
+    // a name that leads to a folder or nowhere names a missing bitmap
+    if (!LeadsToAFile(plan.source) || !in)
+        ThrowMsg(err::PathFileAccess, "Die Bitmap-Datei %1 kann nicht geöffnet werden.", {plan.source.string()});
     proc = "CBitmap.BuildHead";
     BmpHead old;
-    if (!in.read(reinterpret_cast<char*>(old.b.data()), kHeadBytes))
-        ThrowMsg(err::PathFileAccess, "Die Datei %1 ist zu kurz für eine BMP-Datei.", {plan.source.string()});
-    if (!IsPlainForm(old))
-        ThrowMsg(err::InvalidCall,
-              "Die Datei %1 ist keine BMP-Datei der erwarteten Form (24 Bit je Pixel, unkomprimiert, "
-              "40-Byte-Kopf, Bildzeilen ab Byte 54, von unten nach oben).",
-              {plan.source.string()});
+    if (!in.read(reinterpret_cast<char*>(old.b.data()), kHeadBytes)) {
+        if (in.bad())
+            ThrowMsg(err::PathFileAccess, "Die Bitmap-Datei %1 konnte nicht vollständig gelesen werden.",
+                     {plan.source.string()});
+        throw Refusal(FormatMsg("Die Datei %1 ist keine gültige BMP-Datei: sie ist kürzer als der Kopf einer "
+                                "BMP-Datei.",
+                                {plan.source.string()}));
+    }
+    // A form the grow cannot stream is the file's, not a fault: the user
+    // can save the bitmap in the plain form with an image program.
+    if (!old.IsBm()) throw Refusal(FormatMsg("Die Datei %1 ist keine gültige BMP-Datei.", {plan.source.string()}));
+    if (const std::string form = FormProblem(old); !form.empty())
+        throw Refusal(FormatMsg("Die Bitmap %1 hat eine Form, mit der Tavrik sie nicht vergrößern oder verkleinern "
+                                "kann: %2.%n%3",
+                                {plan.source.string(), form, kGrowableForm}));
     const std::int64_t w0 = old.I32(18), h0 = old.I32(22);
     std::error_code ec;
     const auto fileBytes = fs::file_size(plan.source, ec);
@@ -290,6 +316,39 @@ void GrowFile(FileOps& ops, std::unique_ptr<OwnFile> out, GrowPlan& plan, const 
 
 }  // namespace
 
+std::string BitmapCheckNote(BitmapKind kind, std::string_view storedName, const BitmapCheck& check,
+                            std::int32_t extX, std::int32_t extY)
+{
+    std::string_view shown = storedName;
+    if (!shown.empty() && shown.front() == '\\') shown.remove_prefix(1);
+    const std::string_view kindText = BitmapKindText(kind);
+    switch (check.status) {
+    case BitmapCheck::Status::NoName:
+    case BitmapCheck::Status::Ok: return {};
+    case BitmapCheck::Status::OutsideFolder:
+        return FormatMsg("%1 '%2' liegt nicht im Verzeichnis der Anlage;%nsie wird während dieser Sitzung ignoriert.",
+                         {kindText, shown});
+    case BitmapCheck::Status::Missing: return FormatMsg("%1 '%2' nicht vorhanden", {kindText, shown});
+    case BitmapCheck::Status::NotBmp:
+        return FormatMsg("%1 '%2' ist keine gültige BMP-Datei;%nsie wird während dieser Sitzung ignoriert.",
+                         {kindText, shown});
+    case BitmapCheck::Status::WrongSize:
+        if (check.form.empty())
+            return FormatMsg("%1 '%2' hat die falsche Größe %3 x %4;%nerwartet werden %5 x %6 Pixel.",
+                             {kindText, shown, check.width, check.height, extX, extY});
+        break;
+    }
+    if (check.form.empty()) return {};
+    // a form the grow cannot stream, or not even the ground image show
+    std::string text = FormatMsg("%1 '%2' (%3 x %4 Pixel) hat eine Form, mit der Tavrik die Anlage nicht vergrößern "
+                                 "oder verkleinern kann: %5.%n%6",
+                                 {kindText, shown, check.width, check.height, check.form, kGrowableForm});
+    if (kind == BitmapKind::F && !check.drawable) text += FormatMsg("%nSie wird nicht als Bodenbild gezeigt.");
+    if (check.status == BitmapCheck::Status::WrongSize)
+        text += FormatMsg("%nAußerdem hat sie die falsche Größe; erwartet werden %1 x %2 Pixel.", {extX, extY});
+    return text;
+}
+
 // ---------------------------------------------------------------------------
 
 CBitmap::CBitmap(FileOps& ops) : ops_(&ops) {}
@@ -297,7 +356,7 @@ CBitmap::CBitmap(FileOps& ops) : ops_(&ops) {}
 CBitmap::~CBitmap()
 {
     try {
-        DeleteCopies(false);
+        DropCopies();
     } catch (...) {  // nothing may leave a destructor; the copies are only left behind
         NoteDroppedError("CBitmap::~CBitmap");
     }
@@ -355,9 +414,7 @@ void RequireAsNoted(const fs::path& p, const std::optional<FileStamp>& noted, co
                     std::string_view what)
 {
     if (!ChangedSince(p, noted, hash)) return;
-    throw Refusal(FormatMsg("%1 %2 wurde seit dem Öffnen verändert.%nMit »Speichern unter…« behalten Sie Ihre "
-                            "Änderungen unter einem anderen Namen.",
-                            {what, p.string()}));
+    throw Refusal(FormatMsg("%1 %2 wurde seit dem Öffnen verändert.%n%3", {what, p.string(), KeepChangesWayOut()}));
 }
 
 bool CBitmap::LoadedChanged(BitmapKind kind) const
@@ -374,6 +431,7 @@ void CBitmap::RequireLoadedUnchanged(BitmapKind kind) const
 
 std::string CBitmap::CreateTemp(const std::string& loaded, std::unique_ptr<OwnFile>& out)
 {
+    const fs::path named = PathOf(loaded);  // shown as the system writes it
     for (int n = 1; n <= kLastCopyNumber; ++n) {
         char digits[8];
         std::snprintf(digits, sizeof digits, ".%03d", n);
@@ -382,11 +440,11 @@ std::string CBitmap::CreateTemp(const std::string& loaded, std::unique_ptr<OwnFi
         for (const Slot& s : slots_) heldByAKind = heldByAKind || EqualsFolded(s.loaded, candidate);
         const fs::path p = PathOf(candidate);
         if (heldByAKind || ops_->Exists(p)) continue;
-        if (!ReachedWithoutLinks(folder_, p))
-            throw FileError(std::make_error_code(std::errc::too_many_symbolic_link_levels),
-                            FormatMsg("Die Bitmap %1 liegt in einem Ordner, der eine Verknüpfung ist; dort legt "
-                                      "Tavrik keine Dateien an.",
-                                      {p.string()}));
+        if (!ReachedWithoutLinks(folder_, p))  // made a link since the grow looked
+            throw Refusal(FormatMsg("Die Bitmap %1 liegt in einem Ordner, der eine Verknüpfung ist; dort legt "
+                                    "Tavrik keine Dateien an.%n%2",
+                                    {p.string(), KeepChangesWayOut()}),
+                          std::make_error_code(std::errc::too_many_symbolic_link_levels));
         // Made exclusively: a name another copy of the program took in the
         // meantime is passed over, never truncated. Marked in use and noted
         // as ours before it has its name, so that no opening elsewhere ever
@@ -411,13 +469,21 @@ std::string CBitmap::CreateTemp(const std::string& loaded, std::unique_ptr<OwnFi
     MsgError(FormatMsg("Der Versuch, eine temporäre Bitmap-Datei mit Namen%n%1%2.nnn%nanzulegen, ist "
                        "fehlgeschlagen.%m(nnn steht für 001 bis 999 - alle Dateien bereits vorhanden!)%m"
                        "Die Vergrößerung der Anlage wird abgebrochen!",
-                       {folder_.string(), loaded}));
+                       {(named.parent_path() / "").string(), named.filename().string()}));
     return {};
 }
 
 namespace {
-constexpr const char* kReopen = "Öffnen Sie die Anlage neu, um mit dem jetzigen Stand ihrer Dateien weiterzuarbeiten; "
-                                "Ihre Änderungen behalten Sie vorher mit »Speichern unter…« unter einem anderen Namen.";
+
+// Whether two kinds named by one file grow into the same bytes: always when
+// the grow makes no new pixel, else when their new pixels are the same
+// (never the texture scale's, which repeat its edges).
+bool SameGrowth(BitmapKind a, BitmapKind b, bool newPixels, std::int32_t heightCm, PackedColor colour)
+{
+    if (!newPixels) return true;
+    return a != BitmapKind::S && b != BitmapKind::S && FillPixel(a, heightCm, colour) == FillPixel(b, heightCm, colour);
+}
+
 }  // namespace
 
 bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std::int32_t south,
@@ -427,11 +493,14 @@ bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std
     KillPictureF();
     params_ = GrowParams{west, north, east, south, heightCm, colour};
     const Edges edges{west, north, east, south};
+    const bool newPixels = west > 0 || north > 0 || east > 0 || south > 0;
 
     std::vector<GrowPlan> plans;
     auto deleteNewCopies = [&] {
-        for (GrowPlan& p : plans)
-            if (p.created) RemoveFile(p.dest, "CBitmap.Grow", true);
+        std::vector<fs::path> made;
+        for (const GrowPlan& p : plans)
+            if (p.created) made.push_back(p.dest);
+        Report("CBitmap.Grow", RemoveCopies(made));
         TidyHelperFiles();
     };
     // A loaded file that changed while it was read gives a copy of neither
@@ -455,32 +524,57 @@ bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std
         for (BitmapKind kind : kBitmapKinds) {
             const Slot& s = slot(kind);
             if (s.loaded.empty()) continue;
+            const fs::path source = PathOf(s.current).lexically_normal();
             // Layouts name a texture scale they were given without; unlike
             // the four older bitmaps, whose absence stops the grow, it is
             // passed over: it stays named, and missing, as it was read.
-            if (kind == BitmapKind::S && !IsGrown(kind) && KindOf(PathOf(s.current)) == EntryKind::None) continue;
+            if (kind == BitmapKind::S && !IsGrown(kind) && !LeadsToAFile(source)) continue;
+            // Two names of one file (another case, or one attribute naming
+            // another's file) are one file to grow, once: two copies would be
+            // renamed over it in turn, and only the last would count.
+            const auto same = std::ranges::find_if(plans, [&](const GrowPlan& p) { return p.source == source; });
+            if (same != plans.end()) {
+                if (!SameGrowth(same->kind, kind, newPixels, heightCm, colour))
+                    throw Refusal(FormatMsg("Die Attribute \"%1\" und \"%2\" der Anlage nennen dieselbe Datei %3. "
+                                            "Beim Vergrößern bekämen deren neue Pixel für jede Bitmap andere Werte, "
+                                            "und eine Datei kann nur einen davon halten.%nGeben Sie jeder Bitmap eine "
+                                            "eigene Datei.",
+                                            {BitmapKindText(same->kind), BitmapKindText(kind), source.string()}));
+                same->shared.push_back(kind);
+                continue;
+            }
             GrowPlan& plan = plans.emplace_back();
             plan.kind = kind;
-            plan.source = PathOf(s.current);
+            plan.source = source;
             plan.fromLoaded = !IsGrown(kind);
             plan.stampBefore = StampOf(plan.source);
-            // Painted elsewhere since it was read, it is taken as it is now;
-            // but one of another size (another window grew the layout and
-            // saved) would grow into a bitmap that fits no layout.
-            if (plan.fromLoaded && LoadedChanged(kind)) {
-                const std::optional<BitmapSize> now = BitmapSizeOf(plan.source);
-                if (!layoutSize || !now || now != layoutSize)
-                    throw Refusal(
-                        now && layoutSize
-                            ? FormatMsg("Die Bitmap %1 wurde seit dem Öffnen verändert: sie hat jetzt %2 x %3 Pixel, "
-                                        "diese Anlage braucht %4 x %5.%n%6",
-                                        {plan.source.string(), now->width, now->height, layoutSize->width,
-                                         layoutSize->height, kReopen})
-                            : FormatMsg("Die Bitmap %1 wurde seit dem Öffnen verändert.%n%2",
-                                        {plan.source.string(), kReopen}));
-            }
-            PlanGrow(plan, edges, proc);
+            // the copy comes beside its file, and only in the layout's own folders
+            if (LeadsToAFile(source) && !ReachedWithoutLinks(folder_, source))
+                throw Refusal(FormatMsg("Die Bitmap %1 liegt in einem Ordner, der eine Verknüpfung ist; dort legt "
+                                        "Tavrik keine Dateien an.%n%2",
+                                        {source.string(), KeepChangesWayOut()}));
         }
+        // Painted elsewhere since it was read, a bitmap is taken as it is
+        // now; but one of another size (another window grew the layout and
+        // saved) would grow into a bitmap that fits no layout. Every such
+        // bitmap is named at once.
+        std::string stale;
+        for (const GrowPlan& plan : plans) {
+            if (!plan.fromLoaded || !LoadedChanged(plan.kind)) continue;
+            const std::optional<BitmapSize> now = BitmapSizeOf(plan.source);
+            if (layoutSize && now && now == layoutSize) continue;
+            stale += now && layoutSize
+                         ? FormatMsg("Die Bitmap %1 wurde seit dem Öffnen verändert: sie hat jetzt %2 x %3 Pixel, "
+                                     "diese Anlage braucht %4 x %5.%n",
+                                     {plan.source.string(), now->width, now->height, layoutSize->width,
+                                      layoutSize->height})
+                         : FormatMsg("Die Bitmap %1 wurde seit dem Öffnen verändert.%n", {plan.source.string()});
+        }
+        if (!stale.empty())
+            throw Refusal(stale + KeepChangesWayOut() +
+                          FormatMsg("%nÖffnen Sie danach die Anlage neu, um mit dem jetzigen Stand ihrer Dateien "
+                                    "weiterzuarbeiten."));
+        for (GrowPlan& plan : plans) PlanGrow(plan, edges, proc);
         for (GrowPlan& plan : plans) {
             proc = "CBitmap.Grow";
             std::unique_ptr<OwnFile> out;
@@ -514,14 +608,18 @@ bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std
     // Every kind succeeded: only now do the names change, and a loaded file
     // read is noted as read, so that a save compares it with what it was.
     for (const GrowPlan& plan : plans) {
-        Slot& s = slot(plan.kind);
-        if (plan.fromLoaded) {
-            s.loadedStamp = plan.stampBefore;
-            s.loadedHash = plan.hash;
-        }
-        s.previous = s.current;
-        s.current = plan.temp;
-        s.pending = true;
+        auto take = [&](BitmapKind kind) {
+            Slot& s = slot(kind);
+            if (plan.fromLoaded) {
+                s.loadedStamp = plan.stampBefore;
+                s.loadedHash = plan.hash;
+            }
+            s.previous = s.current;
+            s.current = plan.temp;
+            s.pending = true;
+        };
+        take(plan.kind);
+        std::ranges::for_each(plan.shared, take);
     }
     growPending_ = true;
     return true;
@@ -529,21 +627,24 @@ bool CBitmap::Grow(std::int32_t west, std::int32_t north, std::int32_t east, std
 
 void CBitmap::AcceptGrow()
 {
+    std::vector<fs::path> replaced;
     for (Slot& s : slots_) {
         if (s.pending && !s.previous.empty() && s.previous != s.loaded && s.previous != s.current)
-            RemoveFile(PathOf(s.previous), "CBitmap.AcceptGrow", true);
+            replaced.push_back(PathOf(s.previous));
         s.pending = false;
         s.previous.clear();
     }
     growPending_ = false;
+    Report("CBitmap.AcceptGrow", RemoveCopies(replaced));
     TidyHelperFiles();
 }
 
 void CBitmap::UndoGrow()
 {
+    std::vector<fs::path> made;
     for (Slot& s : slots_) {
         if (s.pending && s.current != s.previous) {
-            RemoveFile(PathOf(s.current), "CBitmap.UndoGrow", true);
+            made.push_back(PathOf(s.current));
             s.current = s.previous;
         }
         s.pending = false;
@@ -551,6 +652,7 @@ void CBitmap::UndoGrow()
     }
     growPending_ = false;
     KillPictureF();
+    Report("CBitmap.UndoGrow", RemoveCopies(made));
     TidyHelperFiles();
 }
 
@@ -565,33 +667,47 @@ void CBitmap::Saved()
     }
 }
 
-void CBitmap::Terminate() { DeleteCopies(true); }
+void CBitmap::Terminate() { Report("CBitmap.Terminate", DropCopies()); }
 
 void CBitmap::TidyHelperFiles() noexcept
 {
     if (helperFiles_) helperFiles_->Tidy();
 }
 
-void CBitmap::DeleteCopies(bool report)
+std::vector<std::string> CBitmap::DropCopies()
 {
+    std::vector<fs::path> copies;
     for (Slot& s : slots_) {
         if (s.pending && !s.previous.empty() && s.previous != s.loaded && s.previous != s.current)
-            RemoveFile(PathOf(s.previous), "CBitmap.Terminate", report);
-        if (!s.current.empty() && s.current != s.loaded) RemoveFile(PathOf(s.current), "CBitmap.Terminate", report);
+            copies.push_back(PathOf(s.previous));
+        if (!s.current.empty() && s.current != s.loaded) copies.push_back(PathOf(s.current));
         s.pending = false;
         s.previous.clear();
     }
     growPending_ = false;
     KillPictureF();
+    std::vector<std::string> problems = RemoveCopies(copies);
     TidyHelperFiles();
+    return problems;
 }
 
-bool CBitmap::RemoveFile(const fs::path& p, std::string_view proc, bool report)
+std::vector<std::string> CBitmap::RemoveCopies(std::vector<fs::path> copies)
 {
-    marks_.erase(p);
-    const std::string problem = RemoveHelperFile(*ops_, p);
-    if (!problem.empty() && report) ReportError(proc, err::PathFileAccess, problem);
-    return problem.empty();
+    // kinds whose names lead to one file share its copies
+    std::ranges::sort(copies);
+    const auto [first, last] = std::ranges::unique(copies);
+    copies.erase(first, last);
+    std::vector<std::string> problems;
+    for (const fs::path& p : copies) {
+        marks_.erase(p);
+        if (std::string problem = RemoveHelperFile(*ops_, p); !problem.empty()) problems.push_back(std::move(problem));
+    }
+    return problems;
+}
+
+void CBitmap::Report(std::string_view proc, const std::vector<std::string>& problems)
+{
+    for (const std::string& problem : problems) ReportError(proc, err::PathFileAccess, problem);
 }
 
 const RgbImage* CBitmap::PictureF()
@@ -626,12 +742,20 @@ BitmapCheck CBitmap::CheckBitmap(std::string_view storedName, std::int32_t extX,
 {
     using Status = BitmapCheck::Status;
     BitmapCheck r;
-    std::error_code ec;
     if (storedName.empty()) r.status = Status::NoName;
     else if (!IsNameInsideLayoutFolder(storedName)) r.status = Status::OutsideFolder;
-    else if (!fs::is_regular_file(PathOf(storedName), ec)) r.status = Status::Missing;
+    else if (!LeadsToAFile(PathOf(storedName))) r.status = Status::Missing;
     else if (!isValidBmp(storedName, r.width, r.height)) r.status = Status::NotBmp;
-    else r.status = r.width == extX && r.height == extY ? Status::Ok : Status::WrongSize;
+    else {
+        if (const std::optional<BmpHead> head = ReadHead(PathOf(storedName))) {
+            r.form = FormProblem(*head);
+            r.drawable = ReadsAsBmp24(head->b);
+        }
+        // counted as the user counts them, also for a bitmap stored top-down
+        r.width = static_cast<std::int32_t>(std::min<std::int64_t>(Magnitude(r.width), INT32_MAX));
+        r.height = static_cast<std::int32_t>(std::min<std::int64_t>(Magnitude(r.height), INT32_MAX));
+        r.status = r.width == extX && r.height == extY ? Status::Ok : Status::WrongSize;
+    }
     return r;
 }
 

@@ -40,15 +40,24 @@ namespace tavrik {
 class IFormAnlage;
 
 // The result of checking one bitmap of a layout being opened.
+// A name that leads to no regular file (a folder, a dangling link) is
+// Missing, as one that leads nowhere.
 struct BitmapCheck {
     enum class Status { NoName, OutsideFolder, Missing, NotBmp, WrongSize, Ok };
     Status status = Status::NoName;
-    std::int32_t width = 0, height = 0;  // from the header (WrongSize, Ok)
-    bool Usable() const noexcept { return status == Status::Ok; }
+    // from the header, as positive numbers (WrongSize, Ok)
+    std::int32_t width = 0, height = 0;
+    // What of its form keeps a grow from streaming it ("32 Bit je Pixel",
+    // "von oben nach unten gespeichert"; "" for the plain form: 24 bits,
+    // uncompressed, 40-byte header, rows at 54, bottom-up), and whether the
+    // ground image can show it (24 bits, uncompressed, either direction).
+    std::string form;
+    bool drawable = true;
+    bool Usable() const noexcept { return status == Status::Ok && drawable; }
 };
 
-// The load-log note for a check ("" for NoName and Ok). The name is shown
-// without its leading backslash.
+// The load-log note for a check ("" for NoName and Ok of the plain form).
+// The name is shown without its leading backslash.
 std::string BitmapCheckNote(BitmapKind kind, std::string_view storedName, const BitmapCheck& check,
                             std::int32_t extX, std::int32_t extY);
 
@@ -132,7 +141,10 @@ public:
     void Saved();
 
     // Deletes every temporary copy (growth not saved). The names stay.
+    // Terminate reports what cannot be deleted; DropCopies answers it, one
+    // sentence each (kHelperNotRemoved), for a caller that tells it itself.
     void Terminate();
+    std::vector<std::string> DropCopies();
 
     // The colour bitmap's current file as a picture, read once and cached;
     // nothing when there is none or it cannot be read (no message).
@@ -188,10 +200,11 @@ private:
     // A new grown copy's stored name ("\\A_F.bmp.001" …), the file created
     // and marked in use; "" after telling the user that every name is taken.
     std::string CreateTemp(const std::string& loaded, std::unique_ptr<OwnFile>& out);
-    void DeleteCopies(bool report);
     // after copies of ours went: their lines leave the list of helper files
     void TidyHelperFiles() noexcept;
-    bool RemoveFile(const std::filesystem::path& p, std::string_view proc, bool report);
+    // Deletes copies of ours, each once; answers what could not be deleted.
+    std::vector<std::string> RemoveCopies(std::vector<std::filesystem::path> copies);
+    static void Report(std::string_view proc, const std::vector<std::string>& problems);
 
     FileOps* ops_;
     CHelperFileList* helperFiles_ = nullptr;

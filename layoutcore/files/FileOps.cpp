@@ -2,6 +2,7 @@
 
 #include "core/FormatMsg.h"
 #include "core/HelperFileNames.h"
+#include "core/Messages.h"
 
 #include <array>
 #include <cerrno>
@@ -333,10 +334,9 @@ void RequireStickyFolderAllows(FileOps& ops, const fs::path& target)
 {
     if (ops.StickyFolderAllows(target)) return;
     throw Refusal(FormatMsg("Die Datei %1 gehört einem anderen Benutzer, und ihr Ordner erlaubt nur ihrem Besitzer "
-                            "und dem des Ordners, sie zu ersetzen.%nSpeichern Sie die Anlage mit „Anlage speichern "
-                            "unter...“ unter einem neuen Namen, oder bitten Sie einen der beiden, Ihnen die Datei "
-                            "zu überlassen.",
-                            {target.string()}),
+                            "und dem des Ordners, sie zu ersetzen. Bitten Sie einen der beiden, Ihnen die Datei zu "
+                            "überlassen.%n%2",
+                            {target.string(), KeepChangesWayOut()}),
                   std::make_error_code(std::errc::operation_not_permitted));
 }
 

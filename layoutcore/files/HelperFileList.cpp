@@ -1,6 +1,7 @@
 #include "layoutcore/files/HelperFileList.h"
 
 #include "core/FormatMsg.h"
+#include "core/Messages.h"
 #include "layoutcore/files/CopyInUse.h"
 #include "layoutcore/files/HelperNames.h"
 #include "layoutcore/files/NamesInFolder.h"
@@ -126,8 +127,8 @@ std::error_code CHelperFileList::Note(const fs::path& file, const FileStamp& sta
         } catch (const std::exception& e) {
             throw Refusal(FormatMsg("Unter dem Namen der Liste der Hilfsdateien %1 liegt eine Datei, die nicht von "
                                     "diesem Programm stammt, und sie kann nicht beiseitegelegt werden (%2).%nDie "
-                                    "Anlage kann erst gespeichert werden, wenn diese Datei entfernt ist.",
-                                    {file_.string(), ErrorDescriptionOf(e)}),
+                                    "Anlage kann erst gespeichert werden, wenn diese Datei entfernt ist.%n%3",
+                                    {file_.string(), ErrorDescriptionOf(e), KeepChangesWayOut()}),
                           CauseOf(e));
         }
         list = OpenLocked(true);
@@ -137,8 +138,8 @@ std::error_code CHelperFileList::Note(const fs::path& file, const FileStamp& sta
     if (list.found == Found::NotWritable)
         throw Refusal(FormatMsg("Die Liste der Hilfsdateien %1 gehört einem anderen Benutzer oder ist "
                                 "schreibgeschützt.%nDie Anlage kann erst gespeichert werden, wenn diese Datei "
-                                "entfernt ist.",
-                                {file_.string()}),
+                                "entfernt ist.%n%2",
+                                {file_.string(), KeepChangesWayOut()}),
                       std::make_error_code(std::errc::permission_denied));
     if (!list.handle) {
         ec = list.ec ? list.ec : std::make_error_code(std::errc::io_error);

@@ -2,6 +2,7 @@
 
 #include "core/Files.h"
 #include "core/FormatMsg.h"
+#include "core/Messages.h"
 #include "core/StringUtil.h"
 #include "layoutcore/files/FileOps.h"
 #include "layoutcore/files/NamesInFolder.h"
@@ -114,12 +115,11 @@ void RequireHelperNamesFit(const fs::path& target, bool layout)
     if (!ec) return;
     throw Refusal(ec == std::errc::filename_too_long
                       ? FormatMsg("Der Name der Datei %1 ist zu lang: die Hilfsdateien, die das Speichern neben ihr "
-                                  "anlegt, hätten längere Namen, als der Ordner zulässt.%nSpeichern Sie die Anlage mit "
-                                  "»Speichern unter…« unter einem kürzeren Namen.",
-                                  {target.string()})
+                                  "anlegt, hätten längere Namen, als der Ordner zulässt.%n%2",
+                                  {target.string(), KeepChangesWayOut()})
                       : FormatMsg("Der Name der Datei %1 kann nicht in der Liste der Hilfsdateien festgehalten "
-                                  "werden.%nSpeichern Sie die Anlage mit »Speichern unter…« unter einem anderen Namen.",
-                                  {target.string()}),
+                                  "werden.%n%2",
+                                  {target.string(), KeepChangesWayOut()}),
                   ec);
 }
 

@@ -42,13 +42,9 @@ constexpr const char* kNotSaved = "Die Anlage wurde NICHT gespeichert!!";
 constexpr std::chrono::milliseconds kWaitForTheLock{3000};
 constexpr const char* kProcXml = "FAnlage.CreateXmlDoc";
 
-
-// The way out of a refusal that concerns one file of the save.
-constexpr const char* kSaveElsewhere = "Mit »Speichern unter…« behalten Sie Ihre Änderungen unter einem anderen Namen.";
-
 [[noreturn]] void Refuse(std::string_view tpl, std::initializer_list<MsgArg> args, std::error_code cause = {})
 {
-    throw Refusal(FormatMsg(std::string(tpl) + "%n" + kSaveElsewhere, args), cause);
+    throw Refusal(FormatMsg(std::string(tpl) + "%n" + KeepChangesWayOut(), args), cause);
 }
 
 // A file a rename is to replace: none yet, a link (itself replaced, the
@@ -170,14 +166,15 @@ void StageBitmaps(CBitmap& bitmaps, const fs::path& folder, const BitmapNames* n
     for (BitmapKind kind : kBitmapKinds) {
         const std::string& current = bitmaps.CurrentName(kind);
         if (current.empty() || (!saveAs && !bitmaps.IsGrown(kind))) continue;
-        const fs::path source = bitmaps.PathOf(current);
+        const fs::path source = bitmaps.PathOf(current).lexically_normal();
         const bool fromLoaded = saveAs && !bitmaps.IsGrown(kind);
         // A bitmap the layout names but that is not there (the opening said
-        // so) has nothing to copy: the layout is still saved, under the new
-        // name, and the bitmap stays missing as before. A grown copy that
-        // went missing is another matter: the growth would be lost, so its
-        // copy fails and the layout is not saved.
-        if (fromLoaded && !bitmaps.Ops().Exists(source)) continue;
+        // so; also a name that leads to a folder or a dangling link) has
+        // nothing to copy: the layout is still saved, under the new name,
+        // and the bitmap stays missing as before. A grown copy that went
+        // missing is another matter: the growth would be lost, so the layout
+        // is not saved.
+        if (fromLoaded && !LeadsToAFile(source)) continue;
         fs::path target = bitmaps.PathOf(bitmaps.LoadedName(kind));
         if (saveAs) {
             const std::string& name = (*newNames)[Index(kind)];
@@ -186,14 +183,22 @@ void StageBitmaps(CBitmap& bitmaps, const fs::path& folder, const BitmapNames* n
                       {name, BitmapKindText(kind)});
             target = StoredNamePath(folder, name);
         }
+        target = target.lexically_normal();
+        // Kinds whose names lead to one file (another case, or one attribute
+        // naming another's file) share one grown copy: the file is staged
+        // once, so that the record never names it twice.
+        const auto same = std::ranges::find_if(planned, [&](const Bitmap& b) { return b.target == target; });
+        if (same != planned.end()) {
+            if (same->source != source)
+                ThrowMsg(err::InvalidCall, "Die Bitmap %1 soll zugleich aus %2 und aus %3 entstehen.",
+                         {target.string(), same->source.string(), source.string()});
+            continue;
+        }
         if (!ReachedWithoutLinks(folder, target))
             Refuse("Die Bitmap %1 liegt in einem Ordner, der eine Verknüpfung ist; dort ersetzt Tavrik keine Datei.",
                    {target.string()});
         RequireReplaceable(bitmaps.Ops(), target, true);
-        std::error_code ec;
-        if (fs::is_directory(source, ec))
-            Refuse("Die Bitmap %1 ist ein Ordner und keine Datei; sie kann nicht kopiert werden.", {source.string()});
-        if (!saveAs && KindOf(source) != EntryKind::File)
+        if (!fromLoaded && KindOf(source) != EntryKind::File)
             ThrowMsg(err::FileNotFound, "Die vergrößerte Bitmap %1 fehlt.", {source.string()});
         planned.push_back({source, target});
     }
@@ -203,14 +208,26 @@ void StageBitmaps(CBitmap& bitmaps, const fs::path& folder, const BitmapNames* n
     }
 }
 
-// What the user reads first: that the layout was not saved, whether the old
-// files are whole, which file, and why; the central report follows.
-void ReportNotSaved(const fs::path& file, const std::exception& e, bool whole)
+// The helper files a save could not delete, one sentence each
+// (kHelperNotRemoved): they only cost space, whatever the save's outcome.
+std::string Leftovers(const std::vector<std::string>& problems)
 {
+    std::string text;
+    for (const std::string& problem : problems) text += FormatMsg("%n%1", {problem});
+    return text;
+}
+
+// What the user reads first: that the layout was not saved, whether the old
+// files are whole, which file, and why; what was left over; the central
+// report follows for a real fault.
+void ReportNotSaved(const fs::path& file, const std::exception& e, bool whole, const std::vector<std::string>& problems)
+{
+    const std::string leftovers = problems.empty() ? std::string() : "\r\n" + Leftovers(problems);
     // nothing went wrong: the save would have replaced what it must not
     if (const auto* refusal = dynamic_cast<const Refusal*>(&e)) {
         MsgError(FormatMsg("Die Anlage wurde NICHT gespeichert. Die bisherigen Dateien sind unverändert.%m%1",
-                           {refusal->Description()}));
+                           {refusal->Description()}) +
+                 leftovers);
         return;
     }
     std::string text = whole ? "Die Anlage wurde NICHT gespeichert. Die bisherigen Dateien sind unverändert."
@@ -219,18 +236,23 @@ void ReportNotSaved(const fs::path& file, const std::exception& e, bool whole)
     text += FormatMsg("%mAnlage: %1", {file.string()});
     const std::string reason = ReasonOf(e);
     if (!reason.empty()) text += FormatMsg("%nGrund: %1", {reason});
-    ReportError(kProcXml, e, text);
+    ReportError(kProcXml, e, text + leftovers);
 }
 
-// What could not be tidied after a save (the save counts all the same), and
-// what the recovery before it found and did: also when the save then failed.
-void ShowAfterSave(const std::vector<std::string>& problems, const std::vector<std::string>& notes)
+// What the recovery before a save found and did: also when the save then failed.
+void ShowRecoveryNotes(const std::vector<std::string>& notes)
 {
-    for (const std::string& problem : problems) ReportError(kProcXml, err::PathFileAccess, problem);
     if (notes.empty()) return;
     std::string text;
     for (const std::string& n : notes) text += (text.empty() ? "" : "\r\n\r\n") + n;
     MsgInfo(text);
+}
+
+// After a save that counts, what could not be tidied: a note with the
+// success, never a report that would read as a failed save.
+void TellLeftovers(const std::vector<std::string>& problems)
+{
+    if (!problems.empty()) MsgInfo("Die Anlage wurde gespeichert." + Leftovers(problems));
 }
 
 }  // namespace
@@ -254,7 +276,7 @@ bool CLayoutFiles::ConfirmBitmapsReplaced(const FormAnlageData& layout, const st
 
 
 bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, const fs::path& bitmapFolder,
-                               const BitmapNames* newNames)
+                               const BitmapNames* newNames, std::vector<std::string>& leftovers)
 {
     std::string bytes;
     if (!WriteAnlage(doc, bytes)) {
@@ -295,7 +317,7 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, const f
         if (recovery.Unresolved()) {
             std::string text;
             for (const std::string& n : recovery.TakeNotes()) text += (text.empty() ? "" : "\r\n\r\n") + n;
-            throw Refusal(text);
+            throw Refusal(text + "\r\n" + KeepChangesWayOut());
         }
         recovery.RemoveLeftovers();
         notes = recovery.TakeNotes();
@@ -321,30 +343,39 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, const f
     } catch (const std::exception& e) {
         for (std::string& problem : staged.Rollback()) problems.push_back(std::move(problem));
         // what was staged is gone again: so are its lines (still under the lock)
-        if (list) list->CleanUp(false);
+        if (list)
+            for (std::string& problem : list->CleanUp(false).problems) problems.push_back(std::move(problem));
         // a message stays open as long as the user likes: meanwhile another
         // window may save this layout
         lock.reset();
-        ReportNotSaved(file, e, whole);
-        ShowAfterSave(problems, notes);
+        ReportNotSaved(file, e, whole, problems);
+        ShowRecoveryNotes(notes);
         return false;
     }
     lock.reset();
-    ShowAfterSave(problems, notes);
+    ShowRecoveryNotes(notes);
     if (!saveAs) bitmaps_.Saved();
+    leftovers = std::move(problems);
     return true;
 }
 
 void CLayoutFiles::RequireSameLayoutFile(const fs::path& file) const
 {
-    // The user's name may lead elsewhere now (a link pointed at another
-    // layout, or replaced by a file): a save there would replace a file this
-    // window never read. A name that leads nowhere any more takes nothing away.
-    if (KindOf(file) == EntryKind::None) return;
-    const fs::path now = ResolvedLayoutPath(file);
-    if (now.lexically_normal() == resolved_.lexically_normal()) return;
-    throw Refusal(FormatMsg("%1 führt jetzt zur Datei %2, nicht mehr zur Anlage %3, die dieses Fenster gelesen hat.%n%4",
-                            {file.string(), now.string(), resolved_.string(), kSaveElsewhere}));
+    // The user's name may lead elsewhere now (a link on the way pointed at
+    // another folder or layout, or replaced by a file): a save there would
+    // replace a file this window never read. A name that leads nowhere any
+    // more takes nothing away.
+    std::error_code ec;
+    const fs::path now = fs::canonical(file, ec);
+    if (ec || now == resolved_) return;
+    // a link replaced by a file: the name leads to itself
+    throw Refusal(now == fs::absolute(file, ec).lexically_normal()
+                      ? FormatMsg("Der Name %1 führt nicht mehr zur Anlage %2, die dieses Fenster gelesen hat: unter "
+                                  "ihm liegt jetzt eine andere Datei.%n%3",
+                                  {file.string(), resolved_.string(), KeepChangesWayOut()})
+                      : FormatMsg("Der Name %1 führt jetzt zur Datei %2, nicht mehr zur Anlage %3, die dieses Fenster "
+                                  "gelesen hat.%n%4",
+                                  {file.string(), now.string(), resolved_.string(), KeepChangesWayOut()}));
 }
 
 void CLayoutFiles::RecoverBeforeSaveAs(const std::string& dir, const std::string& name)
@@ -362,7 +393,7 @@ void CLayoutFiles::RecoverBeforeSaveAs(const std::string& dir, const std::string
         recovery.RemoveLeftovers();
         notes = recovery.TakeNotes();
     }
-    ShowAfterSave({}, notes);
+    ShowRecoveryNotes(notes);
 }
 
 void CLayoutFiles::Terminate() { bitmaps_.Terminate(); }
@@ -371,8 +402,10 @@ bool CLayoutFiles::SaveFiles(const CAnlage& doc)
 {
     try {
         if (bitmaps_.GrowPending()) bitmaps_.AcceptGrow();
-        const bool saved = CommitFiles(doc, fs::path(Path()), bitmaps_.Folder(), nullptr);
+        std::vector<std::string> leftovers;
+        const bool saved = CommitFiles(doc, fs::path(Path()), bitmaps_.Folder(), nullptr, leftovers);
         if (helperFiles_) helperFiles_->Tidy();
+        TellLeftovers(leftovers);
         return saved;
     } catch (const std::exception& e) {
         ReportError("FAnlage.SaveFiles", e);
@@ -394,14 +427,17 @@ bool CLayoutFiles::CreateFiles(const CAnlage& doc, FormAnlageData& layout, const
         std::vector<BitmapKind> changed;
         for (BitmapKind kind : kBitmapKinds)
             if (!bitmaps_.IsGrown(kind) && bitmaps_.LoadedChanged(kind)) changed.push_back(kind);
-        if (!CommitFiles(doc, fs::path(dir + name), folder, &layout.BitmapFiles())) {
+        std::vector<std::string> leftovers;
+        if (!CommitFiles(doc, fs::path(dir + name), folder, &layout.BitmapFiles(), leftovers)) {
             restore();
             return false;
         }
         // The new files are the window's now; copies of unsaved growth of
-        // the old layout are of no further use.
-        Terminate();
+        // the old layout are of no further use, and what of them cannot be
+        // deleted is told with the success.
+        for (std::string& problem : bitmaps_.DropCopies()) leftovers.push_back(std::move(problem));
         bitmaps_.Init(folder, layout.BitmapFiles());
+        TellLeftovers(leftovers);
         TellBitmapsNotFitting(changed, layout, dir + name);
         return true;
     } catch (const std::exception& e) {
@@ -416,10 +452,13 @@ void CLayoutFiles::TellBitmapsNotFitting(const std::vector<BitmapKind>& changed,
 {
     const BitmapSize extent{layout.extX(), layout.extY()};
     std::string found;
+    std::vector<fs::path> told;  // two names of one file are one bitmap to tell
     for (BitmapKind kind : changed) {
         const std::string& name = bitmaps_.LoadedName(kind);
         if (name.empty()) continue;
-        const fs::path copy = bitmaps_.PathOf(name);
+        const fs::path copy = bitmaps_.PathOf(name).lexically_normal();
+        if (std::ranges::count(told, copy) > 0) continue;
+        told.push_back(copy);
         const std::optional<BitmapSize> size = BitmapSizeOf(copy);
         if (!size || size == extent) continue;
         found += FormatMsg("%n%1: %2 x %3 Pixel", {copy.filename().string(), size->width, size->height});

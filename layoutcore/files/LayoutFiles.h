@@ -104,8 +104,10 @@ public:
 
 private:
     // `newNames`: Save As's names of the bitmaps in `bitmapFolder`; nullptr for Save.
+    // On success `leftovers` holds what could not be tidied, for the caller
+    // to tell with the success; a failure is told here.
     bool CommitFiles(const CAnlage& doc, const std::filesystem::path& file, const std::filesystem::path& bitmapFolder,
-                     const BitmapNames* newNames);
+                     const BitmapNames* newNames, std::vector<std::string>& leftovers);
     // Refuses a Save when the user's name of the layout now leads to
     // another file than the one this window read.
     void RequireSameLayoutFile(const std::filesystem::path& file) const;

@@ -112,12 +112,12 @@ fs::path FolderOf(const fs::path& file) { return file.parent_path().empty() ? fs
 
 fs::path ResolvedLayoutPath(const fs::path& layout)
 {
+    // Every link on the way, the folders' too, is resolved once: a folder
+    // link pointed elsewhere while the window is open must not move where
+    // its save writes and its helper files go.
     std::error_code ec;
-    if (fs::is_symlink(layout, ec)) {
-        fs::path resolved = fs::canonical(layout, ec);
-        if (!ec) return resolved;
-    }
-    return layout;
+    fs::path resolved = fs::canonical(layout, ec);
+    return ec ? layout : resolved;
 }
 
 }  // namespace tavrik

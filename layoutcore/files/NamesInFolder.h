@@ -29,9 +29,10 @@ std::optional<std::filesystem::path> PathInFolder(std::string_view stored, const
 // The folder `file` lies in ("." for a bare name).
 std::filesystem::path FolderOf(const std::filesystem::path& file);
 
-// The layout file a window works on: the file the path names, or, when the
-// path is a link, the file the link names (the user opened it so). Its
-// helper files, lock and record lie beside that file.
+// The layout file a window works on: the file the path names, every link on
+// the way resolved (a link to the file, a link to a folder it lies in), as
+// an absolute path; the path as given when it leads to no file. Its helper
+// files, lock and record lie beside that file.
 std::filesystem::path ResolvedLayoutPath(const std::filesystem::path& layout);
 
 }  // namespace tavrik

@@ -1,6 +1,7 @@
 #include "layoutcore/files/SaveLock.h"
 
 #include "core/FormatMsg.h"
+#include "core/Messages.h"
 #include "core/HelperFileNames.h"
 
 #include <cerrno>
@@ -101,11 +102,12 @@ bool LocksUnsupported(const std::error_code& ec)
 [[noreturn]] void ThrowBusy(const fs::path& file, const HolderText& holder, bool otherComputer)
 {
     const std::string who = holder.shown.empty() ? std::string() : ", " + holder.shown;
-    throw Refusal(FormatMsg("Die Anlage wird gerade von einem anderen Programm gespeichert (Sperrdatei %1%2).%m%3",
+    throw Refusal(FormatMsg("Die Anlage wird gerade von einem anderen Programm gespeichert (Sperrdatei %1%2).%m%3%n%4",
                             {file.string(), who,
                              otherComputer ? "Falls kein anderes Programm diese Anlage speichert, löschen Sie die "
                                              "Sperrdatei und versuchen es erneut."
-                                           : "Versuchen Sie es erneut, wenn es damit fertig ist."}),
+                                           : "Versuchen Sie es erneut, wenn es damit fertig ist.",
+                             KeepChangesWayOut()}),
                   std::make_error_code(std::errc::device_or_resource_busy));
 }
 
@@ -116,8 +118,8 @@ bool LocksUnsupported(const std::error_code& ec)
 {
     throw Refusal(FormatMsg("Die Sperrdatei %1 gehört einem anderen Benutzer oder ist schreibgeschützt;%n%2%nFalls "
                             "kein anderes Programm diese Anlage speichert, lassen Sie die Sperrdatei löschen und "
-                            "versuchen es erneut.",
-                            {file.string(), why}),
+                            "versuchen es erneut.%n%3",
+                            {file.string(), why, KeepChangesWayOut()}),
                   std::make_error_code(std::errc::permission_denied));
 }
 
@@ -156,15 +158,17 @@ CSaveLock::CSaveLock(FileOps& ops, const fs::path& layout, std::chrono::millisec
             }
             if (!handle) {
                 if (ec == std::errc::no_such_file_or_directory) continue;  // let go meanwhile
+                // something of the user's under our name: a refusal, as for the list's name
                 if (ec == std::errc::is_a_directory || ec == std::errc::too_many_symbolic_link_levels ||
                     ec == std::errc::invalid_argument)
-                    throw FileError(ec, FormatMsg("Unter dem Namen der Sperrdatei %1 liegt %2. Die Anlage kann "
-                                                  "erst gespeichert werden, wenn dieser Eintrag entfernt ist.",
-                                                  {file_.string(), ec == std::errc::is_a_directory
-                                                                       ? "ein Ordner"
-                                                                       : ec == std::errc::invalid_argument
-                                                                             ? "etwas, das keine Datei ist"
-                                                                             : "eine Verknüpfung"}));
+                    throw Refusal(FormatMsg("Unter dem Namen der Sperrdatei %1 liegt %2. Die Anlage kann "
+                                            "erst gespeichert werden, wenn dieser Eintrag entfernt ist.%n%3",
+                                            {file_.string(),
+                                             ec == std::errc::is_a_directory  ? "ein Ordner"
+                                             : ec == std::errc::invalid_argument ? "etwas, das keine Datei ist"
+                                                                                 : "eine Verknüpfung",
+                                             KeepChangesWayOut()}),
+                                  ec);
                 throw failed(ec, "geöffnet");
             }
         }

@@ -67,6 +67,12 @@ fs::path StoredNamePath(const fs::path& folder, std::string_view storedName)
     return candidate;
 }
 
+bool LeadsToAFile(const fs::path& p) noexcept
+{
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
 std::string BitmapNameFor(const std::string& fileName, BitmapKind kind)
 {
     std::string stem = fileName;

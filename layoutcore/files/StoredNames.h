@@ -30,6 +30,11 @@ bool IsNameInsideLayoutFolder(std::string_view storedName) noexcept;
 // found without regard to case, the rest as written.
 std::filesystem::path StoredNamePath(const std::filesystem::path& folder, std::string_view storedName);
 
+// Whether a bitmap's path leads to a regular file, also through a link. A
+// name that leads to anything else (a folder, a dangling link, a pipe) names
+// a missing bitmap, for the opening, the grow and Save As alike.
+bool LeadsToAFile(const std::filesystem::path& p) noexcept;
+
 // The name of a layout's bitmap after Save As under `fileName`: "\", the file
 // name without its last extension, and "F.bmp", "H.bmp", "T.bmp", "B.bmp" or
 // "S.bmp".

@@ -239,22 +239,26 @@ TEST_F(BitmapTest, NoFreeTemporaryNameStopsTheGrow)
     EXPECT_FALSE(bitmaps.Grow(1, 0, 0, 0, 0, kColour));
     ASSERT_EQ(platform.messages.shown.size(), 1u);
     EXPECT_EQ(platform.messages.shown[0].text,
-              "Der Versuch, eine temporäre Bitmap-Datei mit Namen\r\n" + dir.Path().string() +
-                  "\\AH.bmp.nnn\r\nanzulegen, ist fehlgeschlagen.\r\n\r\n(nnn steht für 001 bis 999 - alle "
+              "Der Versuch, eine temporäre Bitmap-Datei mit Namen\r\n" + (dir / "AH.bmp").string() +
+                  ".nnn\r\nanzulegen, ist fehlgeschlagen.\r\n\r\n(nnn steht für 001 bis 999 - alle "
                   "Dateien bereits vorhanden!)\r\n\r\nDie Vergrößerung der Anlage wird abgebrochen!");
     EXPECT_EQ(Snap(dir.Path()), before) << "the colour copy made before is deleted again";
     EXPECT_EQ(bitmaps.CurrentName(BitmapKind::F), "\\AF.bmp");
 }
 
 // Whatever is wrong, nothing is written: every kind is checked before the
-// first copy is made, here with the fault in the third kind.
+// first copy is made, here with the fault in the third kind. A form the grow
+// cannot stream is the file's, not a fault: a plain refusal naming the file
+// and its form (`proc` ""); what the program finds wrong otherwise gets the
+// error report.
 TEST_F(BitmapTest, RefusedGrowLeavesTheFolderAsItWas)
 {
     struct Case {
         const char* what;
         BmpShape texture;
         std::int32_t west, north, east, south, heightCm;
-        const char* proc;
+        const char* proc;  // "": a plain refusal that says...
+        const char* says = "";
     };
     auto shape = [](auto change) {
         BmpShape s;
@@ -264,16 +268,18 @@ TEST_F(BitmapTest, RefusedGrowLeavesTheFolderAsItWas)
         return s;
     };
     const Case cases[] = {
-        {"32 bits per pixel", shape([](BmpShape& s) { s.bits = 32; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
+        {"32 bits per pixel", shape([](BmpShape& s) { s.bits = 32; }), 1, 0, 0, 0, 0, "", "32 Bit je Pixel"},
+        {"8 bits with a palette", shape([](BmpShape& s) { s.bits = 8; }), 1, 0, 0, 0, 0, "",
+         "8 Bit je Pixel mit Farbtabelle"},
         {"larger information header", shape([](BmpShape& s) { s.infoSize = 108; s.offBits = 122; }), 1, 0, 0, 0, 0,
-         "CBitmap.BuildHead"},
-        {"gap before the rows", shape([](BmpShape& s) { s.offBits = 58; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
-        {"compressed", shape([](BmpShape& s) { s.compression = 1; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
-        {"top-down", shape([](BmpShape& s) { s.height = -3; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
-        {"two planes", shape([](BmpShape& s) { s.planes = 2; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
-        {"no BMP", shape([](BmpShape& s) { s.type0 = 'X'; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
-        {"shorter than a header", shape([](BmpShape& s) { s.cutBytes = 3 * 16 + 10; }), 1, 0, 0, 0, 0,
-         "CBitmap.BuildHead"},
+         "", "mit 108-Byte-Kopf"},
+        {"gap before the rows", shape([](BmpShape& s) { s.offBits = 58; }), 1, 0, 0, 0, 0, "", "Bildzeilen ab Byte 58"},
+        {"compressed", shape([](BmpShape& s) { s.compression = 1; }), 1, 0, 0, 0, 0, "", ": komprimiert."},
+        {"top-down", shape([](BmpShape& s) { s.height = -3; }), 1, 0, 0, 0, 0, "", "von oben nach unten gespeichert"},
+        {"two planes", shape([](BmpShape& s) { s.planes = 2; }), 1, 0, 0, 0, 0, "", "2 Ebenen"},
+        {"no BMP", shape([](BmpShape& s) { s.type0 = 'X'; }), 1, 0, 0, 0, 0, "", "keine gültige BMP-Datei."},
+        {"shorter than a header", shape([](BmpShape& s) { s.cutBytes = 3 * 16 + 10; }), 1, 0, 0, 0, 0, "",
+         "keine gültige BMP-Datei: sie ist kürzer als der Kopf"},
         {"last row one byte short", shape([](BmpShape& s) { s.cutBytes = 1; }), 1, 0, 0, 0, 0, "CBitmap.BuildHead"},
         {"cut wider than the bitmap", shape([](BmpShape&) {}), -3, 0, -3, 0, 0, "CBitmap.BuildHead"},
         {"cut all columns", shape([](BmpShape&) {}), -5, 0, 0, 0, 0, "CBitmap.BuildHead"},
@@ -295,7 +301,16 @@ TEST_F(BitmapTest, RefusedGrowLeavesTheFolderAsItWas)
         const Snapshot before = Snap(dir.Path());
 
         EXPECT_FALSE(bitmaps.Grow(c.west, c.north, c.east, c.south, c.heightCm, kColour));
-        EXPECT_TRUE(Reported(c.proc)) << Shown();
+        if (*c.proc) {
+            EXPECT_TRUE(Reported(c.proc)) << Shown();
+        } else {
+            EXPECT_EQ(Shown().rfind("Die Anlage wurde nicht vergrößert oder verkleinert; es wurde nichts verändert.", 0),
+                      0u)
+                << Shown();
+            EXPECT_NE(Shown().find((dir / "AT.bmp").string()), std::string::npos) << Shown();
+            EXPECT_NE(Shown().find(c.says), std::string::npos) << Shown();
+            EXPECT_EQ(Shown().find("Prozedur"), std::string::npos) << Shown();
+        }
         EXPECT_EQ(platform.messages.shown.size(), 1u);
         EXPECT_EQ(Snap(dir.Path()), before) << Names(Snap(dir.Path()));
         EXPECT_EQ(ops.steps, 0) << "nothing created, copied, renamed or deleted";

@@ -9,6 +9,7 @@
 // outside the layout's folder is ever touched.
 
 #include "core/Files.h"
+#include "core/Messages.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "layoutcore/OpeningLog.h"
 #include "layoutcore/files/CommitRecord.h"
@@ -446,7 +447,7 @@ TEST_F(CrashSafeSaveTest, ASaveThatCannotWriteItsHelperFilesSaysWhichFileStandsI
         EXPECT_FALSE(f.core.SaveAnlage());
         const std::string shown = Shown(f);
         EXPECT_NE(shown.find("Der Name der Datei " + layout.string() + " ist zu lang"), std::string::npos) << shown;
-        EXPECT_NE(shown.find("»Speichern unter…« unter einem kürzeren Namen"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(KeepChangesWayOut()), std::string::npos) << shown;
         EXPECT_EQ(Snap(dir), before);
     }
 }
@@ -1022,8 +1023,8 @@ TEST_F(CrashSafeSaveTest, AWindowOverwhelmedByAnotherSaveNeitherGrowsNorSavesOve
     EXPECT_FALSE(stale.core.SaveAnlage());
     ASSERT_EQ(shown.size(), 1u) << Shown(other);
     EXPECT_EQ(shown[0].text, "Die Anlage wurde NICHT gespeichert. Die bisherigen Dateien sind unverändert.\r\n\r\n"
-                             "Die Anlagendatei " + path.string() + " wurde seit dem Öffnen verändert.\r\n"
-                             "Mit »Speichern unter…« behalten Sie Ihre Änderungen unter einem anderen Namen.");
+                             "Die Anlagendatei " + path.string() + " wurde seit dem Öffnen verändert.\r\n" +
+                                 KeepChangesWayOut());
     shown.clear();
     EXPECT_FALSE(
         stale.core.Files().Bitmaps().Grow(0, 0, 1, 0, 0, PackRgb(1, 2, 3), BitmapSize{kOldWidth, stale.core.extY()}));
@@ -1096,10 +1097,12 @@ TEST_F(CrashSafeSaveTest, FilesOfAnotherProgramOrTheUserAreNeverReusedTruncatedO
     EXPECT_EQ(OwnFilesIn(dir), "Anlage.anl3.tavrik-alt Anlage.anl3.tavrik-neu sampleH.bmp.002 ");
 }
 
-// Save As copies every bitmap there is, an empty file too; a bitmap that is
-// a folder stops it with a message that names the folder, before anything
-// is written.
-TEST_F(CrashSafeSaveTest, SaveAsCopiesAnEmptyBitmapAndNamesABitmapThatIsAFolder)
+// Save As copies every bitmap there is, an empty file too. A bitmap name
+// that leads to no file (a folder, a dangling link) names a missing bitmap,
+// as the opening says: Save As passes it over as it passes over a missing
+// one, and keeps the window's work under the new name; what is under the
+// old name stays as it is.
+TEST_F(CrashSafeSaveTest, SaveAsCopiesAnEmptyBitmapAndPassesOverOneThatIsNoFile)
 {
     WriteFile(Bmp("T"), "");
     {
@@ -1111,17 +1114,31 @@ TEST_F(CrashSafeSaveTest, SaveAsCopiesAnEmptyBitmapAndNamesABitmapThatIsAFolder)
         EXPECT_EQ(ReadFile(Bmp("T", "Neu")), "");
         EXPECT_EQ(ReadFile(Bmp("F", "Neu")), ReadFile(Bmp("F")));
     }
-    Fresh();
-    fs::remove(Bmp("T"));
-    fs::create_directory(Bmp("T"));
-    const Snapshot before = Snap(dir);
-    CoreFixture f;
-    CollectingLoadLog log;
-    ASSERT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
-    f.core.Changed(true);
-    EXPECT_FALSE(f.core.SaveAnlageAs(newPath.string()));
-    EXPECT_NE(Shown(f).find(Bmp("T").string() + " ist ein Ordner"), std::string::npos) << Shown(f);
-    EXPECT_EQ(Snap(dir), before);
+    const std::function<void(const fs::path&)> noFiles[] = {
+        [](const fs::path& p) { fs::create_directory(p); },
+        [](const fs::path& p) { fs::create_symlink("gone.bmp", p); },
+        [](const fs::path&) {},
+    };
+    for (const auto& make : noFiles) {
+        Fresh();
+        fs::remove(Bmp("T"));
+        make(Bmp("T"));
+        const Snapshot before = Snap(dir);
+        CoreFixture f;
+        CollectingLoadLog log;
+        ASSERT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
+        EXPECT_NE(LogText(log).find("TexturenFile 'sampleT.bmp' nicht vorhanden"), std::string::npos) << LogText(log);
+        f.core.Changed(true);
+        EXPECT_TRUE(f.core.SaveAnlageAs(newPath.string())) << Shown(f);
+        EXPECT_EQ(Shown(f), "");
+        EXPECT_NE(ReadFile(newPath).find("TexturenFile=\"\\NeuT.bmp\""), std::string::npos);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Bmp("T", "Neu"))));
+        EXPECT_EQ(ReadFile(Bmp("H", "Neu")), ReadFile(Bmp("H")));
+        Snapshot after = Snap(dir);
+        for (const char* kind : {"F", "H", "B"}) after.erase(std::string("Neu") + kind + ".bmp");
+        after.erase("Neu.anl3");
+        EXPECT_EQ(after, before) << Names(after);
+    }
 }
 
 // A commit whose record name is taken fails before it replaces anything,

@@ -4,6 +4,7 @@
 // the save lock while a message box waits for the user.
 
 #include "core/Files.h"
+#include "core/Messages.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "layoutcore/OpeningLog.h"
 #include "layoutcore/ops/LayoutDescription.h"
@@ -362,8 +363,7 @@ TEST_F(SaveGuardTest, ABitmapPaintedAfterAGrowStopsOnlyTheSaveThatWouldReplaceIt
     EXPECT_EQ(w.platform.messages.shown[0].text,
               "Die Anlage wurde NICHT gespeichert. Die bisherigen Dateien sind unverändert.\r\n\r\nDie Bitmap " +
                   Bmp("T").string() +
-                  " wurde seit dem Öffnen verändert.\r\nMit »Speichern unter…« behalten Sie Ihre Änderungen unter "
-                  "einem anderen Namen.");
+                  " wurde seit dem Öffnen verändert.\r\n" + KeepChangesWayOut());
     EXPECT_EQ(Snap(dir), before);
     EXPECT_TRUE(w.core.IsChanged());
 
@@ -433,10 +433,17 @@ TEST_F(SaveGuardTest, ASaveRefusesWhenTheNameItWasOpenedByNowLeadsToAnotherFile)
         EXPECT_FALSE(w.core.SaveAnlage());
         ASSERT_EQ(w.platform.messages.shown.size(), 1u) << Shown(w);
         const std::string& text = w.platform.messages.shown[0].text;
-        EXPECT_NE(text.find(alias.string() + " führt jetzt zur Datei "), std::string::npos) << text;
-        EXPECT_NE(text.find("nicht mehr zur Anlage " + path.string() + ", die dieses Fenster gelesen hat."),
+        // a link replaced by a file leads to itself: the message names the
+        // file the window read, not the one name twice
+        EXPECT_NE(text.find(replacedByAFile ? "Der Name " + alias.string() + " führt nicht mehr zur Anlage " +
+                                                  path.string() + ", die dieses Fenster gelesen hat: unter ihm liegt "
+                                                                  "jetzt eine andere Datei."
+                                            : "Der Name " + alias.string() + " führt jetzt zur Datei " +
+                                                  (second / "other.anl3").string() + ", nicht mehr zur Anlage " +
+                                                  path.string() + ", die dieses Fenster gelesen hat."),
                   std::string::npos)
             << text;
+        EXPECT_NE(text.find(KeepChangesWayOut()), std::string::npos) << text;
         EXPECT_EQ(text.find("Prozedur"), std::string::npos) << text;
         EXPECT_EQ(Snap(dir), lay);
         EXPECT_EQ(Snap(other), others);
@@ -444,6 +451,56 @@ TEST_F(SaveGuardTest, ASaveRefusesWhenTheNameItWasOpenedByNowLeadsToAnotherFile)
         w.core.ReleaseAll();
         EXPECT_EQ(OwnFilesIn(dir), "");
     }
+}
+
+// The layout opened as "Lk/sample.anl3", Lk a link to its folder; while the
+// window is open, Lk is pointed at a byte-identical copy of that folder. The
+// window read the file in "lay": its save refuses plainly and changes
+// neither folder, and the grown copies are made and tidied in "lay", never
+// through the link. With the link pointed back, the save goes on.
+TEST_F(SaveGuardTest, AFolderLinkPointedElsewhereMovesNeitherTheSaveNorItsHelperFiles)
+{
+    const fs::path link = root / "Lk";
+    const fs::path copy = root / "Kopie";
+    fs::create_directory_symlink("lay", link);
+    fs::copy(dir, copy);
+    CoreFixture w;
+    Open(w, link / "sample.anl3");
+    ASSERT_TRUE(Grow(w, 1, 0));
+    EXPECT_NE(OwnFilesIn(dir), "") << "the grown copies lie beside the file the window read";
+    fs::remove(link);
+    fs::create_directory_symlink("Kopie", link);
+    const Snapshot lay = Snap(dir), copies = Snap(copy);
+    EXPECT_FALSE(w.core.SaveAnlage());
+    ASSERT_EQ(w.platform.messages.shown.size(), 1u) << Shown(w);
+    const std::string& text = w.platform.messages.shown[0].text;
+    EXPECT_NE(text.find("Der Name " + (link / "sample.anl3").string() + " führt jetzt zur Datei " +
+                        (copy / "sample.anl3").string() + ", nicht mehr zur Anlage " + path.string()),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Prozedur"), std::string::npos) << text;
+    EXPECT_EQ(Snap(dir), lay);
+    EXPECT_EQ(Snap(copy), copies);
+
+    fs::remove(link);
+    fs::create_directory_symlink("lay", link);
+    w.platform.messages.shown.clear();
+    EXPECT_TRUE(w.core.SaveAnlage()) << Shown(w);
+    ExpectSize(41, 30);
+    w.core.ReleaseAll();
+    EXPECT_EQ(OwnFilesIn(dir), "");
+    EXPECT_EQ(Snap(copy), copies);
+
+    // closed without saving while the link leads elsewhere: the copies go
+    // from "lay", where they were made
+    CoreFixture again;
+    Open(again, link / "sample.anl3");
+    ASSERT_TRUE(Grow(again, 1, 0));
+    fs::remove(link);
+    fs::create_directory_symlink("Kopie", link);
+    again.core.ReleaseAll();
+    EXPECT_EQ(OwnFilesIn(dir), "");
+    EXPECT_EQ(Snap(copy), copies);
 }
 
 // Message boxes that note, while each is shown, whether another window
@@ -533,9 +590,10 @@ TEST_F(SaveGuardTest, NoMessageBoxIsShownWhileTheSaveLockIsHeld)
         LockProbe probe(path);
         const ScopedServices installed(&probe, nullptr, nullptr, nullptr, nullptr);
         EXPECT_FALSE(w.core.SaveAnlage());
-        ASSERT_EQ(probe.shown.size(), 2u);
+        // one box: not saved, and the file left over
+        ASSERT_EQ(probe.shown.size(), 1u);
         EXPECT_NE(probe.shown[0].find("NICHT gespeichert"), std::string::npos) << probe.shown[0];
-        EXPECT_NE(probe.shown[1].find("kann nicht gelöscht werden"), std::string::npos) << probe.shown[1];
+        EXPECT_NE(probe.shown[0].find("kann nicht gelöscht werden"), std::string::npos) << probe.shown[0];
         EXPECT_TRUE(probe.heldWhileShown.empty()) << probe.heldWhileShown[0];
         w.core.Files().Bitmaps().SetFileOps(FileOps::Default());
         w.core.ReleaseAll();

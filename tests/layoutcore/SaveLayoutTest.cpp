@@ -4,6 +4,7 @@
 // aside is left behind, and the window still holds its unsaved changes.
 
 #include "core/Files.h"
+#include "core/Messages.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "layoutcore/OpeningLog.h"
 #include "track/Gleis.h"
@@ -548,8 +549,8 @@ TEST_F(SaveLayoutTest, AWriteProtectedLayoutFileIsNotReplaced)
     EXPECT_FALSE(f.core.SaveAnlage());
     // a refusal the user can act on: a plain message with the way out
     EXPECT_FALSE(Reported("FAnlage.CreateXmlDoc")) << Shown();
-    EXPECT_NE(Shown().find("Die Datei " + (dir / "Alt.anl3").string() + " ist schreibgeschützt.\r\nMit »Speichern "
-                           "unter…« behalten Sie Ihre Änderungen unter einem anderen Namen."),
+    EXPECT_NE(Shown().find("Die Datei " + (dir / "Alt.anl3").string() + " ist schreibgeschützt.\r\n" +
+                           KeepChangesWayOut()),
               std::string::npos)
         << Shown();
     EXPECT_EQ(Snap(dir.Path()), before);

@@ -134,8 +134,12 @@ TEST_F(SaveCommandsTest, SaveRefusesToOverwriteWhatAnotherProgramSavedSince)
     fs::rename(folder / "theirs", layout);
     w->ToolbarButton("Save")->trigger();
     ASSERT_EQ(MessageTexts().size(), 1u);
+    // the way out names the window's own entry, as its menu shows it
+    const QAction* saveAs = w->MenuEntry(QStringLiteral("mnuFileSaveAs"));
+    ASSERT_NE(saveAs, nullptr);
     EXPECT_NE(MessageTexts()[0].find("Die Anlagendatei " + layout.string() + " wurde seit dem Öffnen verändert.\r\n"
-                                      "Mit »Speichern unter…« behalten Sie Ihre Änderungen unter einem anderen Namen."),
+                                      "Mit »" + saveAs->text().toStdString() +
+                                      "« behalten Sie Ihre Änderungen unter einem anderen Namen."),
               std::string::npos)
         << MessageTexts()[0];
     EXPECT_EQ(MessageTexts()[0].find("Prozedur"), std::string::npos) << "a refusal, no fault";
