@@ -402,8 +402,10 @@ namespace {
 // Whether the file `p` is no longer the one noted (see RequireAsNoted).
 bool ChangedSince(const fs::path& p, const std::optional<FileStamp>& noted, const std::optional<std::uint64_t>& hash)
 {
+    // gone, or no file any more (a folder, a dangling link): whatever needs
+    // it says that it is missing
     const std::optional<FileStamp> now = StampOf(p);
-    if (!now || now == noted) return false;
+    if (!now || now == noted || !LeadsToAFile(p)) return false;
     // only touched: the same bytes under a new time or file number
     return !hash || HashOfFile(p) != hash;
 }

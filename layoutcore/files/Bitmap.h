@@ -76,8 +76,9 @@ std::optional<BitmapSize> BitmapSizeOf(const std::filesystem::path& p);
 // was touched or copied back by a backup tool), by the checksum of its
 // bytes, `hash`, where one was noted. Otherwise another window or program
 // changed it since, and the save would throw that away: throws a Refusal
-// naming the file and the way out. A file gone since counts as unchanged:
-// whatever needs it says that it is missing.
+// naming the file and the way out. A file gone since (or no file any more:
+// a folder, a dangling link) counts as unchanged: whatever needs it says
+// that it is missing.
 void RequireAsNoted(const std::filesystem::path& p, const std::optional<FileStamp>& noted,
                     const std::optional<std::uint64_t>& hash, std::string_view what);
 

@@ -1,5 +1,7 @@
 // Growing and cutting the landscape bitmaps into temporary copies.
 
+#include "core/Files.h"
+#include "core/Messages.h"
 #include "tests/layoutcore/BitmapTestBase.h"
 
 #include <algorithm>
@@ -326,6 +328,165 @@ TEST_F(BitmapTest, MissingBitmapFailsTheGrow)
     const Snapshot before = Snap(dir.Path());
     EXPECT_FALSE(bitmaps.Grow(1, 0, 0, 0, 0, kColour));
     EXPECT_TRUE(Reported("CBitmap.GrowFile")) << Shown();
+    EXPECT_EQ(Snap(dir.Path()), before);
+}
+
+// A name that leads to no regular file (a folder, a dangling link) names a
+// missing bitmap: a texture scale so named is passed over as a missing one
+// is, any other kind stops the grow as a missing one does.
+TEST_F(BitmapTest, ANameThatLeadsToNoFileIsAMissingBitmap)
+{
+    struct Case {
+        const char* what;
+        BitmapKind kind;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a missing texture scale", BitmapKind::S, [](const fs::path&) {}},
+        {"a texture scale that is a folder", BitmapKind::S, [](const fs::path& p) { fs::create_directory(p); }},
+        {"a texture scale that is a dangling link", BitmapKind::S,
+         [](const fs::path& p) { fs::create_symlink("gone.bmp", p); }},
+        {"a missing texture", BitmapKind::T, [](const fs::path&) {}},
+        {"a texture that is a folder", BitmapKind::T, [](const fs::path& p) { fs::create_directory(p); }},
+        {"a texture that is a dangling link", BitmapKind::T,
+         [](const fs::path& p) { fs::create_symlink("gone.bmp", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform.messages.shown.clear();
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        MakeLayout("A", "FHTBS", 3, 2);
+        const fs::path named = dir / ("A" + std::string(1, "FHTBS"[Index(c.kind)]) + ".bmp");
+        fs::remove(named);
+        c.make(named);
+        const Snapshot before = Snap(dir.Path());
+        const bool grown = bitmaps.Grow(1, 0, 0, 0, 0, kColour);
+        if (c.kind == BitmapKind::S) {
+            EXPECT_TRUE(grown) << Shown();
+            EXPECT_EQ(bitmaps.CurrentName(BitmapKind::S), "\\AS.bmp") << "passed over, still named";
+            EXPECT_EQ(bitmaps.CurrentName(BitmapKind::T), "\\AT.bmp.001");
+            EXPECT_EQ(Shown(), "");
+            bitmaps.Terminate();
+        } else {
+            EXPECT_FALSE(grown);
+            // as for a file that is not there
+            EXPECT_TRUE(Reported("CBitmap.GrowFile")) << Shown();
+            EXPECT_NE(Shown().find("Die Bitmap-Datei " + named.string() + " kann nicht geöffnet werden."),
+                      std::string::npos)
+                << Shown();
+            EXPECT_EQ(platform.messages.shown.size(), 1u) << Shown();
+        }
+        EXPECT_EQ(Snap(dir.Path()), before) << Names(Snap(dir.Path()));
+    }
+}
+
+// Two attributes that name one file (one naming another's file, also in
+// another case) are one file to grow: copies of it for each would be renamed
+// over it in turn, and only the last would count. A grow that gives their
+// new pixels different values is refused before anything is made, naming
+// both attributes and the file; one that makes no new pixel, or gives both
+// kinds the same, grows the file once, and both kinds take that copy.
+TEST_F(BitmapTest, KindsThatNameOneFileGrowItOnceOrAreRefused)
+{
+    struct Case {
+        const char* what;
+        BitmapNames names;
+        std::int32_t west, north, east, south, heightCm;
+        PackedColor colour;
+        const char* refusal;  // nullptr: grown, each file once into these copies
+        const char* copies = "";
+    };
+    const Case cases[] = {
+        {"the texture scale names the colour bitmap", {"\\AF.bmp", "\\AH.bmp", "", "", "\\AF.bmp"}, 1, 0, 0, 0, 0,
+         kColour, "Die Attribute \"FarbenFile\" und \"TextureScaleFile\" der Anlage nennen dieselbe Datei "},
+        {"the texture names the heights in another case", {"\\AF.bmp", "\\AH.bmp", "\\ah.BMP", "", ""}, 0, 2, 0, 0,
+         0, kColour, "Die Attribute \"HoehenFile\" und \"TexturenFile\" der Anlage nennen dieselbe Datei "},
+        {"a cut makes no new pixel", {"\\AF.bmp", "\\AH.bmp", "\\ah.BMP", "", "\\AF.bmp"}, -1, 0, 0, -1, 0, kColour,
+         nullptr, "AF.bmp.001 AH.bmp.001 "},
+        {"nothing changes", {"\\AF.bmp", "", "", "\\AF.bmp", ""}, 0, 0, 0, 0, 0, kColour, nullptr, "AF.bmp.001 "},
+        // height 0 cm is stored as 10000: blue 0, green 39, red 16
+        {"colour and height give the same new pixels", {"\\AF.bmp", "\\AF.bmp", "", "", ""}, 2, 0, 0, 0, 0,
+         PackRgb(16, 39, 0), nullptr, "AF.bmp.001 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform.messages.shown.clear();
+        fs::remove_all(dir.Path());
+        fs::create_directories(dir.Path());
+        WriteBitmaps(dir.Path(), "A", "FH", 4, 3);
+        bitmaps.Init(dir.Path(), c.names);
+        const Snapshot before = Snap(dir.Path());
+        ops.Reset();
+        const bool grown = bitmaps.Grow(c.west, c.north, c.east, c.south, c.heightCm, c.colour);
+        if (c.refusal) {
+            EXPECT_FALSE(grown);
+            ASSERT_EQ(platform.messages.shown.size(), 1u) << Shown();
+            EXPECT_EQ(Shown().rfind("Die Anlage wurde nicht vergrößert oder verkleinert; es wurde nichts verändert.", 0),
+                      0u)
+                << Shown();
+            EXPECT_NE(Shown().find(c.refusal), std::string::npos) << Shown();
+            EXPECT_EQ(Shown().find("Prozedur"), std::string::npos) << Shown();
+            EXPECT_EQ(ops.steps, 0) << "nothing made";
+            EXPECT_EQ(Snap(dir.Path()), before);
+            continue;
+        }
+        ASSERT_TRUE(grown) << Shown();
+        // one copy per file, shared by the kinds that name it
+        EXPECT_EQ(OwnFilesIn(dir.Path()), c.copies);
+        for (BitmapKind a : kBitmapKinds)
+            for (BitmapKind b : kBitmapKinds)
+                if (!c.names[Index(a)].empty() && EqualsFolded(c.names[Index(a)], c.names[Index(b)]))
+                    EXPECT_EQ(bitmaps.CurrentName(a), bitmaps.CurrentName(b));
+        const BmpRead copy = ReadBmp(dir / "AF.bmp.001");
+        EXPECT_EQ(copy.width, 4 + c.west + c.east);
+        EXPECT_EQ(copy.height, 3 + c.north + c.south);
+        // each copy is deleted once, whatever the number of its names
+        bitmaps.UndoGrow();
+        EXPECT_EQ(Shown(), "");
+        EXPECT_EQ(Snap(dir.Path()), before);
+    }
+}
+
+// A grow refused because bitmaps were changed elsewhere to another size
+// names every one of them, and how the user keeps the window's work.
+TEST_F(BitmapTest, AStaleGrowNamesEveryBitmapThatNoLongerFits)
+{
+    MakeLayout("A", "FHT", 5, 3);
+    BmpShape wider;
+    wider.width = 6;
+    WriteFile(dir / "AF.bmp", MakeBmp(wider));
+    WriteFile(dir / "AT.bmp", MakeBmp(wider));
+    const Snapshot before = Snap(dir.Path());
+    EXPECT_FALSE(bitmaps.Grow(1, 0, 0, 0, 0, kColour, BitmapSize{5, 3}));
+    ASSERT_EQ(platform.messages.shown.size(), 1u) << Shown();
+    for (const char* file : {"AF.bmp", "AT.bmp"})
+        EXPECT_NE(Shown().find("Die Bitmap " + (dir / file).string() +
+                               " wurde seit dem Öffnen verändert: sie hat jetzt 6 x 3 Pixel, diese Anlage braucht 5 x 3."),
+                  std::string::npos)
+            << Shown();
+    EXPECT_EQ(Shown().find("AH.bmp"), std::string::npos) << Shown();
+    EXPECT_NE(Shown().find(KeepChangesWayOut()), std::string::npos) << Shown();
+    EXPECT_EQ(Snap(dir.Path()), before);
+}
+
+// A bitmap in a folder that is a link gets no copy beside it: refused
+// plainly, before anything is made, as the save refuses to replace it.
+TEST_F(BitmapTest, ABitmapInALinkedFolderIsRefusedPlainly)
+{
+    fs::create_directories(dir / "real");
+    WriteBitmaps(dir / "real", "A", "FH", 3, 2);
+    fs::create_directory_symlink("real", dir / "Sub");
+    WriteBitmaps(dir.Path(), "A", "F", 3, 2);
+    bitmaps.Init(dir.Path(), {"\\AF.bmp", "\\Sub\\AH.bmp"});
+    const Snapshot before = Snap(dir.Path());
+    EXPECT_FALSE(bitmaps.Grow(1, 0, 0, 0, 0, kColour));
+    ASSERT_EQ(platform.messages.shown.size(), 1u) << Shown();
+    EXPECT_NE(Shown().find("Die Bitmap " + (dir / "Sub" / "AH.bmp").string() +
+                           " liegt in einem Ordner, der eine Verknüpfung ist"),
+              std::string::npos)
+        << Shown();
+    EXPECT_EQ(Shown().find("Prozedur"), std::string::npos) << Shown();
     EXPECT_EQ(Snap(dir.Path()), before);
 }
 
