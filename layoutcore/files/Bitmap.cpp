@@ -323,8 +323,8 @@ std::string BitmapCheckNote(BitmapKind kind, std::string_view storedName, const 
     if (!shown.empty() && shown.front() == '\\') shown.remove_prefix(1);
     const std::string_view kindText = BitmapKindText(kind);
     switch (check.status) {
-    case BitmapCheck::Status::NoName:
-    case BitmapCheck::Status::Ok: return {};
+    case BitmapCheck::Status::NoName: return {};
+    case BitmapCheck::Status::Ok: break;
     case BitmapCheck::Status::OutsideFolder:
         return FormatMsg("%1 '%2' liegt nicht im Verzeichnis der Anlage;%nsie wird während dieser Sitzung ignoriert.",
                          {kindText, shown});

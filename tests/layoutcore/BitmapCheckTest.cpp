@@ -3,6 +3,8 @@
 #include "tests/layoutcore/BitmapTestBase.h"
 #include "tests/support/LayoutFixture.h"
 
+#include <functional>
+
 namespace tavrik::test {
 namespace {
 
@@ -134,6 +136,64 @@ TEST_F(BitmapCheckTest, TheTextureScaleIsCheckedLikeTheOthers)
         EXPECT_EQ(bitmaps.CheckBitmaps(form), c.ground);
         EXPECT_EQ(platform.loadLog.Errors().size(), 0u);
         EXPECT_EQ(platform.loadLog.Hints(), c.note ? std::vector<std::string>{c.note} : std::vector<std::string>{});
+    }
+    EXPECT_TRUE(platform.messages.shown.empty()) << Shown();
+}
+
+// A bitmap of a form the grow cannot stream, or the ground image not show,
+// is noted at opening with what of its form is the matter and its size in
+// positive numbers; the ground image takes the colour bitmap only when it
+// can show it.
+TEST_F(BitmapCheckTest, FormsTheProgramCannotGrowOrShowAreNoted)
+{
+    const std::string growable = "\r\nTavrik vergrößert und verkleinert nur Bitmaps mit 24 Bit je Pixel, unkomprimiert, "
+                                 "mit 40-Byte-Kopf und Bildzeilen ab Byte 54, von unten nach oben gespeichert.";
+    struct Case {
+        const char* what;
+        BitmapKind kind;
+        std::function<void(BmpShape&)> form;
+        bool usable;  // as the ground image (the colour bitmap)
+        std::string note;
+    };
+    const Case cases[] = {
+        {"8 bits with a palette", BitmapKind::F, [](BmpShape& s) { s.bits = 8; }, false,
+         "FarbenFile 'form.bmp' (7 x 5 Pixel) hat eine Form, mit der Tavrik die Anlage nicht vergrößern oder "
+         "verkleinern kann: 8 Bit je Pixel mit Farbtabelle." + growable + "\r\nSie wird nicht als Bodenbild gezeigt."},
+        {"32 bits", BitmapKind::F, [](BmpShape& s) { s.bits = 32; }, false,
+         "FarbenFile 'form.bmp' (7 x 5 Pixel) hat eine Form, mit der Tavrik die Anlage nicht vergrößern oder "
+         "verkleinern kann: 32 Bit je Pixel." + growable + "\r\nSie wird nicht als Bodenbild gezeigt."},
+        {"top-down, shown all the same", BitmapKind::F, [](BmpShape& s) { s.height = -5; }, true,
+         "FarbenFile 'form.bmp' (7 x 5 Pixel) hat eine Form, mit der Tavrik die Anlage nicht vergrößern oder "
+         "verkleinern kann: von oben nach unten gespeichert." + growable},
+        {"a larger header, shown all the same", BitmapKind::F, [](BmpShape& s) { s.infoSize = 124; s.offBits = 138; },
+         true,
+         "FarbenFile 'form.bmp' (7 x 5 Pixel) hat eine Form, mit der Tavrik die Anlage nicht vergrößern oder "
+         "verkleinern kann: mit 124-Byte-Kopf." + growable},
+        {"a texture scale of 8 bits", BitmapKind::S, [](BmpShape& s) { s.bits = 8; }, false,
+         "TextureScaleFile 'form.bmp' (7 x 5 Pixel) hat eine Form, mit der Tavrik die Anlage nicht vergrößern oder "
+         "verkleinern kann: 8 Bit je Pixel mit Farbtabelle." + growable},
+        {"a texture scale top-down and of another size", BitmapKind::S, [](BmpShape& s) { s.height = -4; }, false,
+         "TextureScaleFile 'form.bmp' (7 x 4 Pixel) hat eine Form, mit der Tavrik die Anlage nicht vergrößern oder "
+         "verkleinern kann: von oben nach unten gespeichert." + growable +
+             "\r\nAußerdem hat sie die falsche Größe; erwartet werden 7 x 5 Pixel."},
+        {"the plain form", BitmapKind::S, [](BmpShape&) {}, false, ""},
+    };
+    FakeFormAnlage form;
+    form.SetextX(7);
+    form.SetextY(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BmpShape shape;
+        shape.width = 7;
+        shape.height = 5;
+        c.form(shape);
+        WriteFile(layout / "form.bmp", MakeBmp(shape));
+        platform.loadLog.entries.clear();
+        form.SetBitmapFile(BitmapKind::F, c.kind == BitmapKind::F ? "\\form.bmp" : "");
+        form.SetBitmapFile(BitmapKind::S, c.kind == BitmapKind::S ? "\\form.bmp" : "");
+        EXPECT_EQ(bitmaps.CheckBitmaps(form), c.usable);
+        EXPECT_EQ(platform.loadLog.Errors().size(), 0u);
+        EXPECT_EQ(platform.loadLog.Hints(), c.note.empty() ? std::vector<std::string>{} : std::vector{c.note});
     }
     EXPECT_TRUE(platform.messages.shown.empty()) << Shown();
 }

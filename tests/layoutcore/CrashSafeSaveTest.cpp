@@ -305,6 +305,68 @@ TEST_F(CrashSafeSaveTest, AFiveBitmapLayoutKilledAnywhereInAGrowAndSaveKeepsItsF
     EXPECT_GT(news, 0) << "a save killed after its commit record was written is finished at opening";
 }
 
+// A layout whose texture scale names the colour bitmap and whose texture
+// names the heights in another case, cut by three columns and saved, killed
+// before each rename and before its commit record is made: the record names
+// each file once, so the next opening finishes or undoes the save, and finds
+// every bitmap at the old or every one at the new width, with nothing of
+// ours left.
+TEST_F(CrashSafeSaveTest, ALayoutThatNamesOneFileTwiceIsRecoveredWhereverItsSaveIsKilled)
+{
+    constexpr std::int32_t kCutWidth = kOldWidth - 3;
+    auto fresh = [&] {
+        Fresh();
+        std::string bytes = FiveBitmapSample();
+        for (auto [from, to] : {std::pair{R"(TextureScaleFile="\sampleS.bmp")", R"(TextureScaleFile="\sampleF.bmp")"},
+                                std::pair{R"(TexturenFile="\sampleT.bmp")", R"(TexturenFile="\SAMPLEH.BMP")"}})
+            bytes.replace(bytes.find(from), std::string_view(from).size(), to);
+        WriteFile(path, bytes);
+        fs::remove(Bmp("T"));
+    };
+    auto cutAndSave = [&](FileOps& ops) {
+        CoreFixture f;
+        CollectingLoadLog log;
+        if (!f.core.Init(path.string(), log)) return false;
+        f.core.Files().Bitmaps().SetFileOps(ops);
+        if (!f.core.Files().Bitmaps().Grow(0, 0, -3, 0, 0, PackRgb(1, 2, 3))) return false;
+        f.core.Files().Bitmaps().AcceptGrow();
+        f.core.SetextX(kCutWidth);
+        f.core.Changed(true);
+        return f.core.SaveAnlage();
+    };
+    fresh();
+    FailingFileOps probe;
+    ASSERT_TRUE(cutAndSave(probe));
+    std::vector<int> points;
+    int renames = 0;
+    for (std::size_t i = 0; i < probe.log.size(); ++i) {
+        const bool rename = probe.log[i].rfind("Rename", 0) == 0;
+        renames += rename;
+        if (rename || probe.log[i] == "Create Anlage.anl3.tavrik-ersetzen") points.push_back(static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(renames, 4) << "the layout and its three files, each once";
+    int olds = 0, news = 0;
+    for (const int k : points) {
+        SCOPED_TRACE(probe.log[static_cast<std::size_t>(k) - 1]);
+        fresh();
+        ASSERT_TRUE(KilledAt(k, cutAndSave));
+        CoreFixture f;
+        CollectingLoadLog log;
+        ASSERT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
+        EXPECT_EQ(LogText(log).find("zweimal"), std::string::npos) << LogText(log);
+        EXPECT_EQ(LogText(log).find("nicht-verwendet"), std::string::npos) << LogText(log);
+        const std::int32_t width = f.core.extX();
+        EXPECT_TRUE(width == kOldWidth || width == kCutWidth) << width;
+        (width == kOldWidth ? olds : news) += 1;
+        for (const char* kind : {"F", "H", "B"}) EXPECT_EQ(ReadBmp(Bmp(kind)).width, width) << kind;
+        f.core.ReleaseAll();
+        EXPECT_EQ(OwnFilesIn(dir), "") << LogText(log);
+        ExpectOutsideUntouched();
+    }
+    EXPECT_GT(olds, 0);
+    EXPECT_GT(news, 0) << "a save killed after its commit record was written is finished at opening";
+}
+
 // Layouts named as this system allows, though Windows would not or a line
 // format might trip over them: a grow and save killed at the first step of
 // every kind and at every rename, then an opening: the old or the new set,

@@ -450,6 +450,90 @@ TEST_F(SaveLayoutTest, AFiveBitmapLayoutGrowsAndIsSavedAsWithItsTextureScale)
     EXPECT_EQ(Shown(), "");
 }
 
+// A layout whose texture scale names the colour bitmap, and whose texture
+// names the heights in another case: a grow that would give one file two
+// kinds of new pixels is refused plainly before anything is made; a cut
+// grows each file once; the save replaces each file once (the commit record
+// never names a file twice) and Save As copies it under each new name.
+TEST_F(SaveLayoutTest, ALayoutThatNamesOneFileTwiceGrowsSavesAndSavesAsEachFileOnce)
+{
+    std::string bytes = FiveBitmapSample();
+    for (auto [from, to] : {std::pair{R"(TextureScaleFile="\sampleS.bmp")", R"(TextureScaleFile="\sampleF.bmp")"},
+                            std::pair{R"(TexturenFile="\sampleT.bmp")", R"(TexturenFile="\SAMPLEH.BMP")"}}) {
+        const std::size_t at = bytes.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        bytes.replace(at, std::string_view(from).size(), to);
+    }
+    WriteFile(dir / "Alt.anl3", bytes);
+    WriteFiveBitmaps(dir.Path());
+    fs::remove(dir / "sampleS.bmp");
+    fs::remove(dir / "sampleT.bmp");
+    CollectingLoadLog log;
+    ASSERT_TRUE(f.core.Init((dir / "Alt.anl3").string(), log)) << LogText(log);
+    const Snapshot before = Snap(dir.Path());
+
+    ops.Reset();
+    EXPECT_FALSE(f.core.Files().Bitmaps().Grow(0, 0, 1, 0, 0, PackRgb(1, 2, 3)));
+    ASSERT_EQ(f.platform.messages.shown.size(), 1u) << Shown();
+    EXPECT_NE(Shown().find("Die Attribute \"HoehenFile\" und \"TexturenFile\" der Anlage nennen dieselbe Datei " +
+                           (dir / "sampleH.bmp").string()),
+              std::string::npos)
+        << Shown();
+    EXPECT_EQ(ops.steps, 0);
+    EXPECT_EQ(Snap(dir.Path()), before);
+    f.platform.messages.shown.clear();
+
+    ASSERT_TRUE(f.core.Files().Bitmaps().Grow(0, 0, -3, 0, 0, PackRgb(1, 2, 3))) << Shown();
+    f.core.Files().Bitmaps().AcceptGrow();
+    f.core.SetextX(37);
+    f.core.Changed(true);
+    EXPECT_EQ(OwnFilesIn(dir.Path()), "Alt.anl3.tavrik-dateien sampleB.bmp.001 sampleF.bmp.001 sampleH.bmp.001 ");
+    ops.Reset();
+    ASSERT_TRUE(f.core.SaveAnlage()) << Shown();
+    EXPECT_EQ(std::ranges::count_if(ops.log, [](const std::string& s) { return s.rfind("Rename", 0) == 0; }), 4)
+        << "the layout and its three files";
+    EXPECT_EQ(Names(Snap(dir.Path())), "Alt.anl3 sampleB.bmp sampleF.bmp sampleH.bmp ");
+    for (const char* file : {"sampleF.bmp", "sampleH.bmp", "sampleB.bmp"}) EXPECT_EQ(ReadBmp(dir / file).width, 37);
+    EXPECT_NE(ReadFile(dir / "Alt.anl3").find(R"(TexturenFile="\SAMPLEH.BMP")"), std::string::npos);
+
+    ASSERT_TRUE(f.core.SaveAnlageAs((other / "Neu.anl3").string())) << Shown();
+    EXPECT_EQ(Names(Snap(other.Path())), "Neu.anl3 NeuB.bmp NeuF.bmp NeuH.bmp NeuS.bmp NeuT.bmp ");
+    EXPECT_EQ(ReadFile(other / "NeuS.bmp"), ReadFile(dir / "sampleF.bmp"));
+    EXPECT_EQ(ReadFile(other / "NeuT.bmp"), ReadFile(dir / "sampleH.bmp"));
+    EXPECT_EQ(Shown(), "");
+}
+
+// Whatever the save could not tidy once everything is in place (a backup
+// that cannot be deleted) is told with the success, as a note, never as an
+// error report that would read as a failed save; Save As says the same of a
+// grown copy of the old layout that cannot be deleted.
+TEST_F(SaveLayoutTest, WhatASaveCouldNotTidyIsToldWithItsSuccess)
+{
+    for (bool saveAs : {false, true}) {
+        SCOPED_TRACE(saveAs ? "Save As" : "Save");
+        Open("sample.anl3");
+        Grow();
+        f.platform.messages.shown.clear();
+        ops.Reset();
+        ops.failOn = saveAs ? "Remove sampleF.bmp.001" : "Remove sampleF.bmp.tavrik-alt";
+        ASSERT_TRUE(saveAs ? f.core.SaveAnlageAs((other / "Neu.anl3").string()) : f.core.SaveAnlage()) << Shown();
+        ASSERT_EQ(f.platform.messages.shown.size(), 1u) << Shown();
+        const auto& shown = f.platform.messages.shown[0];
+        EXPECT_EQ(shown.icon, RecordingMessages::Icon::Information);
+        const std::string leftover = (dir / (saveAs ? "sampleF.bmp.001" : "sampleF.bmp.tavrik-alt")).string();
+        EXPECT_EQ(shown.text.rfind("Die Anlage wurde gespeichert.\r\nDie Hilfsdatei " + leftover +
+                                       " kann nicht gelöscht werden (",
+                                   0),
+                  0u)
+            << shown.text;
+        EXPECT_FALSE(f.core.IsChanged());
+        f.core.ReleaseAll();
+        for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove_all(e.path());
+        for (const auto& e : fs::directory_iterator(other.Path())) fs::remove_all(e.path());
+        f.platform.messages.shown.clear();
+    }
+}
+
 // Two layouts of one folder: Save As beside the old one gives the new one
 // a texture scale of its own, so growing either leaves the other whole.
 TEST_F(SaveLayoutTest, TwoLayoutsOfOneFolderNeverShareATextureScale)
