@@ -923,17 +923,30 @@ TEST_F(CrashSafeSaveTest, LinksUnderTheNamesOfHelperFilesLeadNowhere)
         EXPECT_TRUE(fs::is_symlink(dir / name)) << name;
     }
 
-    Fresh();
-    fs::create_symlink(outside / "v.txt", CSaveLock::PathFor(path));
-    const Snapshot before = Snap(dir);
-    CoreFixture f;
-    CollectingLoadLog log;
-    ASSERT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
-    f.core.Changed(true);
-    EXPECT_FALSE(f.core.SaveAnlage());
-    EXPECT_NE(Shown(f).find("Verknüpfung"), std::string::npos) << Shown(f);
-    EXPECT_EQ(Snap(dir), before);
-    ExpectOutsideUntouched();
+    // a link or a folder under the lock's name is the user's to remove: a
+    // plain refusal with the way out, as for the list's name
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "a link");
+        Fresh();
+        if (folder) fs::create_directory(CSaveLock::PathFor(path));
+        else fs::create_symlink(outside / "v.txt", CSaveLock::PathFor(path));
+        const Snapshot before = Snap(dir);
+        CoreFixture f;
+        CollectingLoadLog log;
+        ASSERT_TRUE(f.core.Init(path.string(), log)) << LogText(log);
+        f.core.Changed(true);
+        EXPECT_FALSE(f.core.SaveAnlage());
+        ASSERT_EQ(f.platform.messages.shown.size(), 1u) << Shown(f);
+        EXPECT_NE(Shown(f).find("Unter dem Namen der Sperrdatei " + CSaveLock::PathFor(path).string() + " liegt " +
+                                (folder ? "ein Ordner" : "eine Verknüpfung")),
+                  std::string::npos)
+            << Shown(f);
+        EXPECT_NE(Shown(f).find(KeepChangesWayOut()), std::string::npos) << Shown(f);
+        EXPECT_EQ(Shown(f).find("Prozedur"), std::string::npos) << Shown(f);
+        EXPECT_EQ(Snap(dir), before);
+        ExpectOutsideUntouched();
+        fs::remove(CSaveLock::PathFor(path));
+    }
 }
 
 // Whether a lock is held is the system's answer: a lock file nobody holds
