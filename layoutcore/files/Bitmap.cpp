@@ -57,10 +57,14 @@ bool IsPlainForm(const BmpHead& h)
            h.U32(30) == 0 && h.I32(18) > 0 && h.I32(22) > 0;
 }
 
-// The form a grow can stream, in the user's words.
-constexpr const char* kGrowableForm = "Tavrik vergrößert und verkleinert nur Bitmaps mit 24 Bit je Pixel, "
-                                      "unkomprimiert, mit 40-Byte-Kopf und Bildzeilen ab Byte 54, von unten nach "
-                                      "oben gespeichert.";
+// The form a grow can stream, in the user's words; for the load log, whose
+// lines do not wrap, in two lines (a message box wraps its own).
+std::string GrowableForm(bool forTheLog)
+{
+    return FormatMsg("Tavrik vergrößert und verkleinert nur Bitmaps mit 24 Bit je Pixel, unkomprimiert,%1mit "
+                     "40-Byte-Kopf und Bildzeilen ab Byte 54, von unten nach oben gespeichert.",
+                     {forTheLog ? "\r\n" : " "});
+}
 
 // What of the form of a bitmap with the header `h` keeps a grow from
 // streaming it, in the user's words ("32 Bit je Pixel, von oben nach unten
@@ -78,7 +82,8 @@ std::string FormProblem(const BmpHead& h)
     if (compression != 0 && !(bitFields && bits != 24)) parts.push_back(bitFields ? "mit Farbmasken" : "komprimiert");
     if (h.U16(26) != 1) parts.push_back(FormatMsg("%1 Ebenen", {h.U16(26)}));
     if (h.U32(14) != 40) parts.push_back(FormatMsg("mit %1-Byte-Kopf", {h.U32(14)}));
-    else if (h.U32(10) != kHeadBytes) parts.push_back(FormatMsg("Bildzeilen ab Byte %1", {h.U32(10)}));
+    // (behind a palette the rows start later anyway)
+    else if (h.U32(10) != kHeadBytes && bits == 24) parts.push_back(FormatMsg("Bildzeilen ab Byte %1", {h.U32(10)}));
     if (h.I32(22) < 0) parts.push_back("von oben nach unten gespeichert");
     if (h.I32(18) <= 0 || h.I32(22) == 0)
         parts.push_back(FormatMsg("%1 x %2 Pixel im Kopf", {h.I32(18), h.I32(22)}));
@@ -184,7 +189,7 @@ void PlanGrow(GrowPlan& plan, const Edges& e, const char*& proc)
     if (const std::string form = FormProblem(old); !form.empty())
         throw Refusal(FormatMsg("Die Bitmap %1 hat eine Form, mit der Tavrik sie nicht vergrößern oder verkleinern "
                                 "kann: %2.%n%3",
-                                {plan.source.string(), form, kGrowableForm}));
+                                {plan.source.string(), form, GrowableForm(false)}));
     const std::int64_t w0 = old.I32(18), h0 = old.I32(22);
     std::error_code ec;
     const auto fileBytes = fs::file_size(plan.source, ec);
@@ -340,9 +345,9 @@ std::string BitmapCheckNote(BitmapKind kind, std::string_view storedName, const 
     }
     if (check.form.empty()) return {};
     // a form the grow cannot stream, or not even the ground image show
-    std::string text = FormatMsg("%1 '%2' (%3 x %4 Pixel) hat eine Form, mit der Tavrik die Anlage nicht vergrößern "
-                                 "oder verkleinern kann: %5.%n%6",
-                                 {kindText, shown, check.width, check.height, check.form, kGrowableForm});
+    std::string text = FormatMsg("%1 '%2' (%3 x %4 Pixel): %5;%nmit ihr in dieser Form kann Tavrik die Anlage nicht "
+                                 "vergrößern oder verkleinern.%n%6",
+                                 {kindText, shown, check.width, check.height, check.form, GrowableForm(true)});
     if (kind == BitmapKind::F && !check.drawable) text += FormatMsg("%nSie wird nicht als Bodenbild gezeigt.");
     if (check.status == BitmapCheck::Status::WrongSize)
         text += FormatMsg("%nAußerdem hat sie die falsche Größe; erwartet werden %1 x %2 Pixel.", {extX, extY});

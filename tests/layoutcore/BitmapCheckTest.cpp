@@ -146,8 +146,10 @@ TEST_F(BitmapCheckTest, TheTextureScaleIsCheckedLikeTheOthers)
 // can show it.
 TEST_F(BitmapCheckTest, FormsTheProgramCannotGrowOrShowAreNoted)
 {
-    const std::string growable = "\r\nTavrik vergrößert und verkleinert nur Bitmaps mit 24 Bit je Pixel, unkomprimiert, "
-                                 "mit 40-Byte-Kopf und Bildzeilen ab Byte 54, von unten nach oben gespeichert.";
+    const std::string growable = ";\r\nmit ihr in dieser Form kann Tavrik die Anlage nicht vergrößern oder "
+                                 "verkleinern.\r\nTavrik vergrößert und verkleinert nur Bitmaps mit 24 Bit je Pixel, "
+                                 "unkomprimiert,\r\nmit 40-Byte-Kopf und Bildzeilen ab Byte 54, von unten nach oben "
+                                 "gespeichert.";
     struct Case {
         const char* what;
         BitmapKind kind;
@@ -157,24 +159,20 @@ TEST_F(BitmapCheckTest, FormsTheProgramCannotGrowOrShowAreNoted)
     };
     const Case cases[] = {
         {"8 bits with a palette", BitmapKind::F, [](BmpShape& s) { s.bits = 8; }, false,
-         "FarbenFile 'form.bmp' (7 x 5 Pixel) hat eine Form, mit der Tavrik die Anlage nicht vergrößern oder "
-         "verkleinern kann: 8 Bit je Pixel mit Farbtabelle." + growable + "\r\nSie wird nicht als Bodenbild gezeigt."},
+         "FarbenFile 'form.bmp' (7 x 5 Pixel): 8 Bit je Pixel mit Farbtabelle" + growable +
+             "\r\nSie wird nicht als Bodenbild gezeigt."},
         {"32 bits", BitmapKind::F, [](BmpShape& s) { s.bits = 32; }, false,
-         "FarbenFile 'form.bmp' (7 x 5 Pixel) hat eine Form, mit der Tavrik die Anlage nicht vergrößern oder "
-         "verkleinern kann: 32 Bit je Pixel." + growable + "\r\nSie wird nicht als Bodenbild gezeigt."},
+         "FarbenFile 'form.bmp' (7 x 5 Pixel): 32 Bit je Pixel" + growable +
+             "\r\nSie wird nicht als Bodenbild gezeigt."},
         {"top-down, shown all the same", BitmapKind::F, [](BmpShape& s) { s.height = -5; }, true,
-         "FarbenFile 'form.bmp' (7 x 5 Pixel) hat eine Form, mit der Tavrik die Anlage nicht vergrößern oder "
-         "verkleinern kann: von oben nach unten gespeichert." + growable},
+         "FarbenFile 'form.bmp' (7 x 5 Pixel): von oben nach unten gespeichert" + growable},
         {"a larger header, shown all the same", BitmapKind::F, [](BmpShape& s) { s.infoSize = 124; s.offBits = 138; },
          true,
-         "FarbenFile 'form.bmp' (7 x 5 Pixel) hat eine Form, mit der Tavrik die Anlage nicht vergrößern oder "
-         "verkleinern kann: mit 124-Byte-Kopf." + growable},
+         "FarbenFile 'form.bmp' (7 x 5 Pixel): mit 124-Byte-Kopf" + growable},
         {"a texture scale of 8 bits", BitmapKind::S, [](BmpShape& s) { s.bits = 8; }, false,
-         "TextureScaleFile 'form.bmp' (7 x 5 Pixel) hat eine Form, mit der Tavrik die Anlage nicht vergrößern oder "
-         "verkleinern kann: 8 Bit je Pixel mit Farbtabelle." + growable},
+         "TextureScaleFile 'form.bmp' (7 x 5 Pixel): 8 Bit je Pixel mit Farbtabelle" + growable},
         {"a texture scale top-down and of another size", BitmapKind::S, [](BmpShape& s) { s.height = -4; }, false,
-         "TextureScaleFile 'form.bmp' (7 x 4 Pixel) hat eine Form, mit der Tavrik die Anlage nicht vergrößern oder "
-         "verkleinern kann: von oben nach unten gespeichert." + growable +
+         "TextureScaleFile 'form.bmp' (7 x 4 Pixel): von oben nach unten gespeichert" + growable +
              "\r\nAußerdem hat sie die falsche Größe; erwartet werden 7 x 5 Pixel."},
         {"the plain form", BitmapKind::S, [](BmpShape&) {}, false, ""},
     };
