@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <string>
 
 namespace tavrik::bench {
@@ -71,9 +72,15 @@ std::optional<ResizeMeasurement> MeasureShrinkByAQuarter(const std::filesystem::
         if (!size) return std::nullopt;
         if (!bitmapsWritten) {
             try {
-                for (const char* kind : {"F", "H", "T", "B"})
-                    WriteBmp24(folder / (std::string("g") + kind + ".bmp"), core.extX(), core.extY(),
-                               [w = core.extX()](std::int32_t, std::uint8_t* bgr) { std::memset(bgr, 0x40, 3 * static_cast<std::size_t>(w)); });
+                for (const char* kind : {"F", "H", "T", "B"}) {
+                    std::ofstream out(folder / (std::string("g") + kind + ".bmp"), std::ios::binary | std::ios::trunc);
+                    const bool written =
+                        WriteBmp24(out, core.extX(), core.extY(), [w = core.extX()](std::int32_t, std::uint8_t* bgr) {
+                            std::memset(bgr, 0x40, 3 * static_cast<std::size_t>(w));
+                        });
+                    out.close();
+                    if (!written || !out) return std::nullopt;
+                }
             } catch (const std::exception&) {
                 return std::nullopt;
             }

@@ -34,6 +34,18 @@ void CAnlage::FoundChapter(std::string_view chapter, std::int32_t id)
     if (form_) form_->Chapters().FoundChapter(chapter, id);
 }
 
+void CAnlage::SetWindowValueFrom(std::string_view attribute, const Node& element)
+{
+    // weak: an element torn down (or another made at its address) gives nothing
+    windowValueFrom_.insert_or_assign(std::string(attribute), element.weak_from_this());
+}
+
+bool CAnlage::WindowValueFrom(std::string_view attribute, const Node& element) const
+{
+    const auto it = windowValueFrom_.find(attribute);
+    return it != windowValueFrom_.end() && it->second.lock().get() == &element;
+}
+
 NodePtr CAnlage::DocumentElement() const
 {
     if (!root_ || !root_->SubNodes() || root_->SubNodes()->Count() == 0) return nullptr;

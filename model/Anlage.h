@@ -10,6 +10,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +83,16 @@ public:
     const NodePtr& Weather() const noexcept { return weather_; }
     void SetWeather(NodePtr n) { weather_ = std::move(n); }
 
+    // Which element gave the layout window the value it holds for a value of
+    // the layout as a whole (the landscape element's extent, corner, density
+    // and bitmap names, by attribute name): the last one read that had it, as
+    // later values win. That element writes the window's value back (a grow,
+    // a Save As reach the file); another element of the kind writes what it
+    // read, so that a layout with two of them keeps the one the program does
+    // not use as it was.
+    void SetWindowValueFrom(std::string_view attribute, const Node& element);
+    bool WindowValueFrom(std::string_view attribute, const Node& element) const;
+
     // Nodes set this when they correct data while the file is read.
     bool ChangedWhileLoading() const noexcept { return changedWhileLoading_; }
     void SetChangedWhileLoading(bool v) noexcept { changedWhileLoading_ = v; }
@@ -97,6 +110,7 @@ private:
     CHoehenFilter hoehenFilter_;
     NodePtr root_;
     NodePtr weather_, routen_, fahrplan_, beschreibung_;
+    std::map<std::string, std::weak_ptr<const Node>, std::less<>> windowValueFrom_;
     bool changedWhileLoading_ = false;
     TextEncoding encoding_ = TextEncoding::Utf8;
     bool hadBom_ = false;

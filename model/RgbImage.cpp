@@ -74,24 +74,6 @@ std::uint32_t Get32(const std::uint8_t* p)
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-[[noreturn]] void ThrowWriteError(const std::filesystem::path& file)
-{
-    throw TavrikError(err::PathFileAccess,
-                      err::Description(err::PathFileAccess) + ": " + file.string());
-}
-
-// Removes the half-written file unless the write was completed.
-struct TempFileGuard {
-    std::filesystem::path path;
-    bool keep = false;
-    ~TempFileGuard()
-    {
-        if (keep) return;
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-    }
-};
-
 }  // namespace
 
 bool WriteBmp24(std::ostream& out, std::int32_t width, std::int32_t height,
@@ -125,39 +107,6 @@ bool WriteBmp24(std::ostream& out, std::int32_t width, std::int32_t height,
     }
     out.flush();
     return static_cast<bool>(out);
-}
-
-void WriteBmp24(const std::filesystem::path& file, std::int32_t width, std::int32_t height,
-                const std::function<void(std::int32_t y, std::uint8_t* bgr)>& row)
-{
-    if (width < 1 || height < 1 || BmpFileBytes(width, height) > std::numeric_limits<std::int32_t>::max())
-        throw TavrikError(err::InvalidCall);
-    TempFileGuard temp{file};
-    temp.path += ".tavrik-tmp";
-    {
-        std::ofstream out(temp.path, std::ios::binary | std::ios::trunc);
-        if (!out) ThrowWriteError(file);
-        if (!WriteBmp24(out, width, height, row)) ThrowWriteError(file);
-        out.close();
-        if (!out) ThrowWriteError(file);
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp.path, file, ec);
-    if (ec) ThrowWriteError(file);
-    temp.keep = true;
-}
-
-void WriteBmp24(const std::filesystem::path& file, const RgbImage& image)
-{
-    const auto width = static_cast<std::size_t>(image.Width());
-    WriteBmp24(file, image.Width(), image.Height(), [&](std::int32_t y, std::uint8_t* bgr) {
-        const std::uint8_t* rgb = image.Row(y);
-        for (std::size_t i = 0; i < width; ++i) {
-            bgr[3 * i] = rgb[3 * i + 2];
-            bgr[3 * i + 1] = rgb[3 * i + 1];
-            bgr[3 * i + 2] = rgb[3 * i];
-        }
-    });
 }
 
 bool ReadsAsBmp24(const std::array<std::uint8_t, 54>& head) noexcept

@@ -1,6 +1,7 @@
 #pragma once
-// A picture of 24-bit pixels, and reading and writing it as an uncompressed
-// 24-bit BMP file (the format of the landscape bitmaps and of the plan export).
+// A picture of 24-bit pixels, read from an uncompressed 24-bit BMP file, and
+// the writing of such files row by row (the format of the landscape bitmaps
+// and of the plan export).
 // No toolkit types here: the plan surface stretches an RgbImage onto itself,
 // and the Qt side wraps its rows without copying them.
 
@@ -65,18 +66,14 @@ constexpr std::int64_t BmpFileBytes(std::int64_t width, std::int64_t height) noe
     return BmpRowBytes(width) * height + 54;
 }
 
-// Writes an uncompressed, bottom-up 24-bit BMP of width × height pixels.
-// `row(y, bgr)` fills the 3 × width bytes (blue, green, red per pixel) of
-// picture row y, counted from the top; rows are asked for from the bottom up
-// and never held all at once. The file is first written beside its target and
-// only then put in its place, so a failed write leaves an existing file as it
-// was. Throws TavrikError: InvalidCall for a width or height below 1 or a
-// file of more than 2^31 − 1 bytes, PathFileAccess when it cannot be written.
-void WriteBmp24(const std::filesystem::path& file, std::int32_t width, std::int32_t height,
-                const std::function<void(std::int32_t y, std::uint8_t* bgr)>& row);
-void WriteBmp24(const std::filesystem::path& file, const RgbImage& image);
-// The same into a stream the caller made (and puts in place): false when
-// the stream failed on the way. Throws TavrikError InvalidCall as above.
+// Writes an uncompressed, bottom-up 24-bit BMP of width × height pixels into
+// a stream the caller made; making the file and putting it in place is the
+// caller's (the plan export stages it as core/OwnFile.h says). `row(y, bgr)`
+// fills the 3 × width bytes (blue, green, red per pixel) of picture row y,
+// counted from the top; rows are asked for from the bottom up and never held
+// all at once. False when the stream failed on the way. Throws TavrikError
+// InvalidCall, before anything is written, for a width or height below 1 or
+// a file of more than 2^31 − 1 bytes.
 bool WriteBmp24(std::ostream& out, std::int32_t width, std::int32_t height,
                 const std::function<void(std::int32_t y, std::uint8_t* bgr)>& row);
 

@@ -387,19 +387,4 @@ void QtPlanSurface::RenderPicture(const RgbImage& picture, double srcLeft, doubl
     p.drawImage(target, wrapped, source);
 }
 
-void QtPlanSurface::SaveBmp(const std::filesystem::path& file) const
-{
-    EndPainting();
-    if (image_.isNull()) throw TavrikError(err::InvalidCall);
-    const int width = image_.width();
-    WriteBmp24(file, image_.width(), image_.height(), [&](std::int32_t y, std::uint8_t* bgr) {
-        const auto* row = reinterpret_cast<const QRgb*>(image_.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            bgr[3 * x] = static_cast<std::uint8_t>(qBlue(row[x]));
-            bgr[3 * x + 1] = static_cast<std::uint8_t>(qGreen(row[x]));
-            bgr[3 * x + 2] = static_cast<std::uint8_t>(qRed(row[x]));
-        }
-    });
-}
-
 }  // namespace tavrik

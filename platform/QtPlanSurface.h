@@ -1,7 +1,8 @@
 #pragma once
 // The plan surface over a QImage: the picture of a layout window's plan and
 // of the plan export. It keeps what is drawn on it (the image is the picture),
-// so it can be shown, repainted from and saved at any time.
+// so it can be shown, repainted from and read row by row (the export) at any
+// time.
 
 #include "model/PlanSurface.h"
 
@@ -9,7 +10,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <filesystem>
 #include <optional>
 
 namespace tavrik {
@@ -29,10 +29,6 @@ public:
     // The picture as drawn so far (RGB32). Take copy() to keep a snapshot:
     // later drawing goes into the same pixels.
     const QImage& Image() const;
-
-    // Writes the picture as an uncompressed 24-bit BMP; throws TavrikError
-    // (see WriteBmp24) when it cannot be written.
-    void SaveBmp(const std::filesystem::path& file) const;
 
     // The font of all text on the surface.
     const QFont& Font() const noexcept { return font_; }

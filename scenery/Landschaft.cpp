@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 
 namespace tavrik {
 
@@ -39,6 +40,8 @@ const Attr* Find(std::string_view key)
         if (a.name == key) return &a;
     return nullptr;
 }
+
+std::size_t IndexOf(const Attr& a) { return static_cast<std::size_t>(&a - kAttrs.data()); }
 
 void ReportImpossible(std::string_view name, std::string_view value)
 {
@@ -80,6 +83,8 @@ AttrResult CNodeLandschaft::CheckAttribute(std::string_view key, std::string_vie
     IFormAnlage* form = FormAnlage();
     // without a window there is no one to hold the value: it stays as read
     if (!a || !form) return AttrResult::Keep();
+    static_assert(std::tuple_size_v<decltype(asRead_)> == kAttrs.size());
+    asRead_[IndexOf(*a)] = std::string(value);
     switch (a->field) {
     case Field::extX: form->SetextX(Extent(key, value)); break;
     case Field::extY: form->SetextY(Extent(key, value)); break;
@@ -92,6 +97,8 @@ AttrResult CNodeLandschaft::CheckAttribute(std::string_view key, std::string_vie
     case Field::fileB: form->SetBitmapFile(BitmapKind::B, std::string(value)); break;
     case Field::fileS: form->SetBitmapFile(BitmapKind::S, std::string(value)); break;
     }
+    // the window's value is this one's until a later element gives its own
+    if (CAnlage* doc = Anlage()) doc->SetWindowValueFrom(key, *this);
     return AttrResult::Regenerate();
 }
 
@@ -106,6 +113,8 @@ XmlValue CNodeLandschaft::XmlAttr(std::string_view key)
     const Attr* a = Find(key);
     IFormAnlage* form = FormAnlage();
     if (!a || !form) return std::monostate{};
+    // a value the window took from another element: this one's stays as read
+    if (const CAnlage* doc = Anlage(); !doc || !doc->WindowValueFrom(key, *this)) return asRead_[IndexOf(*a)];
     switch (a->field) {
     case Field::extX: return std::int64_t{form->extX()};
     case Field::extY: return std::int64_t{form->extY()};

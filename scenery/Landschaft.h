@@ -2,9 +2,9 @@
 // Elements that belong to the layout as a whole: the landscape base data
 // ("Schandlaft"), the description ("Beschreibung") and "Modell".
 //
-// "Schandlaft" keeps nothing itself. While the layout loads it hands its nine
+// "Schandlaft" keeps nothing itself. While the layout loads it hands its ten
 // values to the layout window (extent in raster points, south-west corner in
-// cm, density in raster points per cm, the names of the four landscape
+// cm, density in raster points per cm, the names of the five landscape
 // bitmaps); when the layout is written it takes the window's current values
 // back, each in the place its attribute had in the file. Whatever the window
 // does to them in between (growing the layout, saving under a new name)
@@ -12,6 +12,13 @@
 // written, whatever the window holds. A raster extent of 0 or less, or a
 // density that is 0 or less or no finite number, cannot give a plan: a load
 // error naming the value, so that the layout is not opened.
+//
+// A layout may have more than one such element; later values win, per
+// attribute (as model/XmlIO.h's ReadElementAttributes reads a file's bitmap
+// names). Only the element whose value the window took writes the window's
+// value; another element writes that attribute back as it read it
+// (CAnlage::WindowValueFrom), so the program never changes an element it
+// does not use.
 //
 // "Beschreibung" registers with its document as the layout's description;
 // the description is the element's text, with line feeds as line ends.
@@ -21,6 +28,8 @@
 
 #include "model/Node.h"
 
+#include <array>
+#include <string>
 #include <string_view>
 
 namespace tavrik {
@@ -30,6 +39,12 @@ public:
     AttrResult CheckAttribute(std::string_view key, std::string_view value) override;
     bool CheckNode() override;
     XmlValue XmlAttr(std::string_view key) override;
+
+private:
+    // The ten values' texts as read (extent, corner, density, five names, in
+    // that order), written back where the window took a value from another
+    // element.
+    std::array<std::string, 10> asRead_;
 };
 
 class CNodeBeschreibung final : public Node {

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/FormatMsg.h"
+#include "core/HelperFileNames.h"
 #include "core/Services.h"
 #include "core/StringUtil.h"
 #include "layoutcore/files/FileOps.h"
@@ -190,7 +191,7 @@ void CPlanExport::Write(const fs::path& file, const std::vector<LayoutFiles>& ot
             // created exclusively under a name nobody else is using, written
             // and forced to the disk through its own handle
             std::unique_ptr<OwnFile> out;
-            staged = CreateSibling(ops, file, "tavrik-neu", out);
+            staged = CreateSibling(ops, file, kStagedTag, out);
             made = true;
             if (!out || !*out) fail("Die Datei %1 kann nicht angelegt werden.", {});
             const bool written = WriteBmp24(*out, width_, height_, [&](std::int32_t y, std::uint8_t* bgr) {

@@ -3,6 +3,7 @@
 // exported picture is also written into the build folder, to look at.
 
 #include "core/Errors.h"
+#include "core/HelperFileNames.h"
 #include "layoutcore/FormAnlageCore.h"
 #include "layoutcore/view/PlanExport.h"
 #include "model/Options.h"
@@ -26,6 +27,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace tavrik::test {
 namespace {
@@ -325,6 +327,58 @@ TEST_F(PlanExportPicture, AFailureAtAnyStepKeepsTheExistingFileWhole)
     EXPECT_EQ(ReadBmp24(file)->Width(), 50);
     EXPECT_EQ(ReadFile(out / "plan.bmp.tavrik-neu"), "a file of someone else");
     EXPECT_EQ(Names(Snap(out.Path())), "plan.bmp plan.bmp.tavrik-neu ");
+}
+
+// Whatever already stands under the name the picture is staged under — a
+// file of the user's, a link to one, a link to nothing — is passed over,
+// never opened: it stays byte for byte (a link still a link, nothing made
+// where it points), and the picture goes out under the next free name.
+TEST_F(PlanExportPicture, ATakenStagingNameIsPassedOverNeverWrittenThrough)
+{
+    FailingFileOps ops;
+    f.core.Files().Bitmaps().SetFileOps(ops);
+    struct Restore {
+        CBitmap& bitmaps;
+        ~Restore() { bitmaps.SetFileOps(FileOps::Default()); }
+    } restore{f.core.Files().Bitmaps()};
+    CPlanExport exporter(f.core.ExportSource(), 50, 40);
+    exporter.MakeBand(QtBands());
+
+    enum class Taken { File, LinkToFile, DanglingLink };
+    struct Case {
+        const char* name;
+        std::vector<Taken> taken;  // what stands under the first, second … staging name
+    };
+    const Case cases[] = {
+        {"a file", {Taken::File}},
+        {"a link to a file", {Taken::LinkToFile}},
+        {"a dangling link", {Taken::DanglingLink}},
+        {"the first two names", {Taken::File, Taken::LinkToFile}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const fs::path file = dir / "plan.bmp";
+        WriteFile(file, "the user's old picture");
+        WriteFile(dir / "precious.bmp", "a picture of the user's");
+        for (std::size_t i = 0; i < c.taken.size(); ++i) {
+            const fs::path name = SiblingPath(file, kStagedTag, static_cast<int>(i) + 1);
+            switch (c.taken[i]) {
+            case Taken::File: WriteFile(name, "the user's file " + std::to_string(i)); break;
+            case Taken::LinkToFile: fs::create_symlink("precious.bmp", name); break;
+            case Taken::DanglingLink: fs::create_symlink("gone.bmp", name); break;
+            }
+        }
+        Snapshot expected = Snap(dir.Path());
+        ops.Reset();
+        exporter.Write(file);
+        const std::string staged = SiblingPath(file, kStagedTag, static_cast<int>(c.taken.size()) + 1).filename().string();
+        EXPECT_EQ(ops.log.front(), "Create " + staged);
+        EXPECT_EQ(ops.log.back(), "Rename " + staged + " -> plan.bmp");
+        ASSERT_EQ(ReadBmp24(file)->Width(), 50);
+        expected["plan.bmp"] = ReadFile(file);
+        EXPECT_EQ(Snap(dir.Path()), expected) << Names(Snap(dir.Path()));
+    }
 }
 
 TEST_F(PlanExportPicture, ABandThatCannotBeHadIsRefusedBeforeAnythingIsWritten)

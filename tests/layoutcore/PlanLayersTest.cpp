@@ -340,7 +340,7 @@ TEST_F(PlanLayers, TurningTheGroundImageOffDropsThePictureItRead)
     f.core.Painter().ToggleWorld();
     ASSERT_EQ(plan.picture.OfKind(Kind::Picture).at(0).src[2], 40);
     // the file changes on disk; the picture read stays until the switch goes off
-    WriteBmp24(dir / "F.bmp", RgbImage(80, 60));
+    WriteFile(dir / "F.bmp", UniformBmp(80, 60, Px{0, 0, 0}));
     f.core.DrawAll();
     EXPECT_EQ(plan.picture.OfKind(Kind::Picture).back().src[2], 40);
     f.core.Painter().ToggleWorld();

@@ -11,11 +11,13 @@
 #include "layoutcore/files/Bitmap.h"
 #include "layoutcore/files/HelperNames.h"
 #include "model/Anlage.h"
+#include "model/XmlIO.h"
 #include "tests/layoutcore/BmpFixture.h"
 #include "tests/layoutcore/CoreFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -161,6 +163,63 @@ TEST_F(StoredBitmapNamesTest, EveryFormOfTheElementGivesBothReadersTheSameNames)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         EXPECT_EQ(OpenedAndCompared(c.bytes, {"\\Falsch.bmp", "\\X.bmp", "\\F.bmp", "\\F1.bmp", "\\Pl"}), c.opened);
+    }
+}
+
+// A layout with two landscape elements saved under a new name: each bitmap
+// name the window uses is renamed in the element that gave it, the other
+// element's names stay as read, and the saved file names to both readers
+// (CLayoutTargets, the opening) exactly the bitmaps the window uses.
+TEST_F(StoredBitmapNamesTest, WithTwoLandscapeElementsSaveAsRenamesOnlyTheNamesInUse)
+{
+    const std::string sample = ReadFile(kData / "sample.anl3");
+    const std::string own = R"(<Schandlaft extX="40" extY="30" posX="-2000" posY="-1500" dichte="1.E-02" )"
+                            R"(HoehenFile="\sampleH.bmp" FarbenFile="\sampleF.bmp" TexturenFile="\sampleT.bmp" )"
+                            R"(TextureBinFile="\sampleB.bmp"/>)";
+    const std::size_t at = sample.find(own);
+    ASSERT_NE(at, std::string::npos);
+    auto renamed = [](std::string element) {
+        for (std::size_t p; (p = element.find("\\sample")) != std::string::npos;) element.replace(p, 7, "\\Neu");
+        return element;
+    };
+    const std::string ownWithoutBin = R"(<Schandlaft extX="40" extY="30" posX="-2000" posY="-1500" dichte="1.E-02" )"
+                                      R"(HoehenFile="\sampleH.bmp" FarbenFile="\sampleF.bmp" )"
+                                      R"(TexturenFile="\sampleT.bmp"/>)";
+    struct Case {
+        const char* name;
+        std::string before, own;  // an element before the sample's own, and that one
+        std::string beforeSaved;
+    };
+    const Case cases[] = {
+        {"the sample's element gives every name", R"(<Schandlaft FarbenFile="\AltF.bmp" HoehenFile="\AltH.bmp"/>)",
+         own, R"(<Schandlaft FarbenFile="\AltF.bmp" HoehenFile="\AltH.bmp"/>)"},
+        {"the earlier element gives the texture bin",
+         R"(<Schandlaft FarbenFile="\AltF.bmp" TextureBinFile="\sampleB.bmp"/>)", ownWithoutBin,
+         R"(<Schandlaft FarbenFile="\AltF.bmp" TextureBinFile="\NeuB.bmp"/>)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = sample.substr(0, at) + c.before + c.own + sample.substr(at + own.size());
+        TempFolder here, other;
+        CoreFixture f;
+        OpenSample(f, bytes, here.Path());
+        EXPECT_EQ(f.core.BitmapFile(BitmapKind::F), "\\sampleF.bmp");
+        EXPECT_EQ(f.core.BitmapFile(BitmapKind::B), "\\sampleB.bmp");
+        ASSERT_TRUE(f.core.SaveAnlageAs((other / "Neu.anl3").string())) << Shown(f);
+
+        const std::string saved = ReadFile(other / "Neu.anl3");
+        EXPECT_EQ(saved, sample.substr(0, at) + c.beforeSaved + renamed(c.own) + sample.substr(at + own.size()));
+        const std::optional<XmlAttributeMap> onDisk = ReadElementAttributes(saved, "Schandlaft");
+        ASSERT_TRUE(onDisk);
+        CLayoutTargets targets(other / "Neu.anl3");
+        for (BitmapKind kind : {BitmapKind::F, BitmapKind::H, BitmapKind::T, BitmapKind::B}) {
+            const std::string& name = f.core.BitmapFile(kind);
+            EXPECT_EQ(name, std::string("\\Neu") + "FHTB"[Index(kind)] + ".bmp");
+            EXPECT_EQ(onDisk->at(std::string(BitmapKindText(kind))), name);
+            EXPECT_TRUE(targets.IsTarget(StoredNamePath(other.Path(), name))) << name;
+        }
+        EXPECT_FALSE(targets.IsTarget(other / "AltF.bmp"));
+        EXPECT_EQ(OpenedAndCompared(saved, {"\\AltF.bmp", "\\AltH.bmp"}), f.core.BitmapFiles());
     }
 }
 

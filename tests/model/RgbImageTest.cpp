@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,6 @@ namespace fs = std::filesystem;
 
 class BmpFiles : public ::testing::Test {
 protected:
-    std::string Bytes(const fs::path& p) const
-    {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     void Write(const fs::path& p, const std::string& bytes) const
     {
         std::ofstream(p, std::ios::binary) << bytes;
@@ -29,6 +25,30 @@ protected:
     test::TempFolder folder_;
     const fs::path dir_ = folder_.Path();
 };
+
+// The bytes WriteBmp24 writes for the picture.
+std::string BmpOf(const RgbImage& image)
+{
+    std::ostringstream out;
+    const auto width = static_cast<std::size_t>(image.Width());
+    const bool written = WriteBmp24(out, image.Width(), image.Height(), [&](std::int32_t y, std::uint8_t* bgr) {
+        const std::uint8_t* rgb = image.Row(y);
+        for (std::size_t i = 0; i < width; ++i) {
+            bgr[3 * i] = rgb[3 * i + 2];
+            bgr[3 * i + 1] = rgb[3 * i + 1];
+            bgr[3 * i + 2] = rgb[3 * i];
+        }
+    });
+    EXPECT_TRUE(written);
+    return out.str();
+}
+
+std::uint32_t U32(const std::string& b, std::size_t at)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
+    return v;
+}
 
 RgbImage Pattern(std::int32_t w, std::int32_t h)
 {
@@ -47,26 +67,42 @@ TEST(PackedColor, RedIsTheLowByte)
     EXPECT_EQ((std::array{RedOf(c), GreenOf(c), BlueOf(c)}), (std::array{1, 2, 3}));
 }
 
+// Every row padding, and the widest row of an export; the headers as the
+// simulator and other programs expect them.
 TEST_F(BmpFiles, RoundTripKeepsEveryPixelForEveryRowPadding)
 {
-    for (std::int32_t w : {1, 2, 3, 4, 5}) {
+    for (std::int32_t w : {1, 2, 3, 4, 5, 16383}) {
         SCOPED_TRACE(w);
         const RgbImage img = Pattern(w, 3);
-        const fs::path file = dir_ / "p.bmp";
-        WriteBmp24(file, img);
-        const std::string b = Bytes(file);
-        ASSERT_EQ(static_cast<std::int64_t>(b.size()), BmpFileBytes(w, 3));
+        const std::string b = BmpOf(img);
+        const std::int64_t rowBytes = BmpRowBytes(w);
+        ASSERT_EQ(static_cast<std::int64_t>(b.size()), 54 + 3 * rowBytes);
         EXPECT_EQ(b.substr(0, 2), "BM");
+        EXPECT_EQ(U32(b, 2), b.size());
+        EXPECT_EQ(U32(b, 10), 54U);  // the rows right behind the headers
+        EXPECT_EQ(U32(b, 14), 40U);
+        EXPECT_EQ(static_cast<std::int32_t>(U32(b, 18)), w);
+        EXPECT_EQ(static_cast<std::int32_t>(U32(b, 22)), 3);  // positive: bottom-up
+        EXPECT_EQ(U32(b, 26) & 0xFFFF, 1U);                    // planes
+        EXPECT_EQ(U32(b, 26) >> 16, 24U);                      // bits per pixel
+        EXPECT_EQ(U32(b, 30), 0U);                             // no compression
+        EXPECT_EQ(U32(b, 34), static_cast<std::uint32_t>(3 * rowBytes));
         // the first row of the file is the picture's bottom row, blue first
         EXPECT_EQ(static_cast<unsigned char>(b[54]), BlueOf(img.Pixel(0, 2)));
         EXPECT_EQ(static_cast<unsigned char>(b[56]), RedOf(img.Pixel(0, 2)));
-        const auto back = ReadBmp24(file);
+        const std::size_t last = 54 + 2 * static_cast<std::size_t>(rowBytes) + 3 * static_cast<std::size_t>(w - 1);
+        EXPECT_EQ(static_cast<unsigned char>(b[last + 2]), RedOf(img.Pixel(w - 1, 0)));
+        for (std::int64_t filler = 3 * w; filler < rowBytes; ++filler) EXPECT_EQ(b[54 + filler], 0);
+
+        Write(dir_ / "p.bmp", b);
+        const auto back = ReadBmp24(dir_ / "p.bmp");
         ASSERT_TRUE(back.has_value());
         ASSERT_EQ(back->Width(), w);
         ASSERT_EQ(back->Height(), 3);
         for (std::int32_t y = 0; y < 3; ++y)
-            for (std::int32_t x = 0; x < w; ++x) EXPECT_EQ(back->Pixel(x, y), img.Pixel(x, y));
+            for (std::int32_t x = 0; x < w; ++x) ASSERT_EQ(back->Pixel(x, y), img.Pixel(x, y)) << x << "," << y;
     }
+    EXPECT_EQ(BmpRowBytes(16383), 49152);
 }
 
 TEST_F(BmpFiles, ReadsTopDownRowsAndALaterPixelOffset)
@@ -96,8 +132,7 @@ TEST_F(BmpFiles, ReadsTopDownRowsAndALaterPixelOffset)
 
 TEST_F(BmpFiles, RefusesWhatIsNoUncompressed24BitBitmap)
 {
-    WriteBmp24(dir_ / "good.bmp", Pattern(3, 2));
-    const std::string good = Bytes(dir_ / "good.bmp");
+    const std::string good = BmpOf(Pattern(3, 2));
     struct Case {
         const char* name;
         std::size_t at;
@@ -122,14 +157,15 @@ TEST_F(BmpFiles, SizesBeyondTheFormatAreRefusedBeforeAnythingIsWritten)
 {
     auto blackRows = [](std::int32_t, std::uint8_t*) {};
     for (auto [w, h] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{30000, 30000}}) {
+        std::ostringstream out;
         try {
-            WriteBmp24(dir_ / "x.bmp", w, h, blackRows);
+            WriteBmp24(out, w, h, blackRows);
             ADD_FAILURE() << w << " x " << h << " accepted";
         } catch (const TavrikError& e) {
             EXPECT_EQ(e.Number(), err::InvalidCall);
         }
+        EXPECT_TRUE(out.str().empty()) << w << " x " << h;
     }
-    EXPECT_TRUE(fs::is_empty(dir_));
     // the largest export still fits the format
     EXPECT_EQ(BmpFileBytes(16383, 16383), 805257270);
 }

@@ -3,10 +3,7 @@
 #include "core/Errors.h"
 #include "model/PrintLabel.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFontDatabase>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -448,92 +445,6 @@ TEST(QtPlanSurface, SizeErrorsAndAnEmptySurface)
     EXPECT_EQ(empty.Image().size(), QSize(8, 4));
     EXPECT_EQ(CountNot(empty.Image(), Rgb(kRed)), 0);  // cleared in the background colour
     EXPECT_TRUE(empty.SetScale(0, 0, 10, 10));
-}
-
-std::vector<unsigned char> ReadAll(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray b = f.readAll();
-    return {b.begin(), b.end()};
-}
-
-std::uint32_t U32(const std::vector<unsigned char>& b, std::size_t at)
-{
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
-TEST(QtPlanSurface, SavesA24BitBottomUpBmp)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QtPlanSurface s(5, 3);
-    s.SetForeColor(kRed);
-    s.Point(0, 2);  // bottom-left pixel
-    s.SetForeColor(PackRgb(0, 0, 255));
-    s.Point(4, 0);  // top-right pixel
-    const QString path = dir.filePath(QStringLiteral("Plan Größe.bmp"));
-    s.SaveBmp(path.toStdU16String());
-
-    const auto b = ReadAll(path);
-    ASSERT_EQ(b.size(), 54U + 16 * 3);  // rows of 15 bytes padded to 16
-    EXPECT_EQ(b[0], 'B');
-    EXPECT_EQ(b[1], 'M');
-    EXPECT_EQ(U32(b, 2), b.size());
-    EXPECT_EQ(U32(b, 10), 54U);
-    EXPECT_EQ(U32(b, 14), 40U);
-    EXPECT_EQ(static_cast<std::int32_t>(U32(b, 18)), 5);
-    EXPECT_EQ(static_cast<std::int32_t>(U32(b, 22)), 3);  // positive: bottom-up
-    EXPECT_EQ(b[28] | (b[29] << 8), 24);
-    EXPECT_EQ(U32(b, 30), 0U);
-    EXPECT_EQ(U32(b, 34), 48U);
-    // first row in the file is the bottom row; pixels are blue, green, red
-    EXPECT_EQ((std::array{b[54], b[55], b[56]}), (std::array<unsigned char, 3>{0, 0, 255}));
-    EXPECT_EQ((std::array{b[54 + 32 + 12], b[54 + 32 + 13], b[54 + 32 + 14]}),
-              (std::array<unsigned char, 3>{255, 0, 0}));
-    EXPECT_EQ(b[54 + 15], 0);  // row filler
-
-    const auto back = ReadBmp24(path.toStdU16String());
-    ASSERT_TRUE(back.has_value());
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(Rgb(back->Pixel(x, y)), Rgb(s.Image(), x, y)) << x << "," << y;
-}
-
-TEST(QtPlanSurface, SavesTheWidestExportRows)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QtPlanSurface s(16383, 2);
-    s.SetForeColor(kRed);
-    s.Point(16382, 1);
-    const QString path = dir.filePath(QStringLiteral("wide.bmp"));
-    s.SaveBmp(path.toStdU16String());
-    const auto b = ReadAll(path);
-    ASSERT_EQ(static_cast<std::int64_t>(b.size()), BmpFileBytes(16383, 2));
-    EXPECT_EQ(b.size(), 54U + 49152 * 2);
-    EXPECT_EQ(b[54 + 16382 * 3 + 2], 255);  // red of the last pixel of the bottom row
-    EXPECT_EQ(b[54 + 16382 * 3], 0);
-}
-
-TEST(QtPlanSurface, AFailedSaveKeepsTheOldFile)
-{
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("plan.bmp"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old picture");
-    }
-    QtPlanSurface s(4, 4);
-    // a folder that does not exist: nothing can be written there
-    EXPECT_THROW(s.SaveBmp(dir.filePath(QStringLiteral("missing/plan.bmp")).toStdU16String()), TavrikError);
-    // a folder standing where the file should go
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.bmp")));
-    EXPECT_THROW(s.SaveBmp(dir.filePath(QStringLiteral("taken.bmp")).toStdU16String()), TavrikError);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("plan.bmp")});
-    const auto b = ReadAll(path);
-    EXPECT_EQ(std::string(b.begin(), b.end()), "old picture");
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 // their places; the description registers with the document; "Modell" passes
 // through.
 #include "scenery/Landschaft.h"
+#include "model/XmlIO.h"
 #include "tests/scenery/SceneryTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
 
 using namespace tavrik;
 using namespace tavrik::test;
@@ -83,6 +87,66 @@ TEST_F(Landschaft, TheTextureScaleIsAFifthBitmapNameAndTheAtlasesStayAsRead)
     EXPECT_EQ(g.form.BitmapFile(BitmapKind::S), "");
     g.form.SetBitmapFile(BitmapKind::S, "\\bS.bmp");
     EXPECT_EQ(g.Save(), without);
+}
+
+// Two landscape elements: per value the window holds the last one given (as
+// the save's helper-file code reads the file's bitmap names), and only the
+// element that gave it writes what the window then holds; the other writes
+// its attribute as it read it, also a text the program would spell otherwise
+// ("040", "0.50").
+TEST_F(Landschaft, OfTwoElementsOnlyTheOneWhoseValueTheWindowHoldsWritesIt)
+{
+    const std::string first = R"(<Schandlaft extX="040" extY="30" posX="0" posY="0" dichte="0.50" )"
+                              R"(HoehenFile="\aH.bmp" FarbenFile="\aF.bmp" TexturenFile="\aT.bmp" )"
+                              R"(TextureBinFile="\aB.bmp"/>)";
+    const std::pair<BitmapKind, std::string> kNamed[] = {
+        {BitmapKind::H, "HoehenFile"}, {BitmapKind::F, "FarbenFile"}, {BitmapKind::T, "TexturenFile"},
+        {BitmapKind::B, "TextureBinFile"}};
+    struct Case {
+        const char* name;
+        std::string second;
+        // both elements after a grow and a Save As
+        std::string firstSaved, secondSaved;
+    };
+    const Case cases[] = {
+        {"the second has every attribute",
+         R"(<Schandlaft extX="80" extY="20" posX="10" posY="20" dichte="0.25" HoehenFile="\bH.bmp" )"
+         R"(FarbenFile="\bF.bmp" TexturenFile="\bT.bmp" TextureBinFile="\bB.bmp"/>)",
+         first,
+         R"(<Schandlaft extX="160" extY="60" posX="-100" posY="20" dichte="0.25" HoehenFile="\cH.bmp" )"
+         R"(FarbenFile="\cF.bmp" TexturenFile="\cT.bmp" TextureBinFile="\cB.bmp"/>)"},
+        {"the second, deeper down, lacks some",
+         R"(<Sub><Schandlaft FarbenFile="\bF.bmp" extX="80" fremd="x" dichte="0.25"/></Sub>)",
+         R"(<Schandlaft extX="040" extY="60" posX="-100" posY="0" dichte="0.50" )"
+         R"(HoehenFile="\cH.bmp" FarbenFile="\aF.bmp" TexturenFile="\cT.bmp" TextureBinFile="\cB.bmp"/>)",
+         R"(<Sub><Schandlaft FarbenFile="\cF.bmp" extX="160" fremd="x" dichte="0.25"/></Sub>)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string read = "<A>" + first + c.second + "</A>";
+        LayoutFixture f;
+        ASSERT_TRUE(f.Load(read)) << f.platform.loadLog.Text();
+        EXPECT_EQ(f.Save(), read);
+        const std::optional<XmlAttributeMap> onDisk = ReadElementAttributes(read, "Schandlaft");
+        ASSERT_TRUE(onDisk);
+        for (const auto& [kind, attribute] : kNamed) EXPECT_EQ(onDisk->at(attribute), f.form.BitmapFile(kind));
+        EXPECT_EQ(f.form.extX(), 80);
+        EXPECT_EQ(f.form.Dichte(), 0.25);
+
+        // grown on the west and south, then saved under a new name; a texture
+        // scale neither element names
+        f.form.SetextX(160);
+        f.form.SetextY(60);
+        f.form.SetPosX(-100);
+        for (BitmapKind kind : kBitmapKinds)
+            f.form.SetBitmapFile(kind, std::string("\\c") + "FHTBS"[Index(kind)] + ".bmp");
+        const std::string saved = f.Save();
+        EXPECT_EQ(saved, "<A>" + c.firstSaved + c.secondSaved + "</A>");
+        const std::optional<XmlAttributeMap> savedNames = ReadElementAttributes(saved, "Schandlaft");
+        ASSERT_TRUE(savedNames);
+        for (const auto& [kind, attribute] : kNamed) EXPECT_EQ(savedNames->at(attribute), f.form.BitmapFile(kind));
+        EXPECT_FALSE(savedNames->contains("TextureScaleFile"));
+    }
 }
 
 TEST_F(Landschaft, DensityIsReadWithAPointInEveryLocaleAndMustGiveAPlan)
