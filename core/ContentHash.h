@@ -3,8 +3,9 @@
 // backup or sync tool, `touch`, `cp -p`: its time or number changed, its
 // bytes did not) from one whose content another program changed. XXH3 with
 // 128 bits (xxHash): the same bytes give the same value in every build, and
-// two files that differ collide about once in 2^128, not for some small
-// change a hand-made mix happens to cancel out.
+// two files that differ share one only by chance, about once in 2^128 (it
+// is no defence against a forgery made on purpose, which nothing that
+// paints a bitmap or edits a layout attempts).
 
 #include <cstddef>
 #include <cstdint>
