@@ -1,9 +1,11 @@
 #include "core/ContentHash.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <functional>
+
+// for XXH3_state_t, which the streaming state is made of
+#define XXH_STATIC_LINKING_ONLY
+#include <xxhash.h>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -17,51 +19,34 @@ namespace tavrik {
 
 namespace fs = std::filesystem;
 
-void ContentHash::Mix(std::string_view block)
+// The state is 64-byte aligned; `new` honours that since C++17.
+struct ContentHash::State {
+    XXH3_state_t xxh;
+};
+
+ContentHash::ContentHash() : state_(std::make_unique<State>())
 {
-    // combined in order, so that two blocks swapped give another value
-    const std::uint64_t h = std::hash<std::string_view>{}(block);
-    value_ ^= h + 0x9E3779B97F4A7C15ull + (value_ << 6) + (value_ >> 2);
+    XXH3_128bits_reset(&state_->xxh);
 }
+
+ContentHash::~ContentHash() = default;
 
 void ContentHash::Add(std::string_view bytes)
 {
-    bytes_ += bytes.size();
-    if (!block_.empty()) {
-        const std::size_t take = std::min(bytes.size(), kBlockBytes - block_.size());
-        block_.append(bytes.substr(0, take));
-        bytes.remove_prefix(take);
-        if (block_.size() < kBlockBytes) return;
-        Mix(block_);
-        block_.clear();
-    }
-    // whole blocks straight from the caller's bytes
-    while (bytes.size() >= kBlockBytes) {
-        Mix(bytes.substr(0, kBlockBytes));
-        bytes.remove_prefix(kBlockBytes);
-    }
-    if (!bytes.empty()) {
-        block_.reserve(kBlockBytes);
-        block_.append(bytes);
-    }
+    XXH3_128bits_update(&state_->xxh, bytes.data(), bytes.size());
 }
 
-std::uint64_t ContentHash::Value() const
-{
-    ContentHash last = *this;
-    if (!last.block_.empty()) last.Mix(last.block_);
-    // the length counts: a file cut short by an empty last block differs
-    return last.value_ ^ std::hash<std::uint64_t>{}(bytes_);
-}
+namespace {
 
-std::uint64_t HashOf(std::string_view bytes)
-{
-    ContentHash h;
-    h.Add(bytes);
-    return h.Value();
-}
+ContentDigest DigestOf(XXH128_hash_t h) { return {h.low64, h.high64}; }
 
-std::optional<std::uint64_t> HashOfFile(const fs::path& p)
+}  // namespace
+
+ContentDigest ContentHash::Value() const { return DigestOf(XXH3_128bits_digest(&state_->xxh)); }
+
+ContentDigest HashOf(std::string_view bytes) { return DigestOf(XXH3_128bits(bytes.data(), bytes.size())); }
+
+std::optional<ContentDigest> HashOfFile(const fs::path& p)
 {
     ContentHash hash;
     std::array<char, 1 << 16> chunk;

@@ -150,7 +150,7 @@ struct GrowPlan {
     // stamp before it was read, and the checksum of all its bytes read
     bool fromLoaded = false;
     std::optional<FileStamp> stampBefore;
-    std::uint64_t hash = 0;
+    ContentDigest hash;
     BmpHead old;   // the source's header
     BmpHead head;  // the new header
     std::int32_t w0 = 0, h0 = 0, w1 = 0, h1 = 0;
@@ -405,7 +405,7 @@ std::optional<BitmapSize> BitmapSizeOf(const fs::path& p)
 namespace {
 
 // Whether the file `p` is no longer the one noted (see RequireAsNoted).
-bool ChangedSince(const fs::path& p, const std::optional<FileStamp>& noted, const std::optional<std::uint64_t>& hash)
+bool ChangedSince(const fs::path& p, const std::optional<FileStamp>& noted, const std::optional<ContentDigest>& hash)
 {
     // gone, or no file any more (a folder, a dangling link): whatever needs
     // it says that it is missing
@@ -417,7 +417,7 @@ bool ChangedSince(const fs::path& p, const std::optional<FileStamp>& noted, cons
 
 }  // namespace
 
-void RequireAsNoted(const fs::path& p, const std::optional<FileStamp>& noted, const std::optional<std::uint64_t>& hash,
+void RequireAsNoted(const fs::path& p, const std::optional<FileStamp>& noted, const std::optional<ContentDigest>& hash,
                     std::string_view what)
 {
     if (!ChangedSince(p, noted, hash)) return;

@@ -18,6 +18,7 @@
 // Every failure is shown (central error report or message box) before the
 // operation answers false, so a caller only decides what to do next.
 
+#include "core/ContentHash.h"
 #include "layoutcore/files/CopyInUse.h"
 #include "layoutcore/files/FileOps.h"
 #include "layoutcore/files/HelperFileList.h"
@@ -80,7 +81,7 @@ std::optional<BitmapSize> BitmapSizeOf(const std::filesystem::path& p);
 // a folder, a dangling link) counts as unchanged: whatever needs it says
 // that it is missing.
 void RequireAsNoted(const std::filesystem::path& p, const std::optional<FileStamp>& noted,
-                    const std::optional<std::uint64_t>& hash, std::string_view what);
+                    const std::optional<ContentDigest>& hash, std::string_view what);
 
 class CBitmap {
 public:
@@ -188,7 +189,7 @@ private:
         // the loaded file as this window last read or saved it: its stamp,
         // and the checksum of its bytes once a grow has read them
         std::optional<FileStamp> loadedStamp;
-        std::optional<std::uint64_t> loadedHash;
+        std::optional<ContentDigest> loadedHash;
     };
     struct GrowParams {
         std::int32_t west = 0, north = 0, east = 0, south = 0, heightCm = 0;

@@ -125,7 +125,7 @@ private:
     struct NotedFile {
         std::filesystem::path path;
         FileStamp stamp;
-        std::optional<std::uint64_t> hash;  // of its bytes, once read
+        std::optional<ContentDigest> hash;  // of its bytes, once read
     };
     std::optional<NotedFile> layoutNoted_;
     // the list of the helper files beside the layout (grown copies among
