@@ -2,11 +2,11 @@
 // Elements that belong to the layout as a whole: the landscape base data
 // ("Schandlaft"), the description ("Beschreibung") and "Modell".
 //
-// "Schandlaft" keeps nothing itself. While the layout loads it hands its ten
-// values to the layout window (extent in raster points, south-west corner in
-// cm, density in raster points per cm, the names of the five landscape
-// bitmaps); when the layout is written it takes the window's current values
-// back, each in the place its attribute had in the file. Whatever the window
+// "Schandlaft" keeps only the texts it read. While the layout loads it hands
+// its ten values to the layout window (extent in raster points, south-west
+// corner in cm, density in raster points per cm, the names of the five
+// landscape bitmaps); when the layout is written it takes the window's
+// current values back, each in the place its attribute had in the file. Whatever the window
 // does to them in between (growing the layout, saving under a new name)
 // therefore reaches the file. An attribute the element did not have is not
 // written, whatever the window holds. A raster extent of 0 or less, or a
