@@ -138,6 +138,18 @@ int Differing(const QImage& a, const QImage& b)
     return n;
 }
 
+// The window's file operations are `ops` while it lives.
+class ScopedFileOps {
+public:
+    ScopedFileOps(CBitmap& bitmaps, FileOps& ops) : bitmaps_(bitmaps) { bitmaps_.SetFileOps(ops); }
+    ~ScopedFileOps() { bitmaps_.SetFileOps(FileOps::Default()); }
+    ScopedFileOps(const ScopedFileOps&) = delete;
+    ScopedFileOps& operator=(const ScopedFileOps&) = delete;
+
+private:
+    CBitmap& bitmaps_;
+};
+
 class PlanExportPicture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -299,11 +311,7 @@ TEST_F(PlanExportPicture, TheFilesOfAnOpenLayoutAreRefusedBeforeAnythingIsWritte
 TEST_F(PlanExportPicture, AFailureAtAnyStepKeepsTheExistingFileWhole)
 {
     FailingFileOps ops;
-    f.core.Files().Bitmaps().SetFileOps(ops);
-    struct Restore {
-        CBitmap& bitmaps;
-        ~Restore() { bitmaps.SetFileOps(FileOps::Default()); }
-    } restore{f.core.Files().Bitmaps()};
+    const ScopedFileOps failing(f.core.Files().Bitmaps(), ops);
     const fs::path file = out / "plan.bmp";
     WriteFile(file, "the user's old picture");
     WriteFile(out / "plan.bmp.tavrik-neu", "a file of someone else");  // never reused
@@ -336,11 +344,7 @@ TEST_F(PlanExportPicture, AFailureAtAnyStepKeepsTheExistingFileWhole)
 TEST_F(PlanExportPicture, ATakenStagingNameIsPassedOverNeverWrittenThrough)
 {
     FailingFileOps ops;
-    f.core.Files().Bitmaps().SetFileOps(ops);
-    struct Restore {
-        CBitmap& bitmaps;
-        ~Restore() { bitmaps.SetFileOps(FileOps::Default()); }
-    } restore{f.core.Files().Bitmaps()};
+    const ScopedFileOps failing(f.core.Files().Bitmaps(), ops);
     CPlanExport exporter(f.core.ExportSource(), 50, 40);
     exporter.MakeBand(QtBands());
 
