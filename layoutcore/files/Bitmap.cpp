@@ -701,9 +701,8 @@ std::vector<std::string> CBitmap::DropCopies()
 std::vector<std::string> CBitmap::RemoveCopies(std::vector<fs::path> copies)
 {
     // kinds whose names lead to one file share its copies
-    std::ranges::sort(copies);
-    const auto [first, last] = std::ranges::unique(copies);
-    copies.erase(first, last);
+    std::sort(copies.begin(), copies.end());
+    copies.erase(std::unique(copies.begin(), copies.end()), copies.end());
     std::vector<std::string> problems;
     for (const fs::path& p : copies) {
         marks_.erase(p);
