@@ -396,10 +396,9 @@ std::vector<fs::path> CBitmap::LoadedFiles() const
 
 std::optional<BitmapSize> BitmapSizeOf(const fs::path& p)
 {
-    std::ifstream in(p, std::ios::binary);
-    BmpHead head;
-    if (!in || !in.read(reinterpret_cast<char*>(head.b.data()), kHeadBytes) || !head.IsBm()) return std::nullopt;
-    return BitmapSize{head.I32(18), head.I32(22)};
+    const std::optional<BmpHead> head = ReadHead(p);
+    if (!head || !head->IsBm()) return std::nullopt;
+    return BitmapSize{head->I32(18), head->I32(22)};
 }
 
 namespace {

@@ -239,13 +239,18 @@ void ReportNotSaved(const fs::path& file, const std::exception& e, bool whole, c
     ReportError(kProcXml, e, text + leftovers);
 }
 
+// The recovery's notes as one text, a blank line between them.
+std::string Joined(const std::vector<std::string>& notes)
+{
+    std::string text;
+    for (const std::string& n : notes) text += (text.empty() ? "" : "\r\n\r\n") + n;
+    return text;
+}
+
 // What the recovery before a save found and did: also when the save then failed.
 void ShowRecoveryNotes(const std::vector<std::string>& notes)
 {
-    if (notes.empty()) return;
-    std::string text;
-    for (const std::string& n : notes) text += (text.empty() ? "" : "\r\n\r\n") + n;
-    MsgInfo(text);
+    if (!notes.empty()) MsgInfo(Joined(notes));
 }
 
 // After a save that counts, what could not be tidied: a note with the
@@ -315,9 +320,7 @@ bool CLayoutFiles::CommitFiles(const CAnlage& doc, const fs::path& file, const f
         CSaveRecovery recovery(ops, *lock, list);
         recovery.FinishInterruptedSave(saveAs ? CSaveRecovery::Prefer::Undo : CSaveRecovery::Prefer::Finish);
         if (recovery.Unresolved()) {
-            std::string text;
-            for (const std::string& n : recovery.TakeNotes()) text += (text.empty() ? "" : "\r\n\r\n") + n;
-            throw Refusal(text + "\r\n" + KeepChangesWayOut());
+            throw Refusal(Joined(recovery.TakeNotes()) + "\r\n" + KeepChangesWayOut());
         }
         recovery.RemoveLeftovers();
         notes = recovery.TakeNotes();
